@@ -1,0 +1,49 @@
+# Compile options shared by every project target, and the helpers that make
+# libraries and tests with them.
+
+set(WEXA_WARNINGS -Wall -Wextra)
+
+if(WEXA_SANITIZE)
+  set(WEXA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${WEXA_SANITIZER_FLAGS})
+  add_link_options(${WEXA_SANITIZER_FLAGS})
+endif()
+
+# Every project target gets the warnings and QCoro's coroutine flags.
+function(wexa_configure_target target)
+  target_compile_options(${target} PRIVATE ${WEXA_WARNINGS})
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+endfunction()
+
+# wexa_add_library(name SOURCES ... LIBS ...)
+function(wexa_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE <QtCore/QObject> <QtCore/QString> <QtCore/QJsonObject> <QtCore/QJsonValue>)
+  wexa_configure_target(${name})
+endfunction()
+
+# wexa_add_test(name SOURCES ... LIBS ... [WRAPPER script] [LABELS ...] [TIMEOUT s])
+# Registers a QtTest binary with CTest. Tests run headless on the offscreen
+# platform; WRAPPER runs the binary inside an environment it prepares (a
+# private D-Bus session with a keyring, or an X server).
+function(wexa_add_test name)
+  cmake_parse_arguments(ARG "" "WRAPPER;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  wexa_configure_target(${name})
+  if(ARG_WRAPPER)
+    add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS "${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${WEXA_TEST_ENVIRONMENT}")
+endfunction()

@@ -1,0 +1,35 @@
+# Shared by scripts/run and scripts/test: the Debian packages the project
+# needs and the build directory layout.
+
+WEXA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Packages needed to build the client and its stand-in service.
+WEXA_BUILD_PACKAGES=(
+  cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libicu-dev
+  gnome-keyring dbus-bin dbus-daemon
+)
+# Further packages the tests need: an X server, a private keyring.
+WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11)
+
+wexa_log() { printf '[wexa] %s\n' "$*" >&2; }
+
+# Installs whichever of the given packages are missing, with sudo when not root.
+wexa_install_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  wexa_log "installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+wexa_jobs() { nproc 2>/dev/null || echo 2; }
+
+# ccache cannot reuse precompiled headers without these.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
