@@ -8,7 +8,7 @@ WEXA_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libicu-dev
-  gnome-keyring dbus-bin dbus-daemon
+  libsecret-1-0 gnome-keyring dbus-bin dbus-daemon
 )
 # Further packages the tests need: an X server, a private keyring.
 WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11)

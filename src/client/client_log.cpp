@@ -1,0 +1,5 @@
+#include "client_log.h"
+
+namespace wexa {
+Q_LOGGING_CATEGORY(lcClient, "wexa.client")
+} // namespace wexa

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "client/json_decode.h"
+
+namespace wexa {
+
+// A list read forgivingly: elements that do not decode are skipped, the others
+// keep their order. Reading fails only when the value is not an array.
+template <typename T> struct Lossy {
+    QList<T> values;
+
+    static std::optional<Lossy> fromJson(const QJsonValue& json)
+    {
+        if (!json.isArray())
+            return std::nullopt;
+        Lossy lossy;
+        const QJsonArray array = json.toArray();
+        for (const QJsonValue& element : array) {
+            if (std::optional<T> decoded = JsonDecode<T>::read(element))
+                lossy.values.append(std::move(*decoded));
+        }
+        return lossy;
+    }
+
+    friend bool operator==(const Lossy&, const Lossy&) = default;
+};
+
+} // namespace wexa

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QPointer>
+
+namespace wexa {
+
+// Owns a reply across a coroutine's suspensions. The reply's network manager
+// may be destroyed first and delete the reply with it, so the reply is only
+// released if it still exists.
+class OwnedReply {
+public:
+    explicit OwnedReply(QNetworkReply* reply)
+        : m_reply(reply)
+    {
+    }
+    ~OwnedReply()
+    {
+        if (m_reply)
+            m_reply->deleteLater();
+    }
+    OwnedReply(const OwnedReply&) = delete;
+    OwnedReply& operator=(const OwnedReply&) = delete;
+
+    QNetworkReply* get() const { return m_reply.data(); }
+    QNetworkReply* operator->() const { return m_reply.data(); }
+    explicit operator bool() const { return !m_reply.isNull(); }
+
+    // No HTTP reply came back at all: no connection, a time-out, or the
+    // connection lost before the reply ended.
+    bool isTransportFailure() const
+    {
+        const auto error = m_reply->error();
+        return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+            || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    }
+    int httpStatus() const { return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+} // namespace wexa

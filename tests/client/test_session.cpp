@@ -1,0 +1,219 @@
+#include "client/memory_keychain.h"
+#include "client/session.h"
+#include "fake_identity_service.h"
+#include "fake_server.h"
+#include "wait_for.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace wexa;
+using namespace wexa::fake;
+
+namespace {
+
+const QString kApiKey = QStringLiteral("test-key_0123456789");
+const QString kEmail = QStringLiteral("ada@example.com");
+
+// An identity service under a path prefix, a keychain and a session over both.
+struct Fixture {
+    FakeServer server;
+    FakeIdentityService identity { server, QStringLiteral("/prefix"), kApiKey };
+    MemoryKeychain keychain;
+    Session session { keychain, config() };
+
+    IdentityConfig config() const
+    {
+        const QUrl base = server.url(QStringLiteral("/prefix"));
+        return IdentityConfig { base, base, kApiKey };
+    }
+
+    void storeSession(const QString& refreshToken, const QString& email = kEmail)
+    {
+        keychain.setRaw(Session::kRefreshAccount, refreshToken.toUtf8());
+        keychain.setRaw(Session::kEmailAccount, email.toUtf8());
+        QCoro::waitFor(session.restore());
+    }
+
+    Result<QString, TokenFailure> idToken() { return test::waitFor(session.idToken()); }
+};
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void restoresSignedInOnlyWithARefreshToken_data()
+    {
+        QTest::addColumn<QByteArray>("refresh");
+        QTest::addColumn<QByteArray>("email");
+        QTest::addColumn<std::optional<QString>>("expected");
+
+        QTest::newRow("both") << QByteArray("rt") << QByteArray("a@b.c")
+                              << std::optional(QStringLiteral("a@b.c"));
+        QTest::newRow("empty email after a provider sign-in")
+            << QByteArray("rt") << QByteArray("") << std::optional(QString(""));
+        QTest::newRow("email without refresh token")
+            << QByteArray() << QByteArray("a@b.c") << std::optional<QString>();
+        QTest::newRow("neither") << QByteArray() << QByteArray() << std::optional<QString>();
+        QTest::newRow("email not UTF-8")
+            << QByteArray("rt") << QByteArray("\xff\xfe") << std::optional<QString>();
+    }
+
+    void restoresSignedInOnlyWithARefreshToken()
+    {
+        QFETCH(QByteArray, refresh);
+        QFETCH(QByteArray, email);
+        QFETCH(std::optional<QString>, expected);
+        Fixture f;
+        if (!refresh.isNull())
+            f.keychain.setRaw(Session::kRefreshAccount, refresh);
+        if (!email.isNull())
+            f.keychain.setRaw(Session::kEmailAccount, email);
+        QCoro::waitFor(f.session.restore());
+        QCOMPARE(f.session.email(), expected);
+    }
+
+    void exchangesTheStoredRefreshTokenOnEveryCall()
+    {
+        Fixture f;
+        // "+", "&" and "=" would change a form body that was not encoded.
+        f.storeSession(f.identity.issueRefreshToken(kEmail, QStringLiteral("r+t&grant_type=x=y")));
+
+        const auto first = f.idToken();
+        const auto second = f.idToken();
+        QVERIFY(first.ok());
+        QVERIFY(second.ok());
+        QVERIFY(first.value() != second.value());
+        QCOMPARE(f.identity.emailForIdToken(first.value()), std::optional(kEmail));
+
+        const auto requests = f.server.requestsTo(QStringLiteral("/prefix/v1/token"));
+        QCOMPARE(requests.size(), 2);
+        const FakeRequest& request = requests.first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.queryValue(QStringLiteral("key")), kApiKey);
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+        QVERIFY(!request.hasHeader("Authorization"));
+        QCOMPARE(request.formValue(QStringLiteral("grant_type")), QStringLiteral("refresh_token"));
+        QCOMPARE(request.formValue(QStringLiteral("refresh_token")), QStringLiteral("r+t&grant_type=x=y"));
+    }
+
+    void sendsNothingWithoutAStoredRefreshToken()
+    {
+        Fixture f;
+        f.keychain.setRaw(Session::kEmailAccount, kEmail.toUtf8());
+        const auto token = f.idToken();
+        QVERIFY(!token.ok());
+        QCOMPARE(token.error(), TokenFailure::NoSession);
+        QVERIFY(f.server.requests().isEmpty());
+    }
+
+    void sendsNothingWithoutAnApiKey()
+    {
+        Fixture f;
+        Session session(
+            f.keychain, IdentityConfig { f.config().accountsBase, f.config().tokenBase, QString() });
+        f.keychain.setRaw(Session::kRefreshAccount, "rt");
+        const auto token = test::waitFor(session.idToken());
+        QCOMPARE(token.error(), TokenFailure::Refused);
+        QVERIFY(f.server.requests().isEmpty());
+    }
+
+    void readsTheReplyWhateverItsStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("token"); // empty: no token
+        QTest::addColumn<bool>("signedOut");
+
+        QTest::newRow("refused: invalid refresh token")
+            << 400 << QByteArray(R"({"error":{"code":400,"message":"INVALID_REFRESH_TOKEN"}})") << QString()
+            << true;
+        QTest::newRow("refused: 403 without a body") << 403 << QByteArray() << QString() << true;
+        QTest::newRow("server fault keeps the session")
+            << 503 << QByteArray(R"({"error":{"code":503,"message":"UNAVAILABLE"}})") << QString() << false;
+        QTest::newRow("200 without id_token")
+            << 200 << QByteArray(R"({"access_token":"x"})") << QString() << false;
+        QTest::newRow("200 with a number id_token")
+            << 200 << QByteArray(R"({"id_token":42})") << QString() << false;
+        QTest::newRow("200 not JSON") << 200 << QByteArray("<html>") << QString() << false;
+        QTest::newRow("200 JSON array") << 200 << QByteArray(R"(["id_token"])") << QString() << false;
+        QTest::newRow("token with an error status")
+            << 400 << QByteArray(R"({"id_token":"tok-400"})") << QStringLiteral("tok-400") << false;
+        QTest::newRow("token") << 200 << QByteArray(R"({"id_token":"tok","extra":1})")
+                               << QStringLiteral("tok") << false;
+    }
+
+    void readsTheReplyWhateverItsStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, token);
+        QFETCH(bool, signedOut);
+        Fixture f;
+        f.storeSession(QStringLiteral("rt"));
+        f.server.script(
+            "POST", QStringLiteral("/prefix/v1/token"), FakeReply::text(status, body, "application/json"));
+        QSignalSpy emailChanges(&f.session, &Session::emailChanged);
+
+        const auto result = f.idToken();
+
+        if (token.isEmpty()) {
+            QVERIFY(!result.ok());
+            QCOMPARE(result.error(), TokenFailure::Refused);
+        } else {
+            QCOMPARE(result.value(), token);
+        }
+        QCOMPARE(f.session.email().has_value(), !signedOut);
+        QCOMPARE(f.keychain.contains(Session::kRefreshAccount), !signedOut);
+        QCOMPARE(f.keychain.contains(Session::kEmailAccount), !signedOut);
+        QCOMPARE(emailChanges.size(), signedOut ? 1 : 0);
+    }
+
+    void noReplyIsUnreachableAndKeepsTheSession()
+    {
+        Fixture f;
+        f.storeSession(QStringLiteral("rt"));
+        f.server.script("POST", QStringLiteral("/prefix/v1/token"), FakeReply::dropped());
+        QCOMPARE(f.idToken().error(), TokenFailure::Unreachable);
+
+        f.server.stop();
+        QCOMPARE(f.idToken().error(), TokenFailure::Unreachable);
+        QCOMPARE(f.session.email(), std::optional(kEmail));
+        QVERIFY(f.keychain.contains(Session::kRefreshAccount));
+    }
+
+    void aRefusalDoesNotRemoveASessionStoredMeanwhile()
+    {
+        Fixture f;
+        f.storeSession(QStringLiteral("old"));
+        FakeReply refusal = FakeReply::json(
+            400, QJsonObject { { QStringLiteral("error"), QStringLiteral("TOKEN_EXPIRED") } });
+        refusal.delay = std::chrono::milliseconds(300);
+        f.server.script("POST", QStringLiteral("/prefix/v1/token"), refusal);
+
+        auto pending = f.session.idToken();
+        // A sign-in replaces the stored session while the exchange waits.
+        QTimer::singleShot(50, [&] { f.keychain.setRaw(Session::kRefreshAccount, "new"); });
+        const auto result = test::waitFor(std::move(pending));
+
+        QCOMPARE(result.error(), TokenFailure::Refused);
+        QCOMPARE(f.keychain.raw(Session::kRefreshAccount), QByteArray("new"));
+        QVERIFY(f.keychain.contains(Session::kEmailAccount));
+    }
+
+    void realRefusalSignsOutAgainstTheStandIn()
+    {
+        Fixture f;
+        f.storeSession(f.identity.issueRefreshToken(kEmail));
+        QVERIFY(f.idToken().ok());
+        f.identity.revokeRefreshTokens();
+        QCOMPARE(f.idToken().error(), TokenFailure::Refused);
+        QCOMPARE(f.session.email(), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "test_session.moc"

@@ -1,0 +1,105 @@
+// wexa-local-service: the stand-in of the Wexa service and its identity
+// service, for scripts/run and end-to-end tests. Everything is kept in memory.
+//
+//   wexa-local-service [--port N] [--port-file FILE] [--api-key KEY] [--demo]
+//
+// The identity endpoints live under "/identity" ("/identity/v1/token", ...),
+// the Wexa endpoints under "/api/"; every Wexa request needs an identity
+// token this process issued.
+
+#include "fake_identity_service.h"
+#include "fake_server.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace wexa::fake;
+
+namespace {
+
+struct Options {
+    int port = 0;
+    QString portFile;
+    QString apiKey = QStringLiteral("local-demo-key");
+    bool demo = false;
+};
+
+[[noreturn]] void usage(const char* problem)
+{
+    std::fprintf(stderr,
+        "wexa-local-service: %s\n"
+        "usage: wexa-local-service [--port N] [--port-file FILE] [--api-key KEY] [--demo]\n",
+        problem);
+    std::exit(2);
+}
+
+Options parse(int argc, char* argv[])
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        auto value = [&]() -> QString {
+            if (i + 1 >= argc)
+                usage("an option is missing its value");
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        if (argument == QLatin1String("--port")) {
+            bool ok = false;
+            options.port = value().toInt(&ok);
+            if (!ok || options.port < 0 || options.port > 65535)
+                usage("--port takes a number from 0 to 65535");
+        } else if (argument == QLatin1String("--port-file")) {
+            options.portFile = value();
+        } else if (argument == QLatin1String("--api-key")) {
+            options.apiKey = value();
+        } else if (argument == QLatin1String("--demo")) {
+            options.demo = true;
+        } else {
+            usage("unknown argument");
+        }
+    }
+    return options;
+}
+
+void seedDemoData(FakeIdentityService& identity)
+{
+    identity.addAccount(QStringLiteral("demo@wexa.test"), QStringLiteral("Demo-pass-1"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const Options options = parse(argc, argv);
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    // Blocked before the server's threads start, so only sigwait below sees them.
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    FakeServer server(options.port);
+    FakeIdentityService identity(server, QStringLiteral("/identity"), options.apiKey);
+    server.guard(QStringLiteral("/api/"), identity.requireIdToken());
+    if (options.demo)
+        seedDemoData(identity);
+
+    std::printf("wexa-local-service listening on %s\n", qPrintable(server.baseUrl().toString()));
+    std::fflush(stdout);
+    if (!options.portFile.isEmpty()) {
+        QSaveFile file(options.portFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(server.port())) < 0
+            || !file.commit())
+            usage("could not write the port file");
+    }
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.stop();
+    return 0;
+}
