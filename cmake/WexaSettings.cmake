@@ -9,6 +9,13 @@ set(WEXA_IDENTITY_TOKEN_URL "https://securetoken.googleapis.com"
 set(WEXA_IDENTITY_API_KEY ""
     CACHE STRING "The identity service's web API key (none is built in)")
 
+set(WEXA_API "https://app.wexa.ai"
+    CACHE STRING "Base address of the Wexa service's REST interface")
+set(WEXA_WEB "https://app.wexa.ai"
+    CACHE STRING "Address of the Wexa web application")
+set(WEXA_SITE "https://wexa.ai"
+    CACHE STRING "Address of the public website (booking pages, terms, privacy)")
+
 set(WEXA_KEYCHAIN_SERVICE "ai.wexa.client"
     CACHE STRING "Secret Service name under which the session is kept")
 set(WEXA_AGENT_KEYCHAIN_SERVICE "ai.wexa.agent"

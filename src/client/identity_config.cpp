@@ -1,6 +1,7 @@
 #include "identity_config.h"
 
 #include "service_address.h"
+#include "wexa_mac_config.h"
 
 #include <wexa/build_settings.h>
 
@@ -19,6 +20,8 @@ IdentityConfig IdentityConfig::fromEnvironment()
     config.apiKey = qEnvironmentVariableIsSet("WEXA_IDENTITY_API_KEY")
         ? qEnvironmentVariable("WEXA_IDENTITY_API_KEY")
         : QString::fromUtf8(build::kIdentityApiKey);
+    config.requestUri
+        = WexaMacConfig::site().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
     return config;
 }
 

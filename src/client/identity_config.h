@@ -12,6 +12,8 @@ struct IdentityConfig {
     QUrl accountsBase;
     QUrl tokenBase;
     QString apiKey;
+    // Sent as "requestUri" with a provider sign-in: the public website's origin.
+    QUrl requestUri;
 
     static IdentityConfig fromEnvironment();
 

@@ -12,45 +12,45 @@ namespace wexa {
 
 namespace {
 
-    Q_LOGGING_CATEGORY(lcKeychain, "wexa.keychain", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcKeychain, "wexa.keychain", QtWarningMsg)
 
-    // Whether libsecret's callbacks can reach this thread; see the class comment.
-    bool serviceReachable()
-    {
-        const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        if (dispatcher && dispatcher->inherits("QEventDispatcherGlib"))
-            return true;
-        static std::atomic_bool warned = false;
-        if (!warned.exchange(true)) {
-            qCWarning(lcKeychain) << "The Secret Service cannot be used: this thread's event loop does not "
-                                     "dispatch GLib callbacks (is QT_NO_GLIB set?). Keychain items read as "
-                                     "absent and are not written.";
-        }
-        return false;
+// Whether libsecret's callbacks can reach this thread; see the class comment.
+bool serviceReachable()
+{
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher && dispatcher->inherits("QEventDispatcherGlib"))
+        return true;
+    static std::atomic_bool warned = false;
+    if (!warned.exchange(true)) {
+        qCWarning(lcKeychain) << "The Secret Service cannot be used: this thread's event loop does not "
+                                 "dispatch GLib callbacks (is QT_NO_GLIB set?). Keychain items read as "
+                                 "absent and are not written.";
     }
+    return false;
+}
 
-    // A job that deletes itself once it has finished, so that it stays valid
-    // until then even when the coroutine awaiting it is destroyed first.
-    template <typename JobType> JobType* makeJob(const QString& service, const QString& account)
-    {
-        auto* job = new JobType(service);
-        job->setKey(account);
-        job->setInsecureFallback(false);
-        job->setAutoDelete(true);
-        return job;
-    }
+// A job that deletes itself once it has finished, so that it stays valid
+// until then even when the coroutine awaiting it is destroyed first.
+template <typename JobType> JobType* makeJob(const QString& service, const QString& account)
+{
+    auto* job = new JobType(service);
+    job->setKey(account);
+    job->setInsecureFallback(false);
+    job->setAutoDelete(true);
+    return job;
+}
 
-    // Starts the job and waits for it. The job is deleted later, from the event
-    // loop, so it can still be read right after this returns.
-    QCoro::Task<QKeychain::Error> run(QKeychain::Job* job, const char* what, QString account)
-    {
-        job->start();
-        co_await qCoro(job, &QKeychain::Job::finished);
-        const QKeychain::Error error = job->error();
-        if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
-            qCDebug(lcKeychain) << what << account << "failed:" << error << job->errorString();
-        co_return error;
-    }
+// Starts the job and waits for it. The job is deleted later, from the event
+// loop, so it can still be read right after this returns.
+QCoro::Task<QKeychain::Error> run(QKeychain::Job* job, const char* what, QString account)
+{
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    const QKeychain::Error error = job->error();
+    if (error != QKeychain::NoError && error != QKeychain::EntryNotFound)
+        qCDebug(lcKeychain) << what << account << "failed:" << error << job->errorString();
+    co_return error;
+}
 
 } // namespace
 

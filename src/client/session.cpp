@@ -12,7 +12,35 @@
 namespace wexa {
 
 namespace {
-    constexpr int kIdentityTimeoutMs = 60'000;
+
+constexpr int kIdentityTimeoutMs = 60'000;
+constexpr auto kIdentityWait = std::chrono::milliseconds(kIdentityTimeoutMs + 5'000);
+
+const QString kUnreachable = QStringLiteral("Couldn't reach Wexa. Check your connection.");
+const QString kProviderFailed = QStringLiteral("That didn't complete. Try again.");
+
+// The fields of a sign-in reply; absent when a required one is missing or
+// any of them has another type.
+struct SignInReply {
+    QString refreshToken;
+    std::optional<QString> email;
+
+    static std::optional<SignInReply> read(const QByteArray& body, bool emailRequired)
+    {
+        const QJsonObject object = QJsonDocument::fromJson(body).object();
+        const QJsonValue idToken = object.value(QStringLiteral("idToken"));
+        const QJsonValue refreshToken = object.value(QStringLiteral("refreshToken"));
+        const QJsonValue email = object.value(QStringLiteral("email"));
+        if (!idToken.isString() || !refreshToken.isString())
+            return std::nullopt;
+        if (email.isString())
+            return SignInReply { refreshToken.toString(), email.toString() };
+        if (emailRequired || !(email.isUndefined() || email.isNull()))
+            return std::nullopt;
+        return SignInReply { refreshToken.toString(), std::nullopt };
+    }
+};
+
 } // namespace
 
 Session::Session(Keychain& keychain, IdentityConfig identity, QObject* parent)
@@ -54,7 +82,7 @@ QCoro::Task<Result<QString, TokenFailure>> Session::idToken()
         = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(*refreshToken);
 
     OwnedReply reply(m_network.post(request, body));
-    co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(kIdentityTimeoutMs + 5'000));
+    co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
     if (!self || !reply)
         co_return fail(TokenFailure::Unreachable);
     if (reply.isTransportFailure())
@@ -84,6 +112,144 @@ QCoro::Task<> Session::forgetIfStillStored(QString refreshToken)
     co_await m_keychain.set(std::nullopt, kEmailAccount);
     if (self)
         setEmail(std::nullopt);
+}
+
+QCoro::Task<bool> Session::signIn(QString email, QString password, bool creating)
+{
+    QPointer self(this);
+    setBusy(true);
+    setProblem(std::nullopt);
+    const QUrl address
+        = m_identity.accountsUrl(creating ? QStringLiteral("signUp") : QStringLiteral("signInWithPassword"));
+    if (!address.isValid()) {
+        qCWarning(lcClient, "the identity service's accounts address or API key is not set");
+        setBusy(false);
+        co_return false;
+    }
+    const QJsonObject body { { QStringLiteral("email"), email }, { QStringLiteral("password"), password },
+        { QStringLiteral("returnSecureToken"), true } };
+    OwnedReply reply(
+        m_network.post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
+    if (!self)
+        co_return false;
+
+    if (!reply || reply.isTransportFailure()) {
+        setProblem(kUnreachable);
+        setBusy(false);
+        co_return false;
+    }
+    const QByteArray replyBody = reply->readAll();
+    if (reply.httpStatus() != 200) {
+        setProblem(readable(replyBody, creating));
+        setBusy(false);
+        co_return false;
+    }
+    const std::optional<SignInReply> signedIn = SignInReply::read(replyBody, true);
+    if (signedIn)
+        co_await store(signedIn->refreshToken, *signedIn->email);
+    if (self)
+        setBusy(false);
+    co_return signedIn.has_value();
+}
+
+QCoro::Task<bool> Session::signIn(QString idpToken, QString providerId, std::optional<QString> nonce)
+{
+    QPointer self(this);
+    setBusy(true);
+    setProblem(std::nullopt);
+    const QUrl address = m_identity.accountsUrl(QStringLiteral("signInWithIdp"));
+    if (!address.isValid()) {
+        qCWarning(lcClient, "the identity service's accounts address or API key is not set");
+        setBusy(false);
+        co_return false;
+    }
+    // Encoded, so that a "&" or "=" in a token cannot add or replace a parameter.
+    QByteArray form = "id_token=" + QUrl::toPercentEncoding(idpToken)
+        + "&providerId=" + QUrl::toPercentEncoding(providerId);
+    if (nonce)
+        form += "&nonce=" + QUrl::toPercentEncoding(*nonce);
+    const QJsonObject body { { QStringLiteral("postBody"), QString::fromLatin1(form) },
+        { QStringLiteral("requestUri"), m_identity.requestUri.toString() },
+        { QStringLiteral("returnSecureToken"), true } };
+    OwnedReply reply(
+        m_network.post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
+    if (!self)
+        co_return false;
+
+    if (!reply || reply.isTransportFailure() || reply.httpStatus() != 200) {
+        setProblem(kProviderFailed);
+        setBusy(false);
+        co_return false;
+    }
+    const std::optional<SignInReply> signedIn = SignInReply::read(reply->readAll(), false);
+    if (signedIn)
+        co_await store(signedIn->refreshToken, signedIn->email.value_or(QString()));
+    if (self)
+        setBusy(false);
+    co_return signedIn.has_value();
+}
+
+QCoro::Task<> Session::adoptName(QString name)
+{
+    if (name.isEmpty())
+        co_return;
+    QPointer self(this);
+    const auto token = co_await idToken();
+    if (!self || !token)
+        co_return;
+    const QUrl address = m_identity.accountsUrl(QStringLiteral("update"));
+    if (!address.isValid())
+        co_return;
+    const QJsonObject body { { QStringLiteral("idToken"), token.value() },
+        { QStringLiteral("displayName"), name }, { QStringLiteral("returnSecureToken"), false } };
+    OwnedReply reply(
+        m_network.post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
+}
+
+QString Session::readable(const QByteArray& body, bool creating)
+{
+    static const QString kNoMatch = QStringLiteral("That email and password don't match an account.");
+    static const QString kWeak = QStringLiteral("That password isn't strong enough \u2014 eight characters "
+                                                "with an upper, a lower, a number and a symbol.");
+    static const QList<QPair<QByteArray, QString>> kMessages {
+        { "EMAIL_EXISTS", QStringLiteral("That email already has a Wexa account \u2014 log in instead.") },
+        { "INVALID_LOGIN_CREDENTIALS", kNoMatch },
+        { "INVALID_PASSWORD", kNoMatch },
+        { "EMAIL_NOT_FOUND", kNoMatch },
+        { "PASSWORD_DOES_NOT_MEET_REQUIREMENTS", kWeak },
+        { "WEAK_PASSWORD", kWeak },
+        { "INVALID_EMAIL", QStringLiteral("That doesn't look like an email address.") },
+        { "TOO_MANY_ATTEMPTS", QStringLiteral("Too many attempts. Try again in a few minutes.") },
+    };
+    for (const auto& [code, message] : kMessages) {
+        if (body.contains(code))
+            return message;
+    }
+    return creating ? QStringLiteral("Couldn't create that account just now.")
+                    : QStringLiteral("Couldn't sign in just now.");
+}
+
+QNetworkRequest Session::identityRequest(const QUrl& address) const
+{
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(kIdentityTimeoutMs);
+    // Passwords and tokens travel in these bodies: never re-sent to another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    return request;
+}
+
+// The refresh token first: a stored email alone must not look signed in.
+QCoro::Task<> Session::store(QString refreshToken, QString email)
+{
+    QPointer self(this);
+    co_await m_keychain.set(refreshToken, kRefreshAccount);
+    co_await m_keychain.set(email, kEmailAccount);
+    if (self)
+        setEmail(email);
 }
 
 void Session::setEmail(std::optional<QString> email)

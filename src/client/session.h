@@ -41,6 +41,22 @@ public:
     // absent, so the user is asked to sign in again.
     QCoro::Task<Result<QString, TokenFailure>> idToken();
 
+    // Signs in with email and password, or creates the account when creating
+    // is true. True when the user is now signed in; otherwise problem says why
+    // (or is absent when the service's reply could not be read).
+    QCoro::Task<bool> signIn(QString email, QString password, bool creating);
+    // Signs in with an identity token that Apple or Google issued; nonce is the
+    // raw nonce of a flow that used one.
+    QCoro::Task<bool> signIn(QString idpToken, QString providerId, std::optional<QString> nonce);
+    // Gives the signed-in account a display name; failures are silent.
+    QCoro::Task<> adoptName(QString name);
+
+    // The network manager every request of the signed-in user goes through.
+    QNetworkAccessManager& network() { return m_network; }
+
+    // The message shown for an identity service's error reply.
+    static QString readable(const QByteArray& body, bool creating);
+
 Q_SIGNALS:
     void emailChanged();
     void busyChanged();
@@ -53,6 +69,8 @@ protected:
 
 private:
     QCoro::Task<> forgetIfStillStored(QString refreshToken);
+    QNetworkRequest identityRequest(const QUrl& address) const;
+    QCoro::Task<> store(QString refreshToken, QString email);
 
     Keychain& m_keychain;
     IdentityConfig m_identity;

@@ -90,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, tokenUrl);
         const IdentityConfig config { QUrl(QStringLiteral("https://id.test")),
-            QUrl(QStringLiteral("http://127.0.0.1:1/p")), key };
+            QUrl(QStringLiteral("http://127.0.0.1:1/p")), key, QUrl() };
         QCOMPARE(config.tokenUrl().toString(QUrl::FullyEncoded), tokenUrl);
         QCOMPARE(config.accountsUrl(QStringLiteral("signUp")).isValid(), !tokenUrl.isEmpty());
     }

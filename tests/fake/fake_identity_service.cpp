@@ -12,42 +12,41 @@ namespace wexa::fake {
 
 namespace {
 
-    struct Account {
-        QString localId;
-        QString email;
-        QString password; // empty for provider accounts
-        QString displayName;
-    };
+struct Account {
+    QString localId;
+    QString email;
+    QString password; // empty for provider accounts
+    QString displayName;
+};
 
-    struct ProviderToken {
-        QString providerId;
-        std::optional<QString> email;
-        std::optional<QString> nonce;
-    };
+struct ProviderToken {
+    QString providerId;
+    std::optional<QString> email;
+    std::optional<QString> nonce;
+};
 
-    QString randomText(const char* prefix)
-    {
-        QByteArray bytes(24, Qt::Uninitialized);
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-        return QString::fromLatin1(prefix)
-            + QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
-    }
+QString randomText(const char* prefix)
+{
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    return QString::fromLatin1(prefix) + QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
+}
 
-    FakeReply identityError(const QString& code, int status = 400)
-    {
-        const QJsonObject detail { { QStringLiteral("message"), code },
-            { QStringLiteral("domain"), QStringLiteral("global") },
-            { QStringLiteral("reason"), QStringLiteral("invalid") } };
-        const QJsonObject error { { QStringLiteral("code"), status }, { QStringLiteral("message"), code },
-            { QStringLiteral("errors"), QJsonArray { detail } } };
-        return FakeReply::json(status, QJsonObject { { QStringLiteral("error"), error } });
-    }
+FakeReply identityError(const QString& code, int status = 400)
+{
+    const QJsonObject detail { { QStringLiteral("message"), code },
+        { QStringLiteral("domain"), QStringLiteral("global") },
+        { QStringLiteral("reason"), QStringLiteral("invalid") } };
+    const QJsonObject error { { QStringLiteral("code"), status }, { QStringLiteral("message"), code },
+        { QStringLiteral("errors"), QJsonArray { detail } } };
+    return FakeReply::json(status, QJsonObject { { QStringLiteral("error"), error } });
+}
 
-    bool looksLikeEmail(const QString& email)
-    {
-        const qsizetype at = email.indexOf(QLatin1Char('@'));
-        return at > 0 && at < email.size() - 1 && !email.contains(QLatin1Char(' '));
-    }
+bool looksLikeEmail(const QString& email)
+{
+    const qsizetype at = email.indexOf(QLatin1Char('@'));
+    return at > 0 && at < email.size() - 1 && !email.contains(QLatin1Char(' '));
+}
 
 } // namespace
 

@@ -65,6 +65,49 @@ QString FakeRequest::formValue(const QString& name) const
     return {};
 }
 
+QList<FakePart> FakeRequest::parts() const
+{
+    const QByteArray type = header("Content-Type");
+    const QByteArray marker = "multipart/form-data; boundary=";
+    if (!type.startsWith(marker))
+        return {};
+    const QByteArray delimiter = "--" + type.mid(marker.size());
+    const QByteArray closing = delimiter + "--\r\n";
+    if (!body.startsWith(delimiter + "\r\n") || !body.endsWith(closing))
+        return {};
+
+    QList<FakePart> parts;
+    qsizetype at = delimiter.size() + 2;
+    const qsizetype end = body.size() - closing.size();
+    while (at < end) {
+        const qsizetype next = body.indexOf("\r\n" + delimiter, at);
+        if (next < 0)
+            return {};
+        const QByteArray part = body.mid(at, next - at);
+        const qsizetype blank = part.indexOf("\r\n\r\n");
+        if (blank < 0)
+            return {};
+        FakePart parsed;
+        parsed.data = part.mid(blank + 4);
+        for (const QByteArray& line : part.left(blank).split('\n')) {
+            const QByteArray text = line.trimmed();
+            if (text.startsWith("Content-Type: ")) {
+                parsed.contentType = text.mid(14);
+            } else if (text.startsWith("Content-Disposition: form-data; name=\"")) {
+                const QByteArray rest = text.mid(38);
+                const qsizetype quote = rest.indexOf('"');
+                parsed.name = rest.left(quote);
+                const QByteArray fileMarker = "; filename=\"";
+                if (rest.mid(quote + 1).startsWith(fileMarker))
+                    parsed.fileName = rest.mid(quote + 1 + fileMarker.size()).chopped(1);
+            }
+        }
+        parts.append(parsed);
+        at = next + 2 + delimiter.size() + 2;
+    }
+    return parts;
+}
+
 QString FakeRequest::bearerToken() const
 {
     const QByteArray authorization = header("Authorization");

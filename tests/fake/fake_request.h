@@ -6,7 +6,17 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace wexa::fake {
+
+// One part of a multipart/form-data body.
+struct FakePart {
+    QByteArray name;
+    std::optional<QByteArray> fileName;
+    QByteArray contentType; // empty when the part named none
+    QByteArray data;
+};
 
 // One request as the stand-in received it.
 struct FakeRequest {
@@ -26,6 +36,9 @@ struct FakeRequest {
     // The body read as an application/x-www-form-urlencoded form ("+" is a space).
     QList<QPair<QString, QString>> form() const;
     QString formValue(const QString& name) const;
+    // The parts of a multipart/form-data body, in order; empty when the body
+    // is not one or does not follow the format exactly.
+    QList<FakePart> parts() const;
     // The token of an "Authorization: Bearer <token>" header, or empty.
     QString bearerToken() const;
 };

@@ -13,51 +13,51 @@ namespace wexa::fake {
 
 namespace {
 
-    struct Route {
-        QByteArray method;
-        QString path;
-        FakeServer::Handler handler;
+struct Route {
+    QByteArray method;
+    QString path;
+    FakeServer::Handler handler;
 
-        bool matches(const FakeRequest& request) const
-        {
-            if (method != request.method)
-                return false;
-            if (path.endsWith(QLatin1Char('*')))
-                return request.path.startsWith(path.chopped(1));
-            return request.path == path;
-        }
-    };
-
-    struct Script {
-        QList<FakeReply> replies; // the last one stays
-    };
-
-    QList<QPair<QString, QString>> decodedQuery(const httplib::Request& request)
+    bool matches(const FakeRequest& request) const
     {
-        const auto questionMark = request.target.find('?');
-        if (questionMark == std::string::npos)
-            return {};
-        const QUrlQuery query(QString::fromStdString(request.target.substr(questionMark + 1)));
-        return query.queryItems(QUrl::FullyDecoded);
+        if (method != request.method)
+            return false;
+        if (path.endsWith(QLatin1Char('*')))
+            return request.path.startsWith(path.chopped(1));
+        return request.path == path;
     }
+};
 
-    FakeRequest recorded(const httplib::Request& request, std::string body)
-    {
-        FakeRequest result;
-        result.method = QByteArray::fromStdString(request.method);
-        result.path = QString::fromStdString(request.path);
-        result.target = QByteArray::fromStdString(request.target);
-        result.query = decodedQuery(request);
-        for (const auto& [name, value] : request.headers)
-            result.headers.append({ QByteArray::fromStdString(name), QByteArray::fromStdString(value) });
-        result.body = QByteArray::fromStdString(body);
-        return result;
-    }
+struct Script {
+    QList<FakeReply> replies; // the last one stays
+};
 
-    FakeReply notFound()
-    {
-        return FakeReply::json(404, QJsonObject { { QStringLiteral("error"), QStringLiteral("Not found") } });
-    }
+QList<QPair<QString, QString>> decodedQuery(const httplib::Request& request)
+{
+    const auto questionMark = request.target.find('?');
+    if (questionMark == std::string::npos)
+        return {};
+    const QUrlQuery query(QString::fromStdString(request.target.substr(questionMark + 1)));
+    return query.queryItems(QUrl::FullyDecoded);
+}
+
+FakeRequest recorded(const httplib::Request& request, std::string body)
+{
+    FakeRequest result;
+    result.method = QByteArray::fromStdString(request.method);
+    result.path = QString::fromStdString(request.path);
+    result.target = QByteArray::fromStdString(request.target);
+    result.query = decodedQuery(request);
+    for (const auto& [name, value] : request.headers)
+        result.headers.append({ QByteArray::fromStdString(name), QByteArray::fromStdString(value) });
+    result.body = QByteArray::fromStdString(body);
+    return result;
+}
+
+FakeReply notFound()
+{
+    return FakeReply::json(404, QJsonObject { { QStringLiteral("error"), QStringLiteral("Not found") } });
+}
 
 } // namespace
 

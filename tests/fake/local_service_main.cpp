@@ -7,6 +7,7 @@
 // the Wexa endpoints under "/api/"; every Wexa request needs an identity
 // token this process issued.
 
+#include "fake_ask_service.h"
 #include "fake_identity_service.h"
 #include "fake_server.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char* argv[])
     FakeServer server(options.port);
     FakeIdentityService identity(server, QStringLiteral("/identity"), options.apiKey);
     server.guard(QStringLiteral("/api/"), identity.requireIdToken());
+    FakeAskService ask(server);
     if (options.demo)
         seedDemoData(identity);
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "fake_server.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <memory>
+
+namespace wexa::fake {
+
+// "/api/ask": answers every question, asked as JSON or as a multipart form
+// with a screenshot, with a canned answer carrying links, files and a page
+// to open, and keeps the screenshots it received.
+class FakeAskService {
+public:
+    explicit FakeAskService(FakeServer& server);
+
+    QList<QByteArray> screenshots() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace wexa::fake
