@@ -26,7 +26,7 @@ struct Fixture {
     IdentityConfig config() const
     {
         const QUrl base = server.url(QStringLiteral("/prefix"));
-        return IdentityConfig { base, base, kApiKey };
+        return IdentityConfig { base, base, kApiKey, QUrl(QStringLiteral("https://site.test")) };
     }
 
     void storeSession(const QString& refreshToken, const QString& email = kEmail)
@@ -113,8 +113,9 @@ private Q_SLOTS:
     void sendsNothingWithoutAnApiKey()
     {
         Fixture f;
-        Session session(
-            f.keychain, IdentityConfig { f.config().accountsBase, f.config().tokenBase, QString() });
+        IdentityConfig noKey = f.config();
+        noKey.apiKey.clear();
+        Session session(f.keychain, noKey);
         f.keychain.setRaw(Session::kRefreshAccount, "rt");
         const auto token = test::waitFor(session.idToken());
         QCOMPARE(token.error(), TokenFailure::Refused);
