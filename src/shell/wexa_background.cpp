@@ -1,0 +1,25 @@
+#include "wexa_background.h"
+
+#include "wexa_mac_theme.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace wexa {
+
+WexaBackground::WexaBackground(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void WexaBackground::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor::fromRgbF(0.086f, 0.078f, 0.09f));
+    gradient.setColorAt(1, WexaMacTheme::obsidian());
+    painter.fillRect(rect(), gradient);
+}
+
+} // namespace wexa

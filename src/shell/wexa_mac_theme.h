@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+namespace wexa {
+
+// The application's one dark look: its nine colours and its fonts.
+class WexaMacTheme {
+public:
+    static QColor obsidian(); // the darkest background; text on gold and white buttons
+    static QColor card(); // fill of cards, chips and tiles
+    static QColor ivory(); // the main text
+    static QColor secondary(); // secondary text; links and small buttons at rest
+    static QColor gold(); // the accent: borders and glows of hovered controls
+    static QColor goldBright(); // hovered links and buttons, the top of gold buttons
+    static QColor border(); // borders and dividers at rest
+    static QColor good(); // connected, working, available, a rule met
+    static QColor bad(); // failures and destructive actions
+
+    // Registers the bundled Fraunces faces for this process. Logs one line when
+    // "Fraunces" is still unknown afterwards; never fails.
+    static void registerFonts();
+    // The title typeface at a size in logical pixels: Fraunces when it is
+    // known, otherwise the system's serif face at the same size.
+    static QFont titleFont(qreal pixelSize, bool italic = false);
+    // The interface font at a size in logical pixels and a weight.
+    static QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+    static bool hasTitleTypeface();
+};
+
+} // namespace wexa
