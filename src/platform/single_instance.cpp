@@ -1,0 +1,58 @@
+#include "single_instance.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace wexa {
+
+namespace {
+const QByteArray kOpenRequest = "open\n";
+constexpr int kAnswerWaitMs = 1000;
+} // namespace
+
+SingleInstance::SingleInstance(QString socketPath, QObject* parent) : QObject(parent), m_socketPath(std::move(socketPath))
+{
+}
+
+QString SingleInstance::defaultSocketPath()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return QStringLiteral("wexa-client-%1").arg(getuid());
+    return QDir(runtime).filePath(QStringLiteral("wexa-client.socket"));
+}
+
+bool SingleInstance::claim()
+{
+    QLocalSocket running;
+    running.connectToServer(m_socketPath);
+    if (running.waitForConnected(kAnswerWaitMs)) {
+        running.write(kOpenRequest);
+        running.waitForBytesWritten(kAnswerWaitMs);
+        running.disconnectFromServer();
+        return false;
+    }
+
+    // Nobody answered: a socket left by a process that died is stale.
+    QLocalServer::removeServer(m_socketPath);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_socketPath))
+        return true;  // run anyway; later launches will run too
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = m_server->nextPendingConnection()) {
+            connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+                if (peer->canReadLine() && peer->readLine() == kOpenRequest)
+                    Q_EMIT activationRequested();
+            });
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        }
+    });
+    return true;
+}
+
+} // namespace wexa
