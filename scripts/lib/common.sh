@@ -8,10 +8,12 @@ WEXA_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libicu-dev
+  qt6-webengine-dev
   libsecret-1-0 gnome-keyring dbus-bin dbus-daemon
+  libx11-dev libxcb1-dev
 )
 # Further packages the tests need: an X server, a private keyring.
-WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11)
+WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11 trayer xdotool)
 
 wexa_log() { printf '[wexa] %s\n' "$*" >&2; }
 

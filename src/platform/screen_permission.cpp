@@ -7,7 +7,7 @@ namespace {
 class DesktopScreenPermission : public ScreenPermission {
 public:
     bool preflight() const override { return true; }
-    void request() override {}
+    void request() override { }
 };
 
 ScreenPermission* installedPermission = nullptr;
@@ -20,9 +20,6 @@ ScreenPermission& ScreenPermission::instance()
     return installedPermission ? *installedPermission : desktop;
 }
 
-void ScreenPermission::setInstance(ScreenPermission* permission)
-{
-    installedPermission = permission;
-}
+void ScreenPermission::setInstance(ScreenPermission* permission) { installedPermission = permission; }
 
 } // namespace wexa

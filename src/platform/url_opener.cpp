@@ -14,14 +14,8 @@ UrlOpener& UrlOpener::instance()
     return installedOpener ? *installedOpener : desktop;
 }
 
-void UrlOpener::setInstance(UrlOpener* opener)
-{
-    installedOpener = opener;
-}
+void UrlOpener::setInstance(UrlOpener* opener) { installedOpener = opener; }
 
-bool DesktopUrlOpener::open(const QUrl& address)
-{
-    return QDesktopServices::openUrl(address);
-}
+bool DesktopUrlOpener::open(const QUrl& address) { return QDesktopServices::openUrl(address); }
 
 } // namespace wexa

@@ -31,19 +31,16 @@ constexpr unsigned kLockVariants[] = { 0, LockMask, Mod2Mask, LockMask | Mod2Mas
 // Modifiers that make a different combination; the lock modifiers do not.
 constexpr unsigned kSignificant = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
 
-xcb_window_t rootWindow(Display* display)
-{
-    return xcb_window_t(DefaultRootWindow(display));
-}
+xcb_window_t rootWindow(Display* display) { return xcb_window_t(DefaultRootWindow(display)); }
 
 } // namespace
 
-X11GlobalHotkey::X11GlobalHotkey(QObject* parent) : QObject(parent) {}
-
-X11GlobalHotkey::~X11GlobalHotkey()
+X11GlobalHotkey::X11GlobalHotkey(QObject* parent)
+    : QObject(parent)
 {
-    release();
 }
+
+X11GlobalHotkey::~X11GlobalHotkey() { release(); }
 
 bool X11GlobalHotkey::grab(unsigned keysym, unsigned modifiers)
 {
@@ -58,9 +55,9 @@ bool X11GlobalHotkey::grab(unsigned keysym, unsigned modifiers)
     bool refused = false;
     for (unsigned locks : kLockVariants) {
         const xcb_void_cookie_t cookie = xcb_grab_key_checked(x.connection, 1, rootWindow(x.display),
-                                                              uint16_t(modifiers | locks), keycode,
-                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(xcb_request_check(x.connection, cookie), &free);
+            uint16_t(modifiers | locks), keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        std::unique_ptr<xcb_generic_error_t, decltype(&free)> error(
+            xcb_request_check(x.connection, cookie), &free);
         refused = refused || error != nullptr;
     }
     m_keycode = keycode;
@@ -82,7 +79,8 @@ void X11GlobalHotkey::release()
     const X11Connection x = x11();
     if (x.connection) {
         for (unsigned locks : kLockVariants)
-            xcb_ungrab_key(x.connection, xcb_keycode_t(m_keycode), rootWindow(x.display), uint16_t(m_modifiers | locks));
+            xcb_ungrab_key(
+                x.connection, xcb_keycode_t(m_keycode), rootWindow(x.display), uint16_t(m_modifiers | locks));
         xcb_flush(x.connection);
     }
     m_keycode = 0;

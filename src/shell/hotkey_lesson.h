@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace wexa {
+
+// The gold card that teaches the global hot key, laid over the top of every
+// section until the user dismisses it.
+class HotkeyLesson : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HotkeyLesson(QWidget* parent = nullptr);
+
+    // The "Let Wexa see your screen too" link; shown only while screen
+    // capture is not permitted (decided each time the card is shown).
+    QPushButton* screenLink() const { return m_screenLink; }
+    QPushButton* gotIt() const { return m_gotIt; }
+
+Q_SIGNALS:
+    void dismissed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* m_screenLink;
+    QPushButton* m_gotIt;
+};
+
+} // namespace wexa

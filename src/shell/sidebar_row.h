@@ -1,0 +1,43 @@
+#pragma once
+
+#include "surface.h"
+
+#include <QAbstractButton>
+
+class QVariantAnimation;
+
+namespace wexa {
+
+// One section in the main window's sidebar: icon, title and, for the
+// notifications, the unread badge.
+class SidebarRow : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit SidebarRow(Surface item, QWidget* parent = nullptr);
+
+    Surface item() const { return m_item; }
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    // A count below 1 shows no badge.
+    void setBadge(int count);
+    int badge() const { return m_badge; }
+    // The badge's text, empty when none shows.
+    QString badgeText() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    Surface m_item;
+    bool m_selected = false;
+    int m_badge = 0;
+    qreal m_hover = 0; // 0 at rest, 1 hovered; animated
+    QVariantAnimation* m_hoverAnimation;
+};
+
+} // namespace wexa

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace wexa {
+
+// Where updates come from. The client is installed by the package manager,
+// which also updates it; "Check for updates" says so.
+class UpdaterBridge {
+public:
+    // The client's version, "0" when the build has none.
+    static QString version();
+    void checkForUpdates(QWidget* parent) const;
+};
+
+} // namespace wexa
