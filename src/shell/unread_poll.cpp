@@ -36,7 +36,9 @@ QCoro::Task<> UnreadPoll::ask(quint64 generation)
         co_return;
     if (count)
         Q_EMIT unreadCount(*count);
-    m_wait.start();
+    // A receiver may have stopped the poll, or destroyed it.
+    if (self && generation == m_generation)
+        m_wait.start();
 }
 
 } // namespace wexa

@@ -130,21 +130,25 @@ private Q_SLOTS:
                 co_return answers.isEmpty() ? std::optional(9) : answers.takeFirst();
             },
             10ms);
-        QSignalSpy counts(&poll, &UnreadPoll::unreadCount);
+        QList<int> counts;
+        int askedWhenStopped = -1;
+        connect(&poll, &UnreadPoll::unreadCount, this, [&](int count) {
+            counts.append(count);
+            if (counts.size() == 3) {
+                poll.stop();
+                askedWhenStopped = asked;
+            }
+        });
 
         poll.start();
         QCOMPARE(asked, 1); // at once, not after the interval
         QTRY_COMPARE(counts.size(), 3);
-        poll.stop();
-        const int askedWhenStopped = asked;
         QTest::qWait(100);
 
-        QCOMPARE(counts.at(0).at(0).toInt(), 5);
-        QCOMPARE(counts.at(1).at(0).toInt(), 0); // the failure in between showed nothing
-        QCOMPARE(counts.at(2).at(0).toInt(), 2);
+        // The failure in between showed nothing.
+        QCOMPARE(counts, (QList<int> { 5, 0, 2 }));
         QCOMPARE(mostAtOnce, 1);
         QCOMPARE(asked, askedWhenStopped); // nothing asked after stop()
-        QCOMPARE(counts.size(), 3);
     }
 };
 
