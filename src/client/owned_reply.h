@@ -32,7 +32,16 @@ public:
     {
         const auto error = m_reply->error();
         return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-            || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+            || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() || isCutShort();
+    }
+    // Qt may report a connection closed before the announced length arrived
+    // as a complete reply. Call before reading the body.
+    bool isCutShort() const
+    {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!length.isValid() || m_reply->hasRawHeader("Content-Encoding"))
+            return false;
+        return m_reply->bytesAvailable() < length.toLongLong();
     }
     int httpStatus() const { return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 

@@ -1,0 +1,171 @@
+// WexaAPI: the filing cabinet, its folders and filed documents.
+
+#include "wexa_api.h"
+
+#include "direct_request.h"
+#include "json_decode.h"
+#include "lossy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wexa {
+
+namespace {
+
+const QString kFilingFolders = QStringLiteral("/api/filing/folders");
+const QString kFilingFiles = QStringLiteral("/api/filing/files");
+constexpr std::chrono::seconds kDownloadTimeout { 120 };
+
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// The user's own folder for downloaded documents, "WexaFiling" in the user's
+// runtime folder (or in the user's cache folder when there is none), made
+// when missing. It must be a real folder of this user, not a link, and is
+// kept readable by this user alone. Nothing when it cannot be had; problem
+// then says why.
+std::optional<QString> filingFolder(QString& problem)
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base) || !QFileInfo(base).isDir()) {
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+            + QStringLiteral("/Wexa");
+        QDir().mkpath(base);
+    }
+    const QString folder = base + QStringLiteral("/WexaFiling");
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        problem = systemReason();
+        return std::nullopt;
+    }
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        problem = errno == ELOOP || errno == ENOTDIR ? QStringLiteral("%1 is not a folder.").arg(folder)
+                                                     : systemReason();
+        return std::nullopt;
+    }
+    struct stat status { };
+    bool usable = ::fstat(descriptor, &status) == 0 && status.st_uid == ::geteuid();
+    if (usable && (status.st_mode & 07777) != 0700)
+        usable = ::fchmod(descriptor, 0700) == 0;
+    if (!usable)
+        problem = QStringLiteral("%1 is not a folder of this user.").arg(folder);
+    ::close(descriptor);
+    if (!usable)
+        return std::nullopt;
+    return folder;
+}
+
+// The part after the last "/", so the file lies directly in the folder;
+// "document" when that is empty or names a folder itself.
+QString downloadName(const QString& name)
+{
+    const QString base = name.sliced(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        return QStringLiteral("document");
+    return base;
+}
+
+// Replaces the file at path with bytes in one step: readers see the old file
+// or the new one. A link already at path is removed first rather than
+// followed, so nothing outside the folder is written.
+std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat status { };
+    if (::lstat(encoded.constData(), &status) == 0 && S_ISLNK(status.st_mode)
+        && ::unlink(encoded.constData()) != 0)
+        return systemReason();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+WexaAPI::Outcome<QList<WexaFolder>> WexaAPI::folders()
+{
+    const QPointer<Session> session = m_session;
+    const auto reply = co_await get(session, kFilingFolders, {});
+    if (!reply)
+        co_return fail(reply.error());
+    const auto folders = decodeEnvelope<Lossy<WexaFolder>>(reply->body, "folders");
+    co_return folders ? folders->values : QList<WexaFolder>();
+}
+
+WexaAPI::Outcome<QList<WexaFiledFile>> WexaAPI::files(QString folderId, bool includingSuperseded)
+{
+    const QPointer<Session> session = m_session;
+    Query query { { QStringLiteral("folderId"), folderId } };
+    if (includingSuperseded)
+        query.append({ QStringLiteral("archived"), QStringLiteral("1") });
+    const auto reply = co_await get(session, kFilingFiles, query);
+    if (!reply)
+        co_return fail(reply.error());
+    const auto files = decodeEnvelope<Lossy<WexaFiledFile>>(reply->body, "files");
+    co_return files ? files->values : QList<WexaFiledFile>();
+}
+
+WexaAPI::Outcome<void> WexaAPI::newFolder(QString name, std::optional<QString> parent)
+{
+    const QPointer<Session> session = m_session;
+    QJsonObject body { { QStringLiteral("name"), name } };
+    if (parent)
+        body.insert(QStringLiteral("parentId"), *parent);
+    const auto reply = co_await send(session, kFilingFolders, body, "POST");
+    if (!reply)
+        co_return fail(reply.error());
+    co_return {};
+}
+
+WexaAPI::Outcome<void> WexaAPI::fileAttachment(QString obsId, QString name, QString folderId)
+{
+    const QPointer<Session> session = m_session;
+    const QJsonObject body { { QStringLiteral("sourceObsId"), obsId },
+        { QStringLiteral("attachmentName"), name }, { QStringLiteral("folderId"), folderId } };
+    const auto reply = co_await send(session, kFilingFiles, body, "POST");
+    if (!reply)
+        co_return fail(reply.error());
+    co_return {};
+}
+
+WexaAPI::Outcome<QUrl> WexaAPI::download(QString fileId, QString name)
+{
+    const QPointer<Session> session = m_session;
+    const auto token = co_await bearerToken(session);
+    if (!token)
+        co_return fail(token.error());
+
+    QNetworkRequest request
+        = serviceRequest(QStringLiteral("/api/filing/download"), token.value(), kDownloadTimeout);
+    QUrl address = request.url();
+    address.setQuery(
+        QStringLiteral("id=") + QString::fromLatin1(QUrl::toPercentEncoding(fileId)), QUrl::StrictMode);
+    request.setUrl(address);
+    const auto reply = co_await DirectRequest::send(session, request, "GET", {});
+    if (!reply)
+        co_return fail(Failure::offline());
+    // Unlike the other reads, a refused download never means signed out.
+    if (reply->status < 200 || reply->status > 299)
+        co_return fail(Failure::server(QStringLiteral("Couldn't fetch that document.")));
+
+    QString problem;
+    const std::optional<QString> folder = filingFolder(problem);
+    if (!folder)
+        co_return fail(Failure::system(QStringLiteral("Couldn't save that document: %1").arg(problem)));
+    const QString path = *folder + QLatin1Char('/') + downloadName(name);
+    if (const std::optional<QString> writeProblem = writeAtomically(path, reply->body))
+        co_return fail(Failure::system(QStringLiteral("Couldn't save that document: %1").arg(*writeProblem)));
+    co_return QUrl::fromLocalFile(path);
+}
+
+} // namespace wexa

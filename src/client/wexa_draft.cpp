@@ -1,0 +1,63 @@
+#include "wexa_draft.h"
+
+#include "json_decode.h"
+
+#include <QJsonObject>
+
+namespace wexa {
+
+namespace {
+
+// Line breaks are kept: only spaces and tabs surround an address.
+QString trimSpacesAndTabs(const QString& text)
+{
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.sliced(start, end - start);
+}
+
+} // namespace
+
+QStringList WexaDraft::addresses(const QJsonValue& member)
+{
+    if (std::optional<QStringList> list = JsonDecode<QStringList>::read(member))
+        return *list;
+    if (!member.isString())
+        return {};
+    QStringList result;
+    const QStringList pieces = member.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& piece : pieces) {
+        QString address = trimSpacesAndTabs(piece);
+        if (!address.isEmpty())
+            result.append(std::move(address));
+    }
+    return result;
+}
+
+std::optional<WexaDraft> WexaDraft::fromJson(const QJsonValue& json)
+{
+    WexaDraft draft;
+    LenientObject reader(json);
+    reader.required("id", draft.id);
+    if (!reader.ok())
+        return std::nullopt;
+    const QJsonObject object = json.toObject();
+    reader.field("to", draft.to);
+    draft.cc = addresses(object.value(QLatin1StringView("cc")));
+    draft.bcc = addresses(object.value(QLatin1StringView("bcc")));
+    reader.field("subject", draft.subject);
+    reader.field("body", draft.body);
+    reader.field("fromLabel", draft.fromLabel);
+    reader.field("status", draft.status);
+    reader.field("createdAt", draft.createdAt);
+    reader.field("sentAt", draft.sentAt);
+    reader.field("attachments", draft.attachments);
+    return draft;
+}
+
+} // namespace wexa

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "fake_server.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+namespace wexa::fake {
+
+// The contacts endpoints, in memory: "/api/contacts/schema" (the contact types
+// and their fields) and "/api/contacts".
+class FakeContactsService {
+public:
+    explicit FakeContactsService(FakeServer& server);
+
+    // A type as the service sends it: "id", "name" and "fields".
+    void addType(QJsonObject type);
+    // A contact as the service sends it; the collections default to empty ones.
+    void addContact(QJsonObject contact);
+    void seedDemo();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace wexa::fake
