@@ -6,6 +6,7 @@ QString ServiceFailure::text() const
 {
     switch (m_kind) {
     case Kind::Server:
+    case Kind::System:
         return m_message;
     case Kind::SignedOut:
         return QStringLiteral("You've been signed out. Sign in again.");

@@ -11,11 +11,13 @@ public:
         Server, // the service refused: its message, word for word
         SignedOut, // no identity token, or the service said 401/403
         Offline, // no reply from the service or the identity service
+        System, // the platform's own error, such as a connection lost mid-reply
     };
 
     static ServiceFailure server(QString message) { return ServiceFailure(Kind::Server, std::move(message)); }
     static ServiceFailure signedOut() { return ServiceFailure(Kind::SignedOut, {}); }
     static ServiceFailure offline() { return ServiceFailure(Kind::Offline, {}); }
+    static ServiceFailure system(QString message) { return ServiceFailure(Kind::System, std::move(message)); }
 
     Kind kind() const { return m_kind; }
     // The text shown to the user.

@@ -53,8 +53,11 @@ Session::Session(Keychain& keychain, IdentityConfig identity, QObject* parent)
 QCoro::Task<> Session::restore()
 {
     QPointer self(this);
-    const std::optional<QString> refreshToken = co_await m_keychain.string(kRefreshAccount);
-    std::optional<QString> email = co_await m_keychain.string(kEmailAccount);
+    // Both lookups go out at once: start-up waits for them.
+    auto readingRefresh = m_keychain.string(kRefreshAccount);
+    auto readingEmail = m_keychain.string(kEmailAccount);
+    const std::optional<QString> refreshToken = co_await std::move(readingRefresh);
+    std::optional<QString> email = co_await std::move(readingEmail);
     if (!self)
         co_return;
     setEmail(refreshToken ? std::move(email) : std::nullopt);

@@ -21,7 +21,8 @@ struct FakeReply {
     // are, chunkDelay apart, as a chunked stream (a line may span pieces).
     QList<QByteArray> chunks;
     std::chrono::milliseconds chunkDelay { 0 };
-    // Send the status line and headers, then close the connection without the body.
+    // Send the status line and headers, then close the connection without the
+    // body; with chunks, close it after the last chunk without ending the stream.
     bool drop = false;
 
     static FakeReply json(int status, const QJsonDocument& document)

@@ -121,7 +121,7 @@ struct FakeServer::State {
             else
                 response.set_header(name.toStdString(), value.toStdString());
         }
-        if (reply.drop) {
+        if (reply.drop && reply.chunks.isEmpty()) {
             response.set_content_provider(
                 1, contentType.toStdString(), [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
@@ -132,10 +132,13 @@ struct FakeServer::State {
             const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
             auto next = std::make_shared<qsizetype>(0);
             response.set_chunked_content_provider(contentType.toStdString(),
-                [this, next, chunks = reply.chunks, gap = reply.chunkDelay](size_t, httplib::DataSink& sink) {
+                [this, next, chunks = reply.chunks, gap = reply.chunkDelay, drop = reply.drop](
+                    size_t, httplib::DataSink& sink) {
                     if (*next > 0 && !pause(gap))
                         return false;
                     if (*next >= chunks.size()) {
+                        if (drop)
+                            return false; // the stream breaks off without its end
                         sink.done();
                         return true;
                     }

@@ -1,0 +1,19 @@
+#include "slug_check.h"
+
+#include "json_decode.h"
+
+namespace wexa {
+
+std::optional<SlugCheck> SlugCheck::fromJson(const QJsonValue& json)
+{
+    SlugCheck value;
+    LenientObject reader(json);
+    reader.field("available", value.available);
+    reader.field("reason", value.reason);
+    reader.field("url", value.url);
+    if (!reader.ok())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace wexa

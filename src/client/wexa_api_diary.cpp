@@ -1,0 +1,29 @@
+#include "wexa_api.h"
+
+#include "lossy.h"
+
+namespace wexa {
+
+namespace {
+
+// Internet date-time in UTC with whole seconds: the caller's time zone plays no part.
+QString internetTime(const QDateTime& moment)
+{
+    return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+} // namespace
+
+WexaAPI::Outcome<QList<DiaryEvent>> WexaAPI::events(QDateTime from, QDateTime to)
+{
+    const QPointer<Session> session = m_session;
+    const Query query { { QStringLiteral("from"), internetTime(from) },
+        { QStringLiteral("to"), internetTime(to) } };
+    const auto reply = co_await get(session, QStringLiteral("/api/calendar"), query);
+    if (!reply)
+        co_return fail(reply.error());
+    // An event that does not decode is left out; the others still show.
+    co_return decodeEnvelope<Lossy<DiaryEvent>>(reply->body, "events").value_or(Lossy<DiaryEvent>()).values;
+}
+
+} // namespace wexa

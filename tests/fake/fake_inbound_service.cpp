@@ -1,0 +1,164 @@
+#include "fake_inbound_service.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <mutex>
+
+namespace wexa::fake {
+
+namespace {
+
+QJsonObject error(const QString& text) { return QJsonObject { { QStringLiteral("error"), text } }; }
+
+QJsonObject forwardingGuide()
+{
+    return QJsonObject {
+        { QStringLiteral("provider"), QStringLiteral("Example Mail") },
+        { QStringLiteral("steps"),
+            QJsonArray { QStringLiteral("Open Settings and choose Forwarding."),
+                QStringLiteral("Add your Wexa address as a forwarding address."),
+                QStringLiteral("Choose \u201cKeep a copy in the inbox\u201d and save.") } },
+        { QStringLiteral("settingsUrl"), QStringLiteral("https://mail.example.com/settings/forwarding") },
+        { QStringLiteral("selfConfirms"), true },
+    };
+}
+
+std::optional<QString> localProblem(const QString& local)
+{
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9][a-z0-9._-]{1,30}[a-z0-9]")));
+    static const QSet<QString> taken { QStringLiteral("admin"), QStringLiteral("hello"),
+        QStringLiteral("info"), QStringLiteral("support"), QStringLiteral("taken") };
+    if (!shape.match(local).hasMatch())
+        return QStringLiteral("Use 3 to 32 small letters, digits, dots or dashes.");
+    if (taken.contains(local))
+        return QStringLiteral("That address is taken.");
+    return std::nullopt;
+}
+
+bool looksLikeEmail(const QString& text)
+{
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s]+@[^@\\s]+\\.[^@\\s]+")));
+    return shape.match(text).hasMatch();
+}
+
+} // namespace
+
+struct FakeInboundService::State {
+    mutable std::mutex mutex;
+    std::optional<QString> address;
+    bool ready = false;
+    std::chrono::milliseconds arrivalDelay { 3000 };
+    std::optional<QString> expectedSender;
+    std::chrono::steady_clock::time_point expectedSince;
+    std::optional<Mailbox> mailbox;
+};
+
+FakeInboundService::FakeInboundService(FakeServer& server)
+    : m_state(std::make_shared<State>())
+{
+    const QString addressPath = QStringLiteral("/api/inbound/address");
+    const QString handshakePath = QStringLiteral("/api/inbound/handshake");
+
+    server.route("GET", addressPath, [state = m_state](const FakeRequest& request) {
+        std::lock_guard lock(state->mutex);
+        if (request.hasQueryItem(QStringLiteral("check"))) {
+            const QString local = request.queryValue(QStringLiteral("check"));
+            const std::optional<QString> problem = localProblem(local);
+            QJsonObject check { { QStringLiteral("available"), !problem } };
+            if (problem)
+                check.insert(QStringLiteral("reason"), *problem);
+            else
+                check.insert(QStringLiteral("address"), local + QLatin1Char('@') + kDomain);
+            return FakeReply::json(200, check);
+        }
+        QJsonObject inbound { { QStringLiteral("ready"), state->ready } };
+        if (state->address) {
+            inbound.insert(QStringLiteral("address"), *state->address);
+            inbound.insert(QStringLiteral("guide"), forwardingGuide());
+        }
+        return FakeReply::json(200, inbound);
+    });
+
+    server.route("POST", addressPath, [state = m_state](const FakeRequest& request) {
+        const QString local = request.json().value(QStringLiteral("local")).toString();
+        if (const std::optional<QString> problem = localProblem(local))
+            return FakeReply::json(
+                200, QJsonObject { { QStringLiteral("ok"), false }, { QStringLiteral("reason"), *problem } });
+        std::lock_guard lock(state->mutex);
+        state->address = local + QLatin1Char('@') + kDomain;
+        state->ready = false;
+        return FakeReply::json(200,
+            QJsonObject { { QStringLiteral("ok"), true }, { QStringLiteral("address"), *state->address } });
+    });
+
+    server.route("POST", handshakePath, [state = m_state](const FakeRequest& request) {
+        const QString email = request.json().value(QStringLiteral("email")).toString();
+        if (!looksLikeEmail(email))
+            return FakeReply::json(200,
+                QJsonObject { { QStringLiteral("ok"), false },
+                    { QStringLiteral("reason"),
+                        QStringLiteral("That doesn't look like an email address.") } });
+        std::lock_guard lock(state->mutex);
+        state->expectedSender = email;
+        state->expectedSince = std::chrono::steady_clock::now();
+        return FakeReply::json(200, QJsonObject { { QStringLiteral("ok"), true } });
+    });
+
+    server.route("GET", handshakePath, [state = m_state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        const bool arrived = state->expectedSender
+            && std::chrono::steady_clock::now() - state->expectedSince >= state->arrivalDelay;
+        if (!arrived)
+            return FakeReply::json(200, QJsonObject { { QStringLiteral("found"), false } });
+        state->ready = true;
+        return FakeReply::json(200,
+            QJsonObject {
+                { QStringLiteral("found"), true }, { QStringLiteral("email"), *state->expectedSender } });
+    });
+
+    server.route(
+        "POST", QStringLiteral("/api/connections/imap"), [state = m_state](const FakeRequest& request) {
+            const QJsonObject body = request.json();
+            const QString email = body.value(QStringLiteral("email")).toString();
+            if (!looksLikeEmail(email) || body.value(QStringLiteral("password")).toString().isEmpty())
+                return FakeReply::json(
+                    400, error(QStringLiteral("Enter your email address and an app password.")));
+            QString host = body.value(QStringLiteral("host")).toString().trimmed();
+            if (host.isEmpty())
+                host = QStringLiteral("imap.") + email.section(QLatin1Char('@'), 1);
+            std::lock_guard lock(state->mutex);
+            state->mailbox = Mailbox { email, host };
+            return FakeReply::json(200, QJsonObject { { QStringLiteral("ok"), true } });
+        });
+}
+
+void FakeInboundService::setArrivalDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->arrivalDelay = delay;
+}
+
+std::optional<QString> FakeInboundService::address() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->address;
+}
+
+std::optional<FakeInboundService::Mailbox> FakeInboundService::mailbox() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->mailbox;
+}
+
+void FakeInboundService::seedDemo()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->address = QStringLiteral("demo@") + kDomain;
+    m_state->ready = false;
+}
+
+} // namespace wexa::fake

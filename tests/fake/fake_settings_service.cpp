@@ -1,0 +1,115 @@
+#include "fake_settings_service.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <mutex>
+
+namespace wexa::fake {
+
+namespace {
+
+bool isTextList(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return false;
+    for (const QJsonValue& element : value.toArray()) {
+        if (!element.isString())
+            return false;
+    }
+    return true;
+}
+
+bool isContext(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return false;
+    for (const QJsonValue& element : value.toArray()) {
+        const QJsonObject pair = element.toObject();
+        if (!element.isObject() || !pair.value(QStringLiteral("label")).isString()
+            || !pair.value(QStringLiteral("value")).isString())
+            return false;
+    }
+    return true;
+}
+
+bool fits(const QString& key, const QJsonValue& value)
+{
+    if (key == QLatin1String("displayName") || key == QLatin1String("signature")
+        || key == QLatin1String("timezone") || key == QLatin1String("currency"))
+        return value.isString() || value.isNull();
+    if (key == QLatin1String("mutedSenders") || key == QLatin1String("vipSenders"))
+        return isTextList(value);
+    if (key == QLatin1String("myContext"))
+        return isContext(value);
+    return false;
+}
+
+QJsonObject emptySettings()
+{
+    return QJsonObject { { QStringLiteral("mutedSenders"), QJsonArray() },
+        { QStringLiteral("vipSenders"), QJsonArray() }, { QStringLiteral("myContext"), QJsonArray() } };
+}
+
+} // namespace
+
+struct FakeSettingsService::State {
+    mutable std::mutex mutex;
+    QJsonObject settings = emptySettings();
+};
+
+FakeSettingsService::FakeSettingsService(FakeServer& server)
+    : m_state(std::make_shared<State>())
+{
+    const QString path = QStringLiteral("/api/settings");
+    server.route("GET", path, [state = m_state](const FakeRequest&) {
+        std::lock_guard lock(state->mutex);
+        return FakeReply::json(200, QJsonObject { { QStringLiteral("settings"), state->settings } });
+    });
+    server.route("PATCH", path, [state = m_state](const FakeRequest& request) {
+        const QJsonDocument document = QJsonDocument::fromJson(request.body);
+        const QJsonObject changes = document.object();
+        bool valid = document.isObject();
+        for (auto it = changes.begin(); valid && it != changes.end(); ++it)
+            valid = fits(it.key(), it.value());
+        if (!valid)
+            return FakeReply::json(422,
+                QJsonObject {
+                    { QStringLiteral("error"), QStringLiteral("Those settings can't be saved.") } });
+        std::lock_guard lock(state->mutex);
+        for (auto it = changes.begin(); it != changes.end(); ++it) {
+            if (it.value().isNull())
+                state->settings.remove(it.key());
+            else
+                state->settings.insert(it.key(), it.value());
+        }
+        return FakeReply::text(204, {});
+    });
+}
+
+QJsonObject FakeSettingsService::settings() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->settings;
+}
+
+void FakeSettingsService::seedDemo()
+{
+    QJsonObject settings = emptySettings();
+    settings.insert(QStringLiteral("displayName"), QStringLiteral("Alex"));
+    settings.insert(QStringLiteral("signature"), QStringLiteral("<p>Best wishes,<br><b>Alex Demo</b></p>"));
+    settings.insert(QStringLiteral("timezone"), QStringLiteral("Europe/London"));
+    settings.insert(QStringLiteral("currency"), QStringLiteral("GBP"));
+    settings.insert(QStringLiteral("mutedSenders"),
+        QJsonArray { QStringLiteral("offers@shop.example"), QStringLiteral("newsletter@news.example") });
+    settings.insert(QStringLiteral("vipSenders"), QJsonArray { QStringLiteral("sam@example.com") });
+    settings.insert(QStringLiteral("myContext"),
+        QJsonArray { QJsonObject { { QStringLiteral("label"), QStringLiteral("Home") },
+                         { QStringLiteral("value"), QStringLiteral("12 Garden Row, Bristol") } },
+            QJsonObject { { QStringLiteral("label"), QStringLiteral("Accountant") },
+                { QStringLiteral("value"), QStringLiteral("Jo Patel, jo@ledger.example") } } });
+    std::lock_guard lock(m_state->mutex);
+    m_state->settings = settings;
+}
+
+} // namespace wexa::fake
