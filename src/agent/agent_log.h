@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+
+namespace wexa {
+
+// The agent's trace on standard error, one line per event:
+// "[wexa-agent] <time of day> <text>". The only trace of the loop's failures.
+class AgentLog {
+public:
+    // Writes the line in one write, so lines of several threads never mix.
+    static void line(const QString& text);
+    static QByteArray format(const QString& text, const QTime& time);
+    // The time in the user's locale's long time style without its zone:
+    // hours, minutes and seconds.
+    static QString timeOfDay(const QTime& time);
+};
+
+} // namespace wexa

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/file_chooser.h"
+
+namespace wexa {
+
+// The desktop's file chooser: an application-modal QFileDialog, opened
+// without a nested event loop.
+class DialogFileChooser final : public FileChooser {
+public:
+    QCoro::Task<std::optional<QString>> choose(Request request) override;
+};
+
+} // namespace wexa

@@ -1,0 +1,81 @@
+#include "pending.h"
+#include "platform/dialog_file_chooser.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wexa;
+using Chosen = std::optional<QString>;
+
+namespace {
+
+QFileDialog* openDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The desktop's chooser opens a modal dialog without blocking the caller and
+// answers with what the user picked.
+class TestDialogFileChooser : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    DialogFileChooser m_chooser;
+
+private Q_SLOTS:
+    void folderChosen()
+    {
+        test::Pending<Chosen> choosing(m_chooser.choose(
+            { FileChooser::Kind::Folder, QStringLiteral("Give Wexa this folder"), QStringLiteral("Why") }));
+        QVERIFY(!choosing.done());
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog()));
+        QCOMPARE(dialog->fileMode(), QFileDialog::Directory);
+        QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("Give Wexa this folder"));
+        QVERIFY(dialog->isModal());
+
+        dialog->setDirectory(m_dir.path());
+        dialog->selectFile(m_dir.path());
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog checks the selection
+        QTRY_VERIFY(choosing.done());
+        QCOMPARE(choosing.value(), Chosen(m_dir.path()));
+    }
+
+    void fileChosenOrCancelled()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("tool.json"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        test::Pending<Chosen> choosing(m_chooser.choose(
+            { FileChooser::Kind::JsonFile, QStringLiteral("Permit"), QStringLiteral("Why") }));
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog()));
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        QVERIFY(dialog->nameFilters().join(QLatin1Char(' ')).contains(QLatin1String("*.json")));
+        dialog->setDirectory(m_dir.path());
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog checks the selection
+        QTRY_VERIFY(choosing.done());
+        QCOMPARE(choosing.value(), Chosen(path));
+
+        test::Pending<Chosen> cancelled(m_chooser.choose(
+            { FileChooser::Kind::JsonFile, QStringLiteral("Permit"), QStringLiteral("Why") }));
+        QTRY_VERIFY((dialog = openDialog()));
+        dialog->reject();
+        QTRY_VERIFY(cancelled.done());
+        QCOMPARE(cancelled.value(), Chosen());
+    }
+};
+
+QTEST_MAIN(TestDialogFileChooser)
+#include "test_dialog_file_chooser.moc"
