@@ -21,5 +21,18 @@ set(WEXA_KEYCHAIN_SERVICE "ai.wexa.client"
 set(WEXA_AGENT_KEYCHAIN_SERVICE "ai.wexa.agent"
     CACHE STRING "Secret Service name under which the machine agent keeps its credentials")
 
+# Provider sign-in. The identifiers are registrations of this application at
+# Apple and Google; none is built in. No client secret is used anywhere.
+set(WEXA_APPLE_AUTHORIZE_URL "https://appleid.apple.com/auth/authorize"
+    CACHE STRING "Apple's authorization endpoint (Sign in with Apple)")
+set(WEXA_APPLE_SERVICES_ID ""
+    CACHE STRING "The services identifier registered with Apple for the service's web sign-in")
+set(WEXA_GOOGLE_AUTHORIZE_URL "https://accounts.google.com/o/oauth2/v2/auth"
+    CACHE STRING "Google's OAuth 2.0 authorization endpoint")
+set(WEXA_GOOGLE_TOKEN_URL "https://oauth2.googleapis.com/token"
+    CACHE STRING "Google's OAuth 2.0 token endpoint")
+set(WEXA_GOOGLE_CLIENT_ID ""
+    CACHE STRING "This application's installed-application OAuth client id at Google")
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/wexa/build_settings.h @ONLY)

@@ -48,13 +48,14 @@ void GoldSpinner::paintEvent(QPaintEvent*)
     painter.translate(circle.center());
     painter.rotate(m_angle);
     painter.translate(-circle.center());
-    // Qt's angles run counter-clockwise; the arc and its gradient run clockwise
-    // from the start, so both are mirrored.
+    // The gradient spans the whole circle, clockwise from the start: faint at
+    // 0, full at half a turn, bright at a full turn, so the 0.72 arc ends part
+    // of the way from full to bright. Qt's angles run counter-clockwise, so
+    // the stops are mirrored.
     QConicalGradient gradient(circle.center(), 0);
     const QColor end = m_onGold ? base : WexaMacTheme::goldBright();
     gradient.setColorAt(1, faint);
-    gradient.setColorAt(1 - 0.72 / 2, base);
-    gradient.setColorAt(1 - 0.72, end);
+    gradient.setColorAt(0.5, base);
     gradient.setColorAt(0, end);
     QPen pen(QBrush(gradient), m_thickness, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(pen);

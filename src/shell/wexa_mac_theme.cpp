@@ -1,7 +1,11 @@
 #include "wexa_mac_theme.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPalette>
+#include <QStyleFactory>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLoggingCategory>
 
 // Resources of a static library are registered by hand.
@@ -18,11 +22,12 @@ const QString kTitleFamily = QStringLiteral("Fraunces");
 // make the title typeface. Looked up once after registration.
 bool lookUpTitleTypeface()
 {
-    if (!QFontDatabase::families().contains(kTitleFamily))
-        return false;
-    const QStringList styles = QFontDatabase::styles(kTitleFamily);
-    return std::any_of(styles.begin(), styles.end(),
-        [](const QString& style) { return !style.contains(QLatin1String("Italic")); });
+    // Asking for the one family is much cheaper at start-up than listing
+    // every family the system has.
+    QFont wanted(kTitleFamily, 12);
+    wanted.setStyleStrategy(QFont::NoFontMerging);
+    const QFontInfo found(wanted);
+    return found.family() == kTitleFamily && !found.italic();
 }
 
 bool& titleTypefaceKnown()
@@ -49,11 +54,22 @@ QColor WexaMacTheme::border() { return ivoryAt(0.12); }
 QColor WexaMacTheme::good() { return QColor::fromRgbF(0.557f, 0.827f, 0.639f); }
 QColor WexaMacTheme::bad() { return QColor::fromRgbF(0.906f, 0.569f, 0.569f); }
 
+QColor WexaMacTheme::mix(const QColor& from, const QColor& to, qreal t)
+{
+    const auto between = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(between(from.redF(), to.redF()), between(from.greenF(), to.greenF()),
+        between(from.blueF(), to.blueF()), between(from.alphaF(), to.alphaF()));
+}
+
 void WexaMacTheme::registerFonts()
 {
     initResources();
-    for (const char* name : { ":/fonts/Fraunces.ttf", ":/fonts/Fraunces-Italic.ttf" }) {
-        const QString path = QString::fromLatin1(name);
+    registerFontFiles({ QStringLiteral(":/fonts/Fraunces.ttf"), QStringLiteral(":/fonts/Fraunces-Italic.ttf") });
+}
+
+void WexaMacTheme::registerFontFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
         if (QFile::exists(path))
             QFontDatabase::addApplicationFont(path);
     }
@@ -84,6 +100,30 @@ QFont WexaMacTheme::font(qreal pixelSize, QFont::Weight weight)
     font.setPixelSize(qRound(pixelSize));
     font.setWeight(weight);
     return font;
+}
+
+void WexaMacTheme::applyApplicationStyle()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette;
+    const QColor field = QColor::fromRgbF(0.11f, 0.10f, 0.115f);
+    palette.setColor(QPalette::Window, obsidian());
+    palette.setColor(QPalette::WindowText, ivory());
+    palette.setColor(QPalette::Base, field);
+    palette.setColor(QPalette::AlternateBase, obsidian());
+    palette.setColor(QPalette::Text, ivory());
+    palette.setColor(QPalette::PlaceholderText, secondary());
+    palette.setColor(QPalette::Button, field);
+    palette.setColor(QPalette::ButtonText, ivory());
+    palette.setColor(QPalette::ToolTipBase, field);
+    palette.setColor(QPalette::ToolTipText, ivory());
+    palette.setColor(QPalette::Highlight, gold());
+    palette.setColor(QPalette::HighlightedText, obsidian());
+    palette.setColor(QPalette::Link, goldBright());
+    palette.setColor(QPalette::Disabled, QPalette::Text, secondary());
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, secondary());
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, secondary());
+    QApplication::setPalette(palette);
 }
 
 } // namespace wexa

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 
 namespace wexa {
 
@@ -18,15 +19,23 @@ public:
     static QColor good(); // connected, working, available, a rule met
     static QColor bad(); // failures and destructive actions
 
+    // The colour a part t (0 to 1) of the way from one colour to another,
+    // opacity included.
+    static QColor mix(const QColor& from, const QColor& to, qreal t);
+
     // Registers the bundled Fraunces faces for this process. Logs one line when
     // "Fraunces" is still unknown afterwards; never fails.
     static void registerFonts();
+    // The same for the given font files (a missing file is skipped).
+    static void registerFontFiles(const QStringList& paths);
     // The title typeface at a size in logical pixels: Fraunces when it is
     // known, otherwise the system's serif face at the same size.
     static QFont titleFont(qreal pixelSize, bool italic = false);
     // The interface font at a size in logical pixels and a weight.
     static QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);
     static bool hasTitleTypeface();
+    // The dark palette and style for the standard widgets (fields, dialogs).
+    static void applyApplicationStyle();
 };
 
 } // namespace wexa
