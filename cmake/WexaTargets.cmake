@@ -1,7 +1,9 @@
 # Compile options shared by every project target, and the helpers that make
 # libraries and tests with them.
 
-set(WEXA_WARNINGS -Wall -Wextra)
+# GCC 12 reports std::optional members as maybe-uninitialized in optimised builds
+# (a known false positive), which would bury real warnings.
+set(WEXA_WARNINGS -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 
 if(WEXA_SANITIZE)
   set(WEXA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

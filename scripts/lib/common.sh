@@ -12,8 +12,8 @@ WEXA_BUILD_PACKAGES=(
   libsecret-1-0 gnome-keyring dbus-bin dbus-daemon
   libx11-dev libxcb1-dev
 )
-# Further packages the tests need: an X server, a private keyring.
-WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11 trayer xdotool)
+# Further packages the tests need: an X server, a private keyring, named time zones.
+WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11 trayer xdotool tzdata)
 
 wexa_log() { printf '[wexa] %s\n' "$*" >&2; }
 

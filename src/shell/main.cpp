@@ -1,46 +1,52 @@
+#include "agent/agent_clock.h"
 #include "client/identity_config.h"
 #include "client/secret_service_keychain.h"
-#include "client/session.h"
+#include "platform/dialog_file_chooser.h"
+#include "platform/single_instance.h"
+#include "shell/app_delegate.h"
+#include "shell/wexa_mac_theme.h"
+#include "shell/updater_bridge.h"
 
 #include <wexa/build_settings.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QPointer>
+#include <QIcon>
+
+#include <cstdio>
 
 using namespace wexa;
-
-namespace {
-
-// Until the windows land, one window that says who is signed in.
-QCoro::Task<> showSessionState(Session& session, QPointer<QLabel> window)
-{
-    co_await session.restore();
-    if (!window)
-        co_return;
-    const auto email = session.email();
-    window->setText(email ? QStringLiteral("Wexa — signed in as %1")
-                                .arg(email->isEmpty() ? QStringLiteral("(no email)") : *email)
-                          : QStringLiteral("Wexa — not signed in"));
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
     qSetMessagePattern(QStringLiteral("[wexa] %{message}"));
+    // The sign-in web page shares the application's graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wexa"));
     QApplication::setOrganizationName(QStringLiteral("Wexa"));
-    QApplication::setApplicationVersion(QString::fromUtf8(build::kVersion));
+    QApplication::setDesktopFileName(QStringLiteral("wexa"));
+    QApplication::setApplicationVersion(UpdaterBridge::version());
+    // The tray icon keeps the client running with every window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    WexaMacTheme::applyApplicationStyle();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/wexa.svg")));
 
-    SecretServiceKeychain keychain(QString::fromUtf8(build::kKeychainService));
-    Session session(keychain, IdentityConfig::fromEnvironment());
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (!instance.claim())
+        return 0;  // the running client shows its window instead
 
-    QLabel window(QStringLiteral("Wexa"));
-    window.setMinimumSize(480, 320);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
-    auto restoring = showSessionState(session, &window);
+    SecretServiceKeychain sessionKeychain(QString::fromUtf8(build::kKeychainService));
+    SecretServiceKeychain agentKeychain(QString::fromUtf8(build::kAgentKeychainService));
+    DialogFileChooser chooser;
+    AppDelegate delegate({ sessionKeychain, agentKeychain, chooser, AgentClock::real(), IdentityConfig::fromEnvironment() });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::reopen);
+    // Start-up measurement (tests/shell/bench_startup): say when the window is up.
+    if (qEnvironmentVariableIsSet("WEXA_REPORT_SHOWN")) {
+        QObject::connect(&delegate, &AppDelegate::mainWindowShown, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+        });
+    }
+    auto launching = delegate.launch();
     return app.exec();
 }

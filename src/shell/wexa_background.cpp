@@ -13,13 +13,18 @@ WexaBackground::WexaBackground(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void WexaBackground::paint(QPainter& painter, const QRect& area)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setColorAt(0, QColor::fromRgbF(0.086f, 0.078f, 0.09f));
+    gradient.setColorAt(1, WexaMacTheme::obsidian());
+    painter.fillRect(area, gradient);
+}
+
 void WexaBackground::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor::fromRgbF(0.086f, 0.078f, 0.09f));
-    gradient.setColorAt(1, WexaMacTheme::obsidian());
-    painter.fillRect(rect(), gradient);
+    paint(painter, rect());
 }
 
 } // namespace wexa

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace wexa {
 
 // A window's background: a dark vertical gradient ending in obsidian.
@@ -10,6 +12,9 @@ class WexaBackground : public QWidget {
 
 public:
     explicit WexaBackground(QWidget* parent = nullptr);
+
+    // Fills area with the background, for widgets that paint their own.
+    static void paint(QPainter& painter, const QRect& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "web_sign_in.h"
+
+#include <QtPlugin>
+
+#include <memory>
+
+namespace wexa {
+
+// What the client does with a web engine. The engine is large, so it lives in
+// a plug-in that is loaded the first time a web page is needed, never at
+// start-up.
+class WebComponents {
+public:
+    virtual ~WebComponents() = default;
+
+    // A sign-in in an embedded browser window (see WebDialogSignIn).
+    virtual std::unique_ptr<WebSignIn> createDialogSignIn(const QString& callbackScheme, const QString& title) = 0;
+
+    // Loads the plug-in on first use; nullptr, with one log line, when it
+    // cannot be loaded.
+    static WebComponents* load();
+};
+
+} // namespace wexa
+
+#define WexaWebComponents_iid "ai.wexa.WebComponents/1"
+Q_DECLARE_INTERFACE(wexa::WebComponents, WexaWebComponents_iid)

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "main_window_bindings.h"
+#include "surface.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+class QLabel;
+class QStackedWidget;
+
+namespace wexa {
+
+class HotkeyLesson;
+class MachineState;
+class Session;
+class SidebarRow;
+class UnreadPoll;
+
+// What a section view is built with.
+struct SectionContext {
+    Session& session;
+    MachineState& machine;
+    MainWindowBindings& bindings;
+};
+
+// The signed-in window: a sidebar of the ten sections with the account
+// footer, and the chosen section beside it, with the hot-key lesson over its
+// top until dismissed. While shown it keeps the unread badge current.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    using SectionFactory = std::function<QWidget*(Surface, SectionContext)>;
+    using DockFactory = std::function<QWidget*(SectionContext, QWidget* parent)>;
+    static constexpr std::chrono::seconds kUnreadInterval { 60 };
+
+    // sections builds each section's view the first time it is shown (a
+    // placeholder with the title by default); dock builds the ask dock laid
+    // over every section but Ask (none by default). unreadInterval is the
+    // wait between two unread requests.
+    MainWindow(Session& session, MachineState& machine, SectionFactory sections = {}, DockFactory dock = {},
+               std::chrono::milliseconds unreadInterval = kUnreadInterval, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Surface surface() const { return m_surface; }
+    // Shows the section at once, as a click on its row does.
+    void setSurface(Surface surface);
+    MainWindowBindings& bindings() { return m_bindings; }
+    SidebarRow* row(Surface surface) const;
+    QWidget* sectionView(Surface surface) const { return m_views.value(surface); }
+    QWidget* dock() const { return m_dock; }
+    HotkeyLesson* lesson() const { return m_lesson; }
+    QString accountLine() const;
+    QString machineLine() const;
+
+Q_SIGNALS:
+    void titleChanged(const QString& title);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* buildSidebar();
+    void switchTo(Surface surface, bool animated);
+    void refreshAccount();
+    void dismissLesson();
+
+    Session& m_session;
+    MachineState& m_machine;
+    MainWindowBindings m_bindings;
+    SectionFactory m_sections;
+    Surface m_surface = Surface::ask;
+    QHash<Surface, SidebarRow*> m_rows;
+    QHash<Surface, QWidget*> m_views;
+    QStackedWidget* m_stack;
+    QWidget* m_dock = nullptr;
+    HotkeyLesson* m_lesson = nullptr;
+    QLabel* m_account;
+    QLabel* m_machineName;
+    QWidget* m_dot;
+    UnreadPoll* m_poll;
+};
+
+} // namespace wexa

@@ -1,0 +1,158 @@
+#include "menu_contents.h"
+
+#include "agent/machine_state.h"
+#include "client/wexa_mac_config.h"
+#include "menu_row.h"
+#include "platform/url_opener.h"
+#include "updater_bridge.h"
+#include "wexa_background.h"
+#include "wexa_mac_theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+QString counted(qsizetype count, const QString& noun)
+{
+    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(WexaMacTheme::border().name(QColor::HexArgb)));
+    return line;
+}
+
+// The dot beside the wordmark: good while the agent works.
+class StatusDot : public QWidget {
+public:
+    explicit StatusDot(const bool& working, QWidget* parent) : QWidget(parent), m_working(working)
+    {
+        setFixedSize(7, 7);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_working ? WexaMacTheme::good() : WexaMacTheme::secondary());
+        painter.drawEllipse(rect());
+    }
+
+private:
+    const bool& m_working;
+};
+
+} // namespace
+
+MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, const UpdaterBridge& updater,
+                           std::function<void()> openSetup, QWidget* parent)
+    : QWidget(parent), m_machine(machine), m_status(new QLabel(this)), m_dot(new StatusDot(m_dotWorking, this)),
+      m_pause(new MenuRow(QStringLiteral("Pause"), QStringLiteral("pause"), {}, this)),
+      m_setup(new MenuRow(QStringLiteral("Folders and tools\u2026"), QStringLiteral("gear"), {}, this))
+{
+    setFixedWidth(268);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(14, 12, 14, 6);
+    header->setSpacing(9);
+    auto* wordmark = new QLabel(QStringLiteral("wexa"), this);
+    wordmark->setFont(WexaMacTheme::titleFont(17));
+    wordmark->setStyleSheet(QStringLiteral("color: %1;").arg(WexaMacTheme::gold().name()));
+    header->addWidget(wordmark);
+    header->addStretch();
+    header->addWidget(m_dot, 0, Qt::AlignVCenter);
+    layout->addLayout(header);
+
+    m_status->setWordWrap(true);
+    m_status->setFont(WexaMacTheme::font(12));
+    m_status->setStyleSheet(QStringLiteral("color: %1; padding: 0 14px 10px 14px;")
+                                .arg(WexaMacTheme::secondary().name(QColor::HexArgb)));
+    layout->addWidget(m_status);
+    layout->addWidget(divider(this));
+
+    auto* ask = new MenuRow(QStringLiteral("Ask Wexa"), QStringLiteral("sparkles"), QStringLiteral("Ctrl+Shift+H"), this);
+    auto* web = new MenuRow(QStringLiteral("Open Wexa on the web"), QStringLiteral("arrow-up-right"), {}, this);
+    auto* updates = new MenuRow(QStringLiteral("Check for updates"), QStringLiteral("arrow-down-circle"), {}, this);
+    auto* quit = new MenuRow(QStringLiteral("Quit"), QStringLiteral("power"), {}, this);
+    m_rows = { m_pause, ask, m_setup, web, updates, quit };
+    for (MenuRow* row : { m_pause, ask, m_setup, web })
+        layout->addWidget(row);
+    layout->addWidget(divider(this));
+    layout->addWidget(updates);
+    layout->addWidget(quit);
+
+    connect(m_pause, &MenuRow::clicked, this, [this] {
+        if (m_machine.working())
+            m_machine.stop();
+        else
+            m_machine.start();
+    });
+    connect(ask, &MenuRow::clicked, this, [askNow = std::move(askNow)] { askNow(); });
+    connect(m_setup, &MenuRow::clicked, this, [openSetup = std::move(openSetup)] { openSetup(); });
+    connect(web, &MenuRow::clicked, this, [] { UrlOpener::instance().open(WexaMacConfig::web()); });
+    connect(updates, &MenuRow::clicked, this, [this, &updater] { updater.checkForUpdates(window()); });
+    connect(quit, &MenuRow::clicked, qApp, &QApplication::quit);
+
+    for (auto signal : { &MachineState::credentialsChanged, &MachineState::workingChanged,
+                         &MachineState::foldersChanged, &MachineState::toolsChanged })
+        connect(&m_machine, signal, this, &MenuContents::refresh);
+    refresh();
+}
+
+QString MenuContents::status() const
+{
+    if (!m_machine.credentials())
+        return QStringLiteral("Not connected yet. Connect this computer and Wexa can reach what only lives here.");
+    if (m_machine.working()) {
+        return QStringLiteral("Working as %1 \u2014 %2, %3.")
+            .arg(m_machine.machineName(), counted(m_machine.folders().size(), QStringLiteral("folder")),
+                 counted(m_machine.tools().size(), QStringLiteral("tool")));
+    }
+    return QStringLiteral("Paused. Nothing will run on this computer until you start it again.");
+}
+
+QList<MenuRow*> MenuContents::rows() const
+{
+    QList<MenuRow*> shown;
+    for (MenuRow* row : m_rows) {
+        if (!row->isHidden())
+            shown.append(row);
+    }
+    return shown;
+}
+
+void MenuContents::refresh()
+{
+    const bool paired = m_machine.credentials().has_value();
+    const bool working = m_machine.working();
+    m_status->setText(status());
+    m_dotWorking = working;
+    m_dot->update();
+    m_pause->setVisible(paired);
+    m_pause->setText(working ? QStringLiteral("Pause") : QStringLiteral("Start working"));
+    m_pause->setIcon(working ? QStringLiteral("pause") : QStringLiteral("play"));
+    m_setup->setText(paired ? QStringLiteral("Folders and tools\u2026") : QStringLiteral("Connect this computer\u2026"));
+    adjustSize();
+}
+
+void MenuContents::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    WexaBackground::paint(painter, rect());
+}
+
+} // namespace wexa

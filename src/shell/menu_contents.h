@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace wexa {
+
+class MachineState;
+class MenuRow;
+class UpdaterBridge;
+
+// The tray popover's content: the wordmark, what this computer's agent is
+// doing, and the commands. Follows the machine state as it changes.
+class MenuContents : public QWidget {
+    Q_OBJECT
+
+public:
+    MenuContents(std::function<void()> askNow, MachineState& machine, const UpdaterBridge& updater,
+                 std::function<void()> openSetup, QWidget* parent = nullptr);
+
+    // The status line for the machine state as it is now.
+    QString status() const;
+    QList<MenuRow*> rows() const;
+    bool dotShowsWorking() const { return m_dotWorking; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    MachineState& m_machine;
+    QLabel* m_status;
+    QWidget* m_dot;
+    bool m_dotWorking = false;
+    MenuRow* m_pause;
+    MenuRow* m_setup;
+    QList<MenuRow*> m_rows;
+};
+
+} // namespace wexa

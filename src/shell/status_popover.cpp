@@ -1,0 +1,76 @@
+#include "status_popover.h"
+
+#include "wexa_background.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+constexpr int kGap = 4;
+constexpr QSize kContentSize(268, 300);
+} // namespace
+
+StatusPopover::StatusPopover(QWidget* content, QWidget* parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_content(content)
+{
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setWindowTitle(QStringLiteral("Wexa status"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    layout->addStretch();
+    resize(kContentSize);
+}
+
+QPoint StatusPopover::placement(const QRect& anchor, const QSize& size, const QRect& area)
+{
+    const QRect icon = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
+    int x = icon.center().x() - size.width() / 2;
+    int y = icon.bottom() + 1 + kGap;
+    if (y + size.height() > area.bottom() + 1)
+        y = icon.top() - kGap - size.height();
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height()));
+    return { x, y };
+}
+
+void StatusPopover::showAt(const QRect& anchor)
+{
+    const QRect icon = anchor.isEmpty() ? QRect(QCursor::pos(), QSize(1, 1)) : anchor;
+    QScreen* screen = QGuiApplication::screenAt(icon.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    resize(kContentSize.width(), std::max(kContentSize.height(), m_content->sizeHint().height()));
+    move(placement(icon, size(), screen ? screen->availableGeometry() : QRect(QPoint(), size())));
+    show();
+    raise();
+    activateWindow();
+}
+
+void StatusPopover::toggle(const QRect& anchor)
+{
+    constexpr qint64 kSameClickMs = 250;
+    if (isVisible())
+        hide();
+    else if (!m_hidden.isValid() || m_hidden.elapsed() > kSameClickMs)
+        showAt(anchor);
+}
+
+void StatusPopover::hideEvent(QHideEvent* event)
+{
+    m_hidden.start();
+    QWidget::hideEvent(event);
+}
+
+void StatusPopover::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    WexaBackground::paint(painter, rect());
+}
+
+} // namespace wexa

@@ -1,0 +1,12 @@
+#include "web_plugin.h"
+
+#include "web_dialog_sign_in.h"
+
+namespace wexa {
+
+std::unique_ptr<WebSignIn> WebPlugin::createDialogSignIn(const QString& callbackScheme, const QString& title)
+{
+    return std::make_unique<WebDialogSignIn>(callbackScheme, title);
+}
+
+} // namespace wexa

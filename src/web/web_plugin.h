@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/web_components.h"
+
+#include <QObject>
+
+namespace wexa {
+
+// The web plug-in: everything that needs the web engine, made on request.
+class WebPlugin : public QObject, public WebComponents {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID WexaWebComponents_iid)
+    Q_INTERFACES(wexa::WebComponents)
+
+public:
+    std::unique_ptr<WebSignIn> createDialogSignIn(const QString& callbackScheme, const QString& title) override;
+};
+
+} // namespace wexa

@@ -1,0 +1,202 @@
+#include "shell_fixture.h"
+
+#include "shell/hotkey_lesson.h"
+#include "shell/main_window.h"
+#include "shell/sidebar_row.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QJsonArray>
+#include <QSettings>
+#include <QTest>
+
+using namespace wexa;
+using namespace wexa::fake;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(wexa::Surface)
+
+namespace {
+
+FakeReply notifications(int unread)
+{
+    return FakeReply::json(200, QJsonObject { { QStringLiteral("notifications"), QJsonArray {} },
+                                              { QStringLiteral("unread"), unread } });
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::SignedInService> m_service;
+    QMap<Surface, int> m_built;
+
+    std::unique_ptr<MainWindow> makeWindow(test::ShellFixture& f, std::chrono::milliseconds interval = 1h)
+    {
+        m_built.clear();
+        auto window = std::make_unique<MainWindow>(
+            f.service.session, *f.machine,
+            [this](Surface surface, SectionContext) -> QWidget* {
+                ++m_built[surface];
+                auto* view = new QWidget;
+                view->setObjectName(rawValue(surface));
+                return view;
+            },
+            [](SectionContext, QWidget* parent) -> QWidget* { return new QWidget(parent); }, interval);
+        window->resize(1100, 760);
+        return window;
+    }
+
+    int pollRequests() const { return int(m_service->server.requestsTo(QStringLiteral("/api/notifications")).size()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("WexaTest"));
+        m_service = std::make_unique<test::SignedInService>();
+    }
+    void init()
+    {
+        m_service->reset();
+        m_service->server.script("GET", QStringLiteral("/api/notifications"), notifications(0));
+        QSettings().clear();
+    }
+    // Requests a closed window still had under way finish here, not in the next test.
+    void cleanup() { QTest::qWait(100); }
+    void cleanupTestCase() { m_service.reset(); }
+
+    void opensOnAskWithNothingAnnounced()
+    {
+        test::ShellFixture f(*m_service, false);
+        auto window = makeWindow(f);
+        window->show();
+        QCOMPARE(window->surface(), Surface::ask);
+        QVERIFY(window->row(Surface::ask)->isSelected());
+        QVERIFY(!window->dock()->isVisible());
+        QCOMPARE(window->bindings().viewing(), std::nullopt);
+        QCOMPARE(m_built.value(Surface::ask), 1);
+        QCOMPARE(m_built.size(), 1);  // the other sections are built when first shown
+    }
+
+    void switchingAnnouncesTheSectionsTitle_data()
+    {
+        QTest::addColumn<Surface>("surface");
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<bool>("dock");
+        QTest::newRow("diary") << Surface::diary << "Diary" << true;
+        QTest::newRow("booking") << Surface::booking << "Book a meeting" << true;
+        QTest::newRow("filing") << Surface::filing << "Filing Cabinet" << true;
+    }
+
+    void switchingAnnouncesTheSectionsTitle()
+    {
+        QFETCH(Surface, surface);
+        QFETCH(QString, announced);
+        QFETCH(bool, dock);
+        test::ShellFixture f(*m_service, false);
+        auto window = makeWindow(f);
+        window->show();
+        QSignalSpy titles(window.get(), &MainWindow::titleChanged);
+
+        QTest::mouseClick(window->row(surface), Qt::LeftButton);
+
+        QCOMPARE(window->surface(), surface);
+        QVERIFY(window->row(surface)->isSelected());
+        QVERIFY(!window->row(Surface::ask)->isSelected());
+        QCOMPARE(window->bindings().viewing(), std::optional(Viewing { announced, std::nullopt, std::nullopt }));
+        QCOMPARE(window->dock()->isVisible(), dock);
+        QCOMPARE(titles.value(0).value(0).toString(), announced);
+
+        QTest::mouseClick(window->row(Surface::ask), Qt::LeftButton);
+        QVERIFY(!window->dock()->isVisible());
+        QTest::mouseClick(window->row(surface), Qt::LeftButton);
+        QCOMPARE(m_built.value(surface), 1);  // kept, not rebuilt
+    }
+
+    void aSectionCanAskForAnother()
+    {
+        test::ShellFixture f(*m_service, false);
+        auto window = makeWindow(f);
+        window->show();
+        window->setSurface(Surface::contacts);
+        window->bindings().goTo(Surface::filing);
+        QCOMPARE(window->surface(), Surface::filing);
+        QVERIFY(window->row(Surface::filing)->isSelected());
+        window->bindings().goTo(Surface::filing);  // already there: nothing changes
+        QCOMPARE(window->surface(), Surface::filing);
+    }
+
+    void asksForTheUnreadCountWhenShown()
+    {
+        test::ShellFixture f(*m_service, false);
+        m_service->server.script("GET", QStringLiteral("/api/notifications"), notifications(3));
+        auto window = makeWindow(f);  // the next request would come an hour later
+        QCOMPARE(pollRequests(), 0);
+        window->show();
+        QTRY_COMPARE(window->row(Surface::notifications)->badgeText(), QStringLiteral("3"));
+        QCOMPARE(pollRequests(), 1);
+    }
+
+    void keepsTheBadgeCurrent()
+    {
+        test::ShellFixture f(*m_service, false);
+        m_service->server.scriptSequence(
+            "GET", QStringLiteral("/api/notifications"),
+            { notifications(5), FakeReply::text(503, "down"), FakeReply::text(200, "not json"), notifications(2) });
+        auto window = makeWindow(f, 20ms);
+        QList<int> shown;
+        connect(&window->bindings(), &MainWindowBindings::unreadChanged, this, [&](int count) { shown.append(count); });
+
+        window->show();
+        QTRY_VERIFY(shown.size() >= 3);
+        // The failed request left 5 in place; the unreadable reply counted 0.
+        QCOMPARE(shown.mid(0, 3), (QList<int> { 5, 0, 2 }));
+        QCOMPARE(window->row(Surface::notifications)->badgeText(), QStringLiteral("2"));
+        for (Surface other : allSurfaces()) {
+            if (other != Surface::notifications)
+                QCOMPARE(window->row(other)->badgeText(), QString());
+        }
+
+        window->hide();
+        const int whenHidden = pollRequests();
+        QTest::qWait(200);
+        QVERIFY(pollRequests() <= whenHidden + 1);  // at most the one already under way
+    }
+
+    void theLessonIsDismissedForGood()
+    {
+        test::ShellFixture f(*m_service, false);
+        {
+            auto window = makeWindow(f);
+            window->show();
+            QVERIFY(window->lesson());
+            QVERIFY(window->lesson()->isVisible());
+            window->setSurface(Surface::diary);
+            QVERIFY(window->lesson()->isVisible());  // on every section
+            QTest::mouseClick(window->lesson()->gotIt(), Qt::LeftButton);
+            QCOMPARE(window->lesson(), nullptr);
+            QCOMPARE(QSettings().value(QStringLiteral("wexa.taught.hotkey")).toBool(), true);
+        }
+        auto later = makeWindow(f);
+        QCOMPARE(later->lesson(), nullptr);
+        QSettings().setValue(QStringLiteral("wexa.taught.hotkey"), false);
+        auto again = makeWindow(f);
+        QVERIFY(again->lesson());
+    }
+
+    void theFooterSaysWhoAndWhere()
+    {
+        test::ShellFixture unpaired(*m_service, false);
+        auto window = makeWindow(unpaired);
+        QCOMPARE(window->accountLine(), test::SignedInService::kEmail);
+        QCOMPARE(window->machineLine(), QStringLiteral("This computer isn't connected"));
+
+        test::ShellFixture paired(*m_service, true);
+        auto pairedWindow = makeWindow(paired);
+        QCOMPARE(pairedWindow->machineLine(), QStringLiteral("Office computer"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
