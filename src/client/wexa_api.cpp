@@ -43,14 +43,15 @@ WexaAPI::WexaAPI(Session& session)
 }
 
 WexaAPI::Outcome<Answer> WexaAPI::ask(QString question, QList<Turn> history,
-    std::optional<QByteArray> screenshot, std::optional<Viewing> viewing)
+    std::optional<QByteArray> screenshot, std::optional<Viewing> viewing, QList<Upload> files)
 {
     const QPointer<Session> session = m_session;
     const QJsonArray turns = historyPayload(history);
     Result<ServiceReply, Failure> reply = fail(Failure::offline());
-    if (screenshot) {
+    // Only a form can carry files, so files without a screenshot go as a form too.
+    if (screenshot || !files.isEmpty()) {
         reply = co_await sendMultipart(
-            session, QStringLiteral("/api/ask"), question, turns, *screenshot, viewing);
+            session, QStringLiteral("/api/ask"), question, turns, screenshot, viewing, files);
     } else {
         QJsonObject body { { QStringLiteral("question"), question }, { QStringLiteral("history"), turns } };
         if (viewing)
@@ -80,7 +81,8 @@ WexaAPI::Outcome<ServiceReply> WexaAPI::sendRaw(
 }
 
 WexaAPI::Outcome<ServiceReply> WexaAPI::sendMultipart(QPointer<Session> session, QString path,
-    QString question, QJsonArray history, QByteArray image, std::optional<Viewing> viewing)
+    QString question, QJsonArray history, std::optional<QByteArray> image, std::optional<Viewing> viewing,
+    QList<Upload> files)
 {
     const auto token = co_await bearerToken(session);
     if (!token)
@@ -91,11 +93,18 @@ WexaAPI::Outcome<ServiceReply> WexaAPI::sendMultipart(QPointer<Session> session,
     if (viewing)
         form.addText(
             "viewing", QString::fromUtf8(QJsonDocument(viewing->payload()).toJson(QJsonDocument::Compact)));
-    form.addFile("files", QStringLiteral("screen.png"), "image/png", image);
+    if (image)
+        form.addFile("files", QStringLiteral("screen.png"), "image/png", *image);
+    for (const Upload& file : files)
+        form.addFile("files", file.fileName, file.type, file.bytes);
 
     QNetworkRequest request = serviceRequest(path, token.value(), kSendTimeout);
     request.setHeader(QNetworkRequest::ContentTypeHeader, form.contentType());
-    co_return co_await exchange(session, request, "POST", form.finish(), ServerText::Fixed, kScreenFailed);
+    // Without a screenshot the form is an ordinary question: the service's
+    // own text, or the usual one.
+    const ServerText text = image ? ServerText::Fixed : ServerText::FromBody;
+    co_return co_await exchange(
+        session, request, "POST", form.finish(), text, image ? kScreenFailed : kFinishFailed);
 }
 
 WexaAPI::Outcome<ServiceReply> WexaAPI::get(QPointer<Session> session, QString path, Query query)

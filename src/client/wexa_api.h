@@ -59,11 +59,19 @@ public:
 
     explicit WexaAPI(Session& session);
 
-    // Asking the assistant. With a screenshot the question goes as a
-    // multipart form, otherwise as JSON. A reply that is not a JSON answer
-    // becomes an answer whose text is the reply body.
+    // A file that goes with a question as one "files" part of its form.
+    struct Upload {
+        QString fileName;
+        QByteArray type;
+        QByteArray bytes;
+    };
+
+    // Asking the assistant. With a screenshot or files the question goes as
+    // a multipart form (the screenshot as "screen.png", then one "files" part
+    // per file), otherwise as JSON. A reply that is not a JSON answer becomes
+    // an answer whose text is the reply body.
     Outcome<Answer> ask(QString question, QList<Turn> history, std::optional<QByteArray> screenshot,
-        std::optional<Viewing> viewing);
+        std::optional<Viewing> viewing, QList<Upload> files = {});
 
     // Notifications and the email behind them.
     struct Notifications {
@@ -200,7 +208,8 @@ private:
     static Outcome<ServiceReply> sendRaw(
         QPointer<Session> session, QString path, QByteArray json, QByteArray method);
     static Outcome<ServiceReply> sendMultipart(QPointer<Session> session, QString path, QString question,
-        QJsonArray history, QByteArray image, std::optional<Viewing> viewing);
+        QJsonArray history, std::optional<QByteArray> image, std::optional<Viewing> viewing,
+        QList<Upload> files = {});
     static Outcome<ServiceReply> get(QPointer<Session> session, QString path, Query query);
 
     // For the operations that build their own request: a fresh token (a

@@ -392,8 +392,8 @@ private Q_SLOTS:
     void theStandInAnswersAndKeepsTheScreenshot()
     {
         FakeAskService stand(service().server);
-        const Answer plain = ask(QStringLiteral("Where is my lease?"));
-        QVERIFY(plain.answer.contains(QStringLiteral("Where is my lease?")));
+        const Answer plain = ask(QStringLiteral("Open my lease?"));
+        QVERIFY(plain.answer.contains(QStringLiteral("Open my lease?")));
         QVERIFY(plain.links && plain.links->size() == 2);
         QVERIFY(plain.files && plain.open);
 

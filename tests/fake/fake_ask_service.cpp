@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 
 #include <mutex>
 
@@ -10,15 +11,18 @@ namespace wexa::fake {
 struct FakeAskService::State {
     mutable std::mutex mutex;
     QList<QByteArray> screenshots;
+    QList<FakePart> attachments;
 };
 
 namespace {
 
-QJsonObject cannedAnswer(const QString& question, bool sawScreen)
+QJsonObject cannedAnswer(const QString& question, bool sawScreen, const QStringList& attached = {})
 {
-    const QString text = sawScreen
+    QString text = sawScreen
         ? QStringLiteral("I can see your screen. You asked: \u201c%1\u201d").arg(question)
         : QStringLiteral("You asked: \u201c%1\u201d. Here is what I found.").arg(question);
+    if (!attached.isEmpty())
+        text += QStringLiteral(" I have your files: %1.").arg(attached.join(QStringLiteral(", ")));
     const QJsonArray links {
         QJsonObject { { QStringLiteral("title"), QStringLiteral("Your notifications") },
             { QStringLiteral("path"), QStringLiteral("/notifications") } },
@@ -28,11 +32,16 @@ QJsonObject cannedAnswer(const QString& question, bool sawScreen)
     const QJsonArray files { QJsonObject { { QStringLiteral("id"), QStringLiteral("file-1") },
         { QStringLiteral("name"), QStringLiteral("Lease agreement.pdf") },
         { QStringLiteral("url"), QStringLiteral("https://files.wexa.test/file-1") } } };
-    return QJsonObject { { QStringLiteral("answer"), text }, { QStringLiteral("links"), links },
-        { QStringLiteral("files"), files }, { QStringLiteral("needsConfirm"), false },
-        { QStringLiteral("open"),
+    QJsonObject answer { { QStringLiteral("answer"), text }, { QStringLiteral("links"), links },
+        { QStringLiteral("files"), files }, { QStringLiteral("needsConfirm"), false } };
+    // A page to open only when asked to open something: otherwise every demo
+    // question would open the browser.
+    if (question.contains(QLatin1String("open"), Qt::CaseInsensitive)) {
+        answer.insert(QStringLiteral("open"),
             QJsonObject { { QStringLiteral("url"), QStringLiteral("https://wexa.test/diary") },
-                { QStringLiteral("label"), QStringLiteral("Diary") } } } };
+                { QStringLiteral("label"), QStringLiteral("Diary") } });
+    }
+    return answer;
 }
 
 } // namespace
@@ -51,15 +60,23 @@ FakeAskService::FakeAskService(FakeServer& server)
                 200, cannedAnswer(body.value(QStringLiteral("question")).toString(), false));
         }
         QString question;
+        bool sawScreen = false;
+        QStringList attached;
         for (const FakePart& part : parts) {
             if (part.name == "question")
                 question = QString::fromUtf8(part.data);
-            if (part.name == "files" && part.contentType == "image/png") {
-                std::lock_guard lock(state->mutex);
+            if (part.name != "files")
+                continue;
+            std::lock_guard lock(state->mutex);
+            if (part.fileName == "screen.png" && part.contentType == "image/png") {
+                sawScreen = true;
                 state->screenshots.append(part.data);
+            } else {
+                attached.append(QString::fromUtf8(part.fileName.value_or(QByteArray())));
+                state->attachments.append(part);
             }
         }
-        return FakeReply::json(200, cannedAnswer(question, true));
+        return FakeReply::json(200, cannedAnswer(question, sawScreen, attached));
     });
 }
 
@@ -67,6 +84,12 @@ QList<QByteArray> FakeAskService::screenshots() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->screenshots;
+}
+
+QList<FakePart> FakeAskService::attachments() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->attachments;
 }
 
 } // namespace wexa::fake

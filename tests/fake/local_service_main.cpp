@@ -7,8 +7,20 @@
 // the Wexa endpoints under "/api/"; every Wexa request needs an identity
 // token this process issued.
 
+#include "fake_agent_service.h"
 #include "fake_ask_service.h"
+#include "fake_booking_service.h"
+#include "fake_diary_service.h"
+#include "fake_inbound_service.h"
+#include "fake_settings_service.h"
+#include "fake_workspaces_service.h"
+#include "fake_contacts_service.h"
+#include "fake_filing_service.h"
 #include "fake_identity_service.h"
+#include "fake_lists_service.h"
+#include "fake_mail_service.h"
+#include "fake_outbox_service.h"
+#include "fake_provider_service.h"
 #include "fake_server.h"
 
 #include <QFile>
@@ -86,8 +98,47 @@ int main(int argc, char* argv[])
 
     FakeServer server(options.port);
     FakeIdentityService identity(server, QStringLiteral("/identity"), options.apiKey);
-    server.guard(QStringLiteral("/api/"), identity.requireIdToken());
+    // The agent's requests carry a machine key, which the agent service checks.
+    server.guard(QStringLiteral("/api/"), FakeAgentService::exceptAgentPaths(identity.requireIdToken()));
     FakeAskService ask(server);
+    FakeMailService mail(server);
+    FakeOutboxService outbox(server);
+    FakeFilingService filing(server);
+    // Filing an email's attachment takes it from the mail.
+    filing.setSourceLookup([&mail](const QString& obsId, const QString& name) {
+        std::optional<FakeFilingService::Source> source;
+        if (const auto attachment = mail.attachment(obsId, name))
+            source = FakeFilingService::Source { attachment->contentType, attachment->bytes, attachment->from,
+                attachment->subject, attachment->date };
+        return source;
+    });
+    FakeListsService lists(server);
+    FakeContactsService contacts(server);
+    if (options.demo) {
+        mail.seedDemo();
+        outbox.seedDemo();
+        filing.seedDemo();
+        lists.seedDemo();
+        contacts.seedDemo();
+    }
+    FakeDiaryService diary(server);
+    FakeBookingService booking(server);
+    FakeInboundService inbound(server);
+    FakeWorkspacesService workspaces(server);
+    FakeSettingsService settings(server);
+    if (options.demo) {
+        diary.seedDemo();
+        booking.seedDemo();
+        inbound.seedDemo();
+        workspaces.seedDemo();
+        settings.seedDemo();
+    }
+    // Apple's and Google's sign-in; the web application's side of Apple's
+    // lives under "/web" (point WEXA_WEB there), outside the guarded "/api/".
+    FakeProviderService providers(server, identity, QStringLiteral("/identity"), QStringLiteral("/web"));
+    FakeAgentService agent(server, identity);
+    if (options.demo)
+        agent.seedDemo();
     if (options.demo)
         seedDemoData(identity);
 

@@ -1,0 +1,65 @@
+#include "ask/link_card.h"
+
+#include "ask/link_address.h"
+#include "shell/theme_icon.h"
+#include "shell/wexa_mac_theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace wexa {
+
+namespace {
+
+constexpr auto kHover = std::chrono::milliseconds(120);
+constexpr int kPadding = 12;
+constexpr int kIcon = 12;
+constexpr int kGap = 8;
+constexpr qreal kRadius = 9;
+
+} // namespace
+
+LinkCard::LinkCard(const QString& title, const QString& path, QWidget* parent)
+    : HoverButton(kHover, parent)
+    , m_path(path)
+{
+    setText(title);
+    setToolTip(title);
+    setFont(WexaMacTheme::font(12.5, QFont::Medium));
+    setFixedHeight(kHeight);
+    setMaximumWidth(kMaxWidth);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &LinkCard::clicked, this, [this] { LinkAddress::open(LinkAddress::forLink(m_path)); });
+}
+
+QColor LinkCard::contentColor() const
+{
+    return WexaMacTheme::mix(WexaMacTheme::gold(), WexaMacTheme::goldBright(), hoverProgress());
+}
+
+QColor LinkCard::strokeColor() const
+{
+    return WexaMacTheme::mix(WexaMacTheme::border(), WexaMacTheme::gold(), hoverProgress());
+}
+
+void LinkCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter.fillPath(shape, WexaMacTheme::card());
+    painter.setPen(QPen(strokeColor(), 1));
+    painter.drawPath(shape);
+
+    const QColor color = contentColor();
+    const QPixmap icon
+        = ThemeIcon::pixmap(QStringLiteral("arrow-up-right-square"), kIcon, color, devicePixelRatioF());
+    painter.drawPixmap(QPoint(kPadding, (height() - kIcon) / 2), icon);
+    const QRect textArea = rect().adjusted(kPadding + kIcon + kGap, 0, -kPadding, 0);
+    painter.setPen(color);
+    painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
+        fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+}
+
+} // namespace wexa

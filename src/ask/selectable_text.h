@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QTextEdit>
+
+class QTextDocument;
+
+namespace wexa {
+
+// Wrapped plain text that the user can select and copy, drawn on whatever is
+// behind it, with extra space between its lines. Its height for a width can
+// be measured without making the widget, and the widget takes exactly that.
+class SelectableText : public QTextEdit {
+    Q_OBJECT
+
+public:
+    struct Style {
+        QFont font;
+        QColor color;
+        qreal lineSpacing = 0; // extra pixels under every line
+    };
+
+    SelectableText(const QString& text, const Style& style, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    const Style& style() const { return m_style; }
+    void setColor(const QColor& color);
+
+    // The height the text takes wrapped to width.
+    static int heightFor(const QString& text, const Style& style, int width);
+    // The width of its widest line unwrapped.
+    static int naturalWidth(const QString& text, const Style& style);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    // The conversation around it scrolls, not the text.
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    static void fill(QTextDocument& document, const QString& text, const Style& style);
+
+    QString m_text;
+    Style m_style;
+};
+
+} // namespace wexa

@@ -1,0 +1,110 @@
+#include "platform/screen_context.h"
+
+#include "platform/screen_permission.h"
+
+#include <QBuffer>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <QCoroTimer>
+
+#include <chrono>
+#include <cmath>
+
+namespace wexa {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough for the X server (and a compositor, where one runs) to take
+// the hidden windows off the screen before it is read.
+constexpr auto kSettle = 150ms;
+
+} // namespace
+
+QScreen* ScreenContext::screenUnder(const QPoint& point)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen->geometry().contains(point))
+            return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+std::optional<QByteArray> ScreenContext::png(const QImage& image, qreal maxWidth)
+{
+    if (image.isNull() || image.width() <= 0)
+        return std::nullopt;
+    const qreal scale = std::min(maxWidth / image.width(), 1.0);
+    const qreal width = scale < 1 ? maxWidth : image.width();
+    // Multiplied before dividing, so whole results stay whole (2880 x 1800
+    // gives exactly 1000, not 999.99...).
+    const qreal height = scale < 1 ? image.height() * maxWidth / image.width() : image.height();
+    const int pixelsWide = int(std::trunc(width));
+    const int pixelsHigh = int(std::trunc(height));
+    if (pixelsWide <= 0 || pixelsHigh <= 0)
+        return std::nullopt;
+
+    QImage bitmap(pixelsWide, pixelsHigh, QImage::Format_RGBA8888);
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter painter(&bitmap);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(0, 0, width, height), image);
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!bitmap.save(&buffer, "PNG") || data.isEmpty())
+        return std::nullopt;
+    return data;
+}
+
+QCoro::Task<std::optional<QByteArray>> ScreenContext::capture(QList<QWidget*> excluding)
+{
+    if (!ScreenPermission::instance().preflight())
+        co_return std::nullopt;
+    QPointer<QScreen> screen = screenUnder(QCursor::pos());
+    if (!screen)
+        co_return std::nullopt;
+
+    // Only windows on screen need to leave it; each comes back afterwards,
+    // the active one active again.
+    QList<QPointer<QWidget>> hidden;
+    QPointer<QWidget> active;
+    for (QWidget* widget : excluding) {
+        if (!widget || !widget->isWindow() || !widget->isVisible())
+            continue;
+        if (widget->isActiveWindow())
+            active = widget;
+        hidden.append(widget);
+        widget->hide();
+    }
+    if (!hidden.isEmpty())
+        co_await QCoro::sleepFor(kSettle);
+
+    std::optional<QByteArray> picture;
+    if (screen)
+        picture = png(screen->grabWindow(0).toImage(), kMaxWidth);
+
+    for (const QPointer<QWidget>& widget : hidden) {
+        if (widget)
+            widget->show();
+    }
+    if (active) {
+        active->raise();
+        active->activateWindow();
+    }
+    co_return picture;
+}
+
+void ScreenContext::openSettings() { }
+
+} // namespace wexa

@@ -1,0 +1,91 @@
+#pragma once
+
+// Stand-ins for the desktop around the ask surfaces: the opener of addresses,
+// the file chooser, the screen permission, and what the service was asked.
+
+#include "fake_server.h"
+#include "platform/attachment_chooser.h"
+#include "platform/screen_permission.h"
+#include "platform/url_opener.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQueue>
+
+namespace wexa::test {
+
+// Records every address instead of opening it, while it exists.
+class RecordingOpener final : public UrlOpener {
+public:
+    RecordingOpener() { UrlOpener::setInstance(this); }
+    ~RecordingOpener() override { UrlOpener::setInstance(nullptr); }
+
+    bool open(const QUrl& address) override
+    {
+        opened.append(address);
+        return true;
+    }
+
+    QList<QUrl> opened;
+};
+
+// Answers each choice with the next scripted list of files (empty:
+// cancelled), while it exists.
+class RecordingChooser final : public AttachmentChooser {
+public:
+    RecordingChooser() { AttachmentChooser::setInstance(this); }
+    ~RecordingChooser() override { AttachmentChooser::setInstance(nullptr); }
+
+    QCoro::Task<QList<QUrl>> choose(QString prompt) override
+    {
+        prompts.append(prompt);
+        co_return answers.isEmpty() ? QList<QUrl> {} : answers.dequeue();
+    }
+
+    QQueue<QList<QUrl>> answers;
+    QStringList prompts;
+};
+
+// A screen permission the test grants or refuses, while it exists.
+class ScriptedPermission final : public ScreenPermission {
+public:
+    explicit ScriptedPermission(bool granted)
+        : granted(granted)
+    {
+        ScreenPermission::setInstance(this);
+    }
+    ~ScriptedPermission() override { ScreenPermission::setInstance(nullptr); }
+
+    bool preflight() const override { return granted; }
+    void request() override { ++requests; }
+
+    bool granted;
+    int requests = 0;
+};
+
+// The questions that reached "/api/ask" as JSON, in order.
+inline QList<QJsonObject> askedJson(const fake::FakeServer& server)
+{
+    QList<QJsonObject> bodies;
+    for (const fake::FakeRequest& request : server.requestsTo(QStringLiteral("/api/ask")))
+        bodies.append(request.json());
+    return bodies;
+}
+
+// The "content" of each history entry of a question.
+inline QStringList historyTexts(const QJsonObject& question)
+{
+    QStringList texts;
+    for (const QJsonValue& turn : question.value(QStringLiteral("history")).toArray())
+        texts.append(turn.toObject().value(QStringLiteral("content")).toString());
+    return texts;
+}
+
+inline fake::FakeReply answerReply(const QString& text, QJsonObject extra = {})
+{
+    extra.insert(QStringLiteral("answer"), text);
+    return fake::FakeReply::json(200, extra);
+}
+
+} // namespace wexa::test
