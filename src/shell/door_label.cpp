@@ -17,6 +17,9 @@ DoorLabel::DoorLabel(
     QPalette colours = m_text->palette();
     colours.setColor(QPalette::WindowText, color);
     m_text->setPalette(colours);
+    // Inside a button a label would take the button's text role, which the
+    // application palette makes light.
+    m_text->setForegroundRole(QPalette::WindowText);
     if (mark) {
         mark->setParent(this);
         row->addWidget(mark, 0, Qt::AlignVCenter);

@@ -8,6 +8,8 @@
 #include <QEnterEvent>
 #include <QGraphicsEffect>
 #include <QSignalSpy>
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 using namespace wexa;
@@ -162,6 +164,22 @@ private Q_SLOTS:
         QCOMPARE(door.text(), label);
         QCOMPARE(door.look(), Door::Look::White);
         QVERIFY(door.isEnabled());
+    }
+
+    // The application's dark palette makes button text light; a door's own
+    // label must keep its dark ink on the white door.
+    void appleDoorKeepsItsInkUnderTheApplicationPalette()
+    {
+        const QPalette before = QApplication::palette();
+        WexaMacTheme::applyApplicationStyle();
+        AppleDoor door(LandingMode::SignIn);
+        const QList<QLabel*> labels = door.findChildren<QLabel*>();
+        QApplication::setPalette(before);
+        QVERIFY(!labels.isEmpty());
+        for (QLabel* label : labels) {
+            if (!label->text().isEmpty())
+                QVERIFY2(label->palette().color(label->foregroundRole()).lightness() < 80, "light ink on a white door");
+        }
     }
 
     void goldLinkIsUnderlinedOnlyWhileHovered()
