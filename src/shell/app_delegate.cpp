@@ -112,9 +112,12 @@ QCoro::Task<> AppDelegate::launch()
     co_await std::move(m_restoring);
     if (!self)
         co_return;
-    co_await m_machine->loaded();
-    if (!self)
-        co_return;
+    // Nobody signed in: the window opens without waiting for the pairing.
+    if (m_session->email()) {
+        co_await m_machine->loaded();
+        if (!self)
+            co_return;
+    }
     if (!m_session->email() || !m_machine->credentials()) {
         openSetup();
         co_await qCoro(this, &AppDelegate::mainWindowShown, std::chrono::seconds(2));
