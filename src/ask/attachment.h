@@ -16,7 +16,6 @@ public:
     // ("application/octet-stream" when none is) and its bytes; nothing when it
     // is not a local file or cannot be read.
     static std::optional<WexaAPI::Upload> read(const QUrl& file);
-    static QByteArray typeForName(const QString& name);
 };
 
 } // namespace wexa

@@ -3,13 +3,13 @@
 #include "wexa_api.h"
 
 #include "direct_request.h"
+#include "file_type.h"
 #include "json_decode.h"
 #include "lossy.h"
 #include "multipart_form.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 
 namespace wexa {
 
@@ -19,22 +19,6 @@ const QString kOutboxPath = QStringLiteral("/api/outbox");
 const QString kAttachmentPath = QStringLiteral("/api/outbox/attachment");
 const QString kAttachFailed = QStringLiteral("Couldn't attach that.");
 constexpr qsizetype kMostFilesPerUpload = 6;
-
-// The type registered for the name's extension; a name without one (the
-// database would otherwise guess from whole names such as "README"), or an
-// extension nobody registered, is plain bytes.
-QByteArray mimeTypeForName(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1)
-        return "application/octet-stream";
-    static const QMimeDatabase database;
-    const QMimeType type
-        = database.mimeTypeForFile(QStringLiteral("file") + name.sliced(dot), QMimeDatabase::MatchExtension);
-    if (!type.isValid() || type.isDefault())
-        return "application/octet-stream";
-    return type.name().toUtf8();
-}
 
 struct ReadFile {
     QString name;
@@ -105,7 +89,7 @@ WexaAPI::Outcome<std::optional<QList<DraftAttachment>>> WexaAPI::attach(QString 
     int written = 0;
     for (const QUrl& url : files.first(std::min(files.size(), kMostFilesPerUpload))) {
         if (const std::optional<ReadFile> file = readLocalFile(url)) {
-            form.addFile("files", file->name, mimeTypeForName(file->name), file->bytes);
+            form.addFile("files", file->name, FileType::forName(file->name), file->bytes);
             ++written;
         }
     }
