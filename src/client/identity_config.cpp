@@ -17,9 +17,7 @@ IdentityConfig IdentityConfig::fromEnvironment()
                               .value_or(QUrl(QString::fromUtf8(build::kIdentityAccountsUrl)));
     config.tokenBase = ServiceAddress::fromEnvironment("WEXA_IDENTITY_TOKEN_URL")
                            .value_or(QUrl(QString::fromUtf8(build::kIdentityTokenUrl)));
-    config.apiKey = qEnvironmentVariableIsSet("WEXA_IDENTITY_API_KEY")
-        ? qEnvironmentVariable("WEXA_IDENTITY_API_KEY")
-        : QString::fromUtf8(build::kIdentityApiKey);
+    config.apiKey = ServiceAddress::setting("WEXA_IDENTITY_API_KEY", build::kIdentityApiKey);
     config.requestUri
         = WexaMacConfig::site().adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
     return config;

@@ -18,6 +18,11 @@ QUrl ServiceAddress::join(const QUrl& base, const QString& path)
     return address;
 }
 
+QString ServiceAddress::setting(const char* variable, const char* builtIn)
+{
+    return qEnvironmentVariableIsSet(variable) ? qEnvironmentVariable(variable) : QString::fromUtf8(builtIn);
+}
+
 bool ServiceAddress::isSafeBase(const QUrl& address)
 {
     if (!address.isValid() || address.isRelative() || address.host().isEmpty())

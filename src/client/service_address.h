@@ -23,6 +23,10 @@ public:
     // ignored with one log line.
     static std::optional<QUrl> fromEnvironment(const char* variable);
 
+    // A text setting: the environment variable when it is set (even empty),
+    // otherwise the value built in.
+    static QString setting(const char* variable, const char* builtIn);
+
     // Whether the address is https, or http to a loopback host.
     static bool isSafeBase(const QUrl& address);
 };

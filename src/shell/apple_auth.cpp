@@ -53,9 +53,7 @@ AppleAuth::Config AppleAuth::Config::fromEnvironment()
     Config config;
     config.authorizeEndpoint = ServiceAddress::fromEnvironment("WEXA_APPLE_AUTHORIZE_URL")
                                    .value_or(QUrl(QString::fromUtf8(build::kAppleAuthorizeUrl)));
-    config.servicesId = qEnvironmentVariableIsSet("WEXA_APPLE_SERVICES_ID")
-        ? qEnvironmentVariable("WEXA_APPLE_SERVICES_ID")
-        : QString::fromUtf8(build::kAppleServicesId);
+    config.servicesId = ServiceAddress::setting("WEXA_APPLE_SERVICES_ID", build::kAppleServicesId);
     config.callback = ServiceAddress::join(WexaMacConfig::web(), QStringLiteral("/api/auth/apple/callback"));
     config.claim = ServiceAddress::join(WexaMacConfig::web(), QStringLiteral("/api/auth/apple/claim"));
     return config;

@@ -40,9 +40,7 @@ GoogleAuth::Config GoogleAuth::Config::fromEnvironment()
                                    .value_or(QUrl(QString::fromUtf8(build::kGoogleAuthorizeUrl)));
     config.tokenEndpoint = ServiceAddress::fromEnvironment("WEXA_GOOGLE_TOKEN_URL")
                                .value_or(QUrl(QString::fromUtf8(build::kGoogleTokenUrl)));
-    config.clientId = qEnvironmentVariableIsSet("WEXA_GOOGLE_CLIENT_ID")
-        ? qEnvironmentVariable("WEXA_GOOGLE_CLIENT_ID")
-        : QString::fromUtf8(build::kGoogleClientId);
+    config.clientId = ServiceAddress::setting("WEXA_GOOGLE_CLIENT_ID", build::kGoogleClientId);
     return config;
 }
 
