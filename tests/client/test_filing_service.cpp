@@ -25,8 +25,6 @@ const QString kFetch = QStringLiteral("Wexa couldn't fetch that.");
 const QString kDocumentFailed = QStringLiteral("Couldn't fetch that document.");
 const QString kDownloadPath = QStringLiteral("/api/filing/download");
 
-QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
-
 QByteArray contents(const QString& path)
 {
     QFile file(path);
@@ -60,10 +58,6 @@ class TestFilingService : public QObject {
     test::SignedInService& service() { return *m_service; }
     WexaAPI api() { return service().api(); }
     QString filingFolder() const { return m_runtime->filePath(QStringLiteral("WexaFiling")); }
-    void answer(const QByteArray& method, const QString& path, const QByteArray& body, int status = 200)
-    {
-        service().server.script(method, path, FakeReply::text(status, body, "application/json"));
-    }
     void serveDocument(const QByteArray& bytes, int status = 200)
     {
         service().server.script("GET", kDownloadPath, FakeReply::text(status, bytes, "application/pdf"));
@@ -127,7 +121,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QList<WexaFolder>, expected);
-        answer("GET", QStringLiteral("/api/filing/folders"), body);
+        service().answer("GET", QStringLiteral("/api/filing/folders"), body);
 
         const auto folders = test::waitFor(api().folders());
 
@@ -180,7 +174,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QList<WexaFiledFile>, expected);
-        answer("GET", QStringLiteral("/api/filing/files"), body);
+        service().answer("GET", QStringLiteral("/api/filing/files"), body);
 
         const auto files = test::waitFor(api().files(QStringLiteral("f2"), false));
 
@@ -202,7 +196,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, superseded);
         QFETCH(QueryItems, query);
-        answer("GET", QStringLiteral("/api/filing/files"), R"({"files":[]})");
+        service().answer("GET", QStringLiteral("/api/filing/files"), R"({"files":[]})");
 
         QVERIFY(test::waitFor(api().files(QStringLiteral("f 1&2"), superseded)).ok());
 
@@ -221,20 +215,20 @@ private Q_SLOTS:
         const QString folders = QStringLiteral("/api/filing/folders");
         QTest::newRow("a folder at the top") << Operation([](WexaAPI api) {
             return test::failureOf(api.newFolder(QStringLiteral("Tax"), std::nullopt));
-        }) << folders << compact({ { "name", "Tax" } });
+        }) << folders << test::compact({ { "name", "Tax" } });
         QTest::newRow("an empty parent is sent") << Operation([](WexaAPI api) {
             return test::failureOf(api.newFolder(QStringLiteral("Tax"), QString()));
-        }) << folders << compact({ { "name", "Tax" }, { "parentId", "" } });
+        }) << folders << test::compact({ { "name", "Tax" }, { "parentId", "" } });
         QTest::newRow("a folder inside another") << Operation([](WexaAPI api) {
             return test::failureOf(api.newFolder(QStringLiteral("2025"), QStringLiteral("f9")));
-        }) << folders << compact({ { "name", "2025" }, { "parentId", "f9" } });
+        }) << folders << test::compact({ { "name", "2025" }, { "parentId", "f9" } });
         QTest::newRow("an email's attachment")
             << Operation([](WexaAPI api) {
                    return test::failureOf(api.fileAttachment(
                        QStringLiteral("em-3"), QStringLiteral("Lease.pdf"), QStringLiteral("f2")));
                })
             << QStringLiteral("/api/filing/files")
-            << compact(
+            << test::compact(
                    { { "sourceObsId", "em-3" }, { "attachmentName", "Lease.pdf" }, { "folderId", "f2" } });
     }
 
@@ -243,14 +237,14 @@ private Q_SLOTS:
         QFETCH(Operation, operation);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        answer("POST", path, "");
+        service().answer("POST", path, "");
 
         QCOMPARE(operation(api()), std::nullopt);
 
         const FakeRequest request = service().serviceRequests().value(0);
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, path);
-        QCOMPARE(compact(request.json()), body);
+        QCOMPARE(test::compact(request.json()), body);
     }
 
     void failsAsTheServiceSays_data()
@@ -261,9 +255,6 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<Failure>("expected");
 
-        const auto error = [](int status, const char* text) {
-            return FakeReply::json(status, QJsonObject { { "error", text } });
-        };
         const Operation folders = [](WexaAPI api) { return test::failureOf(api.folders()); };
         const Operation files
             = [](WexaAPI api) { return test::failureOf(api.files(QStringLiteral("f1"), true)); };
@@ -276,19 +267,19 @@ private Q_SLOTS:
         const QString foldersPath = QStringLiteral("/api/filing/folders");
         const QString filesPath = QStringLiteral("/api/filing/files");
 
-        QTest::newRow("folders: 500")
-            << folders << QByteArray("GET") << foldersPath << error(500, "x") << Failure::server(kFetch);
-        QTest::newRow("folders: 403")
-            << folders << QByteArray("GET") << foldersPath << error(403, "x") << Failure::signedOut();
+        QTest::newRow("folders: 500") << folders << QByteArray("GET") << foldersPath
+                                      << test::errorReply(500, "x") << Failure::server(kFetch);
+        QTest::newRow("folders: 403") << folders << QByteArray("GET") << foldersPath
+                                      << test::errorReply(403, "x") << Failure::signedOut();
         QTest::newRow("files: 404") << files << QByteArray("GET") << filesPath
-                                    << error(404, "No such folder.") << Failure::server(kFetch);
+                                    << test::errorReply(404, "No such folder.") << Failure::server(kFetch);
         QTest::newRow("files: no reply")
             << files << QByteArray("GET") << filesPath << FakeReply::dropped() << Failure::offline();
         QTest::newRow("new folder: 400")
-            << newFolder << QByteArray("POST") << foldersPath << error(400, "Name the folder.")
+            << newFolder << QByteArray("POST") << foldersPath << test::errorReply(400, "Name the folder.")
             << Failure::server(QStringLiteral("Name the folder."));
-        QTest::newRow("new folder: 401")
-            << newFolder << QByteArray("POST") << foldersPath << error(401, "x") << Failure::signedOut();
+        QTest::newRow("new folder: 401") << newFolder << QByteArray("POST") << foldersPath
+                                         << test::errorReply(401, "x") << Failure::signedOut();
         QTest::newRow("file an attachment: 500 without a text")
             << file << QByteArray("POST") << filesPath << FakeReply::text(500, "oops")
             << Failure::server(kFinish);
@@ -301,10 +292,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(FakeReply, reply);
         QFETCH(Failure, expected);
-        service().server.script(method, path, reply);
-
-        QCOMPARE(operation(api()), std::optional(expected));
-        QCOMPARE(service().serviceRequests().size(), 1);
+        test::expectFailure(service(), operation, method, path, reply, expected);
     }
 
     void downloadsUnderTheBaseNameOnly_data()

@@ -19,8 +19,6 @@ namespace {
 const QString kFinish = QStringLiteral("Wexa couldn't finish that. Try again.");
 const QString kFetch = QStringLiteral("Wexa couldn't fetch that.");
 
-QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
-
 const QByteArray kTodoJson = R"({"id":"l1","name":"To do","kind":"todo","system":true,"order":0})";
 const QByteArray kBillsJson = R"({"id":"l2","name":"Bills","kind":"bills","system":true,"order":1})";
 const QByteArray kBillJson = R"({"id":"i2","listId":"l2","type":"bill","title":"Rates","amount":"2310.45",)"
@@ -45,10 +43,6 @@ class TestListsService : public QObject {
 
     test::SignedInService& service() { return *m_service; }
     WexaAPI api() { return service().api(); }
-    void answer(const QByteArray& method, const QString& path, const QByteArray& body, int status = 200)
-    {
-        service().server.script(method, path, FakeReply::text(status, body, "application/json"));
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -96,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QList<WexaList>, lists);
         QFETCH(QList<WexaItem>, items);
-        answer("GET", QStringLiteral("/api/lists"), body);
+        service().answer("GET", QStringLiteral("/api/lists"), body);
 
         const auto result = test::waitFor(api().lists());
 
@@ -118,16 +112,17 @@ private Q_SLOTS:
                 return test::failureOf(api.addItem(QStringLiteral("l2"), QStringLiteral(" Rates "), amount));
             });
         };
-        QTest::newRow("an item without an amount") << add(std::nullopt) << QByteArray("POST") << item
-                                                   << compact({ { "listId", "l2" }, { "title", " Rates " } });
+        QTest::newRow("an item without an amount")
+            << add(std::nullopt) << QByteArray("POST") << item
+            << test::compact({ { "listId", "l2" }, { "title", " Rates " } });
         QTest::newRow("an empty amount is not sent")
             << add(QString()) << QByteArray("POST") << item
-            << compact({ { "listId", "l2" }, { "title", " Rates " } });
+            << test::compact({ { "listId", "l2" }, { "title", " Rates " } });
         QTest::newRow("an amount of one space is sent")
             << add(QStringLiteral(" ")) << QByteArray("POST") << item
-            << compact({ { "listId", "l2" }, { "title", " Rates " }, { "amount", " " } });
+            << test::compact({ { "listId", "l2" }, { "title", " Rates " }, { "amount", " " } });
         QTest::newRow("an amount") << add(QStringLiteral("R1 850,00")) << QByteArray("POST") << item
-                                   << compact({ { "listId", "l2" }, { "title", " Rates " },
+                                   << test::compact({ { "listId", "l2" }, { "title", " Rates " },
                                           { "amount", "R1 850,00" } });
         QTest::newRow("ticking off sends a JSON true")
             << Operation([](WexaAPI api) { return test::failureOf(api.completeItem(QStringLiteral("i1"))); })
@@ -151,15 +146,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        answer(method, path, "{}");
-
-        QCOMPARE(operation(api()), std::nullopt);
-
-        const FakeRequest request = service().serviceRequests().value(0);
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.path, path);
-        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(compact(request.json()), body);
+        test::expectJsonRequest(service(), operation, method, path, body);
     }
 
     void readsTheAddedItem_data()
@@ -179,7 +166,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(std::optional<WexaItem>, expected);
-        answer("POST", QStringLiteral("/api/lists/item"), body, 201);
+        service().answer("POST", QStringLiteral("/api/lists/item"), body, 201);
 
         const auto result = test::waitFor(api().addItem(QStringLiteral("l2"), QStringLiteral("Rates"), {}));
 
@@ -195,9 +182,6 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<Failure>("expected");
 
-        const auto error = [](int status, const char* text) {
-            return FakeReply::json(status, QJsonObject { { "error", text } });
-        };
         const Operation lists = [](WexaAPI api) { return test::failureOf(api.lists()); };
         const Operation add = [](WexaAPI api) {
             return test::failureOf(api.addItem(QStringLiteral("l1"), QStringLiteral("t"), {}));
@@ -213,24 +197,26 @@ private Q_SLOTS:
         const QString listsPath = QStringLiteral("/api/lists");
         const QString itemPath = QStringLiteral("/api/lists/item");
 
-        QTest::newRow("lists: 500") << lists << QByteArray("GET") << listsPath << error(500, "x")
+        QTest::newRow("lists: 500") << lists << QByteArray("GET") << listsPath << test::errorReply(500, "x")
                                     << Failure::server(kFetch);
-        QTest::newRow("lists: 401") << lists << QByteArray("GET") << listsPath << error(401, "x")
+        QTest::newRow("lists: 401") << lists << QByteArray("GET") << listsPath << test::errorReply(401, "x")
                                     << Failure::signedOut();
-        QTest::newRow("add: 404") << add << QByteArray("POST") << itemPath << error(404, "That list is gone.")
+        QTest::newRow("add: 404") << add << QByteArray("POST") << itemPath
+                                  << test::errorReply(404, "That list is gone.")
                                   << Failure::server(QStringLiteral("That list is gone."));
         QTest::newRow("add: no reply")
             << add << QByteArray("POST") << itemPath << FakeReply::dropped() << Failure::offline();
-        QTest::newRow("tick off: 403")
-            << complete << QByteArray("PATCH") << itemPath << error(403, "x") << Failure::signedOut();
+        QTest::newRow("tick off: 403") << complete << QByteArray("PATCH") << itemPath
+                                       << test::errorReply(403, "x") << Failure::signedOut();
         QTest::newRow("reorder items: 400 without a text")
             << items << QByteArray("POST") << QStringLiteral("/api/lists/item/reorder")
             << FakeReply::json(400, QJsonObject { { "error", 1 } }) << Failure::server(kFinish);
         QTest::newRow("reorder lists: 409")
             << order << QByteArray("POST") << QStringLiteral("/api/lists/reorder")
-            << error(409, "Stale order.") << Failure::server(QStringLiteral("Stale order."));
-        QTest::newRow("new list: 500") << newList << QByteArray("POST") << listsPath << error(500, "Full.")
-                                       << Failure::server(QStringLiteral("Full."));
+            << test::errorReply(409, "Stale order.") << Failure::server(QStringLiteral("Stale order."));
+        QTest::newRow("new list: 500")
+            << newList << QByteArray("POST") << listsPath << test::errorReply(500, "Full.")
+            << Failure::server(QStringLiteral("Full."));
     }
 
     void failsAsTheServiceSays()
@@ -240,10 +226,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(FakeReply, reply);
         QFETCH(Failure, expected);
-        service().server.script(method, path, reply);
-
-        QCOMPARE(operation(api()), std::optional(expected));
-        QCOMPARE(service().serviceRequests().size(), 1);
+        test::expectFailure(service(), operation, method, path, reply, expected);
     }
 
     void showsMoney_data()

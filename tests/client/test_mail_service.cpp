@@ -26,8 +26,6 @@ QByteArray notificationJson(const QString& id, const QString& extra = {})
         .toUtf8();
 }
 
-QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
-
 } // namespace
 
 class TestMailService : public QObject {
@@ -38,10 +36,6 @@ class TestMailService : public QObject {
 
     test::SignedInService& service() { return *m_service; }
     WexaAPI api() { return service().api(); }
-    void answer(const QByteArray& method, const QString& path, const QByteArray& body, int status = 200)
-    {
-        service().server.script(method, path, FakeReply::text(status, body, "application/json"));
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -89,7 +83,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, ids);
         QFETCH(int, unread);
-        answer("GET", kNotificationsPath, body);
+        service().answer("GET", kNotificationsPath, body);
 
         const auto result = test::waitFor(api().notifications());
 
@@ -106,7 +100,7 @@ private Q_SLOTS:
 
     void readsEveryFieldOfANotification()
     {
-        answer("GET", kNotificationsPath,
+        service().answer("GET", kNotificationsPath,
             R"({"notifications":[{"id":"n1","title":"Invoice due","detail":null,"from":"a@b.test",)"
             R"("subject":"Invoice","group":null,"reply":true,"bill":false,"calendar":true,"sourceObsId":"em-1",)"
             R"("confirmTask":null,"fromWexa":false,"status":"read","createdAt":"2026-03-02T08:00:00Z","extra":1}],)"
@@ -140,7 +134,7 @@ private Q_SLOTS:
 
         const auto row
             = [](const char* name, Operation operation, const QString& path, const QJsonObject& body) {
-                  QTest::newRow(name) << operation << path << compact(body);
+                  QTest::newRow(name) << operation << path << test::compact(body);
               };
         const QString act = QStringLiteral("/api/act-on-email");
         row("mark all read", [](WexaAPI api) { return test::failureOf(api.markAllRead()); },
@@ -191,7 +185,7 @@ private Q_SLOTS:
         QFETCH(Operation, operation);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        answer("POST", path, "{}");
+        service().answer("POST", path, "{}");
 
         QCOMPARE(operation(api()), std::nullopt);
 
@@ -200,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(requests[0].method, QByteArray("POST"));
         QCOMPARE(requests[0].path, path);
         QCOMPARE(requests[0].header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(compact(requests[0].json()), body);
+        QCOMPARE(test::compact(requests[0].json()), body);
     }
 
     void opensAnEmail_data()
@@ -239,7 +233,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(std::optional<WexaEmail>, expected);
-        answer("GET", QStringLiteral("/api/message/em-1"), body);
+        service().answer("GET", QStringLiteral("/api/message/em-1"), body);
 
         const auto email = test::waitFor(api().message(QStringLiteral("em-1")));
 
@@ -269,7 +263,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, id);
         QFETCH(QByteArray, target);
-        answer("GET", QStringLiteral("/api/message/") + id, "{}");
+        service().answer("GET", QStringLiteral("/api/message/") + id, "{}");
 
         test::waitFor(api().message(id));
 
@@ -310,7 +304,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
-        answer("POST", QStringLiteral("/api/act-on-email"), body);
+        service().answer("POST", QStringLiteral("/api/act-on-email"), body);
 
         const auto result = test::waitFor(api().actOnEmail(QStringLiteral("em-1"), QStringLiteral("pay")));
 
@@ -340,7 +334,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, muted);
         QFETCH(int, cleared);
-        answer("POST", QStringLiteral("/api/mute"), body);
+        service().answer("POST", QStringLiteral("/api/mute"), body);
 
         const auto result = test::waitFor(api().mute(QStringLiteral("a@b.test"), std::nullopt));
 
@@ -357,9 +351,6 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<Failure>("expected");
 
-        const auto error = [](int status, const char* text) {
-            return FakeReply::json(status, QJsonObject { { "error", text } });
-        };
         const Operation notifications = [](WexaAPI api) { return test::failureOf(api.notifications()); };
         const Operation message
             = [](WexaAPI api) { return test::failureOf(api.message(QStringLiteral("em-1"))); };
@@ -379,30 +370,31 @@ private Q_SLOTS:
         };
 
         QTest::newRow("notifications: 500") << notifications << QByteArray("GET") << kNotificationsPath
-                                            << error(500, "Down") << Failure::server(kFetch);
+                                            << test::errorReply(500, "Down") << Failure::server(kFetch);
         QTest::newRow("notifications: 403") << notifications << QByteArray("GET") << kNotificationsPath
-                                            << error(403, "No") << Failure::signedOut();
+                                            << test::errorReply(403, "No") << Failure::signedOut();
         QTest::newRow("notifications: no reply") << notifications << QByteArray("GET") << kNotificationsPath
                                                  << FakeReply::dropped() << Failure::offline();
         QTest::newRow("message: 404") << message << QByteArray("GET") << QStringLiteral("/api/message/em-1")
-                                      << error(404, "Gone") << Failure::server(kFetch);
-        QTest::newRow("mark all read: 500") << readAll << QByteArray("POST") << kNotificationsPath
-                                            << error(500, "Busy") << Failure::server(QStringLiteral("Busy"));
+                                      << test::errorReply(404, "Gone") << Failure::server(kFetch);
+        QTest::newRow("mark all read: 500")
+            << readAll << QByteArray("POST") << kNotificationsPath << test::errorReply(500, "Busy")
+            << Failure::server(QStringLiteral("Busy"));
         QTest::newRow("clear: 422 HTML") << clear << QByteArray("POST") << kNotificationsPath
                                          << FakeReply::text(422, "<html>") << Failure::server(kFinish);
-        QTest::newRow("dismiss: 401")
-            << dismiss << QByteArray("POST") << kNotificationsPath << error(401, "x") << Failure::signedOut();
-        QTest::newRow("confirm: 409")
-            << confirm << QByteArray("POST") << kNotificationsPath << error(409, "Already answered")
-            << Failure::server(QStringLiteral("Already answered"));
+        QTest::newRow("dismiss: 401") << dismiss << QByteArray("POST") << kNotificationsPath
+                                      << test::errorReply(401, "x") << Failure::signedOut();
+        QTest::newRow("confirm: 409") << confirm << QByteArray("POST") << kNotificationsPath
+                                      << test::errorReply(409, "Already answered")
+                                      << Failure::server(QStringLiteral("Already answered"));
         QTest::newRow("act on an email: 500 without a text")
             << act << QByteArray("POST") << QStringLiteral("/api/act-on-email")
             << FakeReply::json(500, QJsonObject {}) << Failure::server(kFinish);
         QTest::newRow("mute: 403") << mute << QByteArray("POST") << QStringLiteral("/api/mute")
-                                   << error(403, "x") << Failure::signedOut();
-        QTest::newRow("quick reply: 400")
-            << reply << QByteArray("POST") << QStringLiteral("/api/quick-reply")
-            << error(400, "Write a reply first.") << Failure::server(QStringLiteral("Write a reply first."));
+                                   << test::errorReply(403, "x") << Failure::signedOut();
+        QTest::newRow("quick reply: 400") << reply << QByteArray("POST") << QStringLiteral("/api/quick-reply")
+                                          << test::errorReply(400, "Write a reply first.")
+                                          << Failure::server(QStringLiteral("Write a reply first."));
         QTest::newRow("quick reply: no reply")
             << reply << QByteArray("POST") << QStringLiteral("/api/quick-reply") << FakeReply::dropped()
             << Failure::offline();
@@ -415,10 +407,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(FakeReply, reply);
         QFETCH(Failure, expected);
-        service().server.script(method, path, reply);
-
-        QCOMPARE(operation(api()), std::optional(expected));
-        QCOMPARE(service().serviceRequests().size(), 1);
+        test::expectFailure(service(), operation, method, path, reply, expected);
     }
 
     void theStandInKeepsWhatTheClientChanges()

@@ -23,8 +23,6 @@ const QString kFetch = QStringLiteral("Wexa couldn't fetch that.");
 const QString kAttachFailed = QStringLiteral("Couldn't attach that.");
 const QString kAttachmentPath = QStringLiteral("/api/outbox/attachment");
 
-QByteArray compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
-
 WexaDraft draftWithId(const QString& id)
 {
     WexaDraft draft;
@@ -46,10 +44,6 @@ class TestOutboxService : public QObject {
 
     test::SignedInService& service() { return *m_service; }
     WexaAPI api() { return service().api(); }
-    void answer(const QByteArray& method, const QString& path, const QByteArray& body, int status = 200)
-    {
-        service().server.script(method, path, FakeReply::text(status, body, "application/json"));
-    }
     // A file of the given name and bytes in this test's folder.
     QUrl file(const QString& name, const QByteArray& bytes)
     {
@@ -137,7 +131,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(QList<WexaDraft>, expected);
-        answer("GET", QStringLiteral("/api/outbox"), body);
+        service().answer("GET", QStringLiteral("/api/outbox"), body);
 
         const auto drafts = test::waitFor(api().drafts());
 
@@ -171,26 +165,27 @@ private Q_SLOTS:
         QTest::newRow("save: lists as arrays, nothing else")
             << Operation([draft](WexaAPI api) { return test::failureOf(api.saveDraft(draft)); })
             << QByteArray("PATCH") << QStringLiteral("/api/outbox")
-            << compact({ { "id", "d1" }, { "to", "ann@x.test" },
+            << test::compact({ { "id", "d1" }, { "to", "ann@x.test" },
                    { "cc", QJsonArray { "bob@x.test", "cy@x.test" } }, { "bcc", QJsonArray() },
                    { "subject", "Re: Lease" }, { "body", "Thanks" } });
         QTest::newRow("send: lists joined")
             << Operation([draft](WexaAPI api) { return test::failureOf(api.sendDraft(draft)); })
             << QByteArray("POST") << QStringLiteral("/api/outbox/send")
-            << compact({ { "draftId", "d1" }, { "to", "ann@x.test" }, { "cc", "bob@x.test, cy@x.test" },
+            << test::compact({ { "draftId", "d1" }, { "to", "ann@x.test" }, { "cc", "bob@x.test, cy@x.test" },
                    { "bcc", "" }, { "subject", "Re: Lease" }, { "body", "Thanks" } });
         QTest::newRow("discard") << Operation([](WexaAPI api) {
             return test::failureOf(api.discardDraft(QStringLiteral("d1")));
         }) << QByteArray("DELETE")
-                                 << QStringLiteral("/api/outbox") << compact({ { "id", "d1" } });
+                                 << QStringLiteral("/api/outbox") << test::compact({ { "id", "d1" } });
         QTest::newRow("detach") << Operation([](WexaAPI api) {
             return test::failureOf(api.detach(QStringLiteral("d1"), QStringLiteral("a1")));
         }) << QByteArray("DELETE")
-                                << kAttachmentPath << compact({ { "draftId", "d1" }, { "attId", "a1" } });
+                                << kAttachmentPath
+                                << test::compact({ { "draftId", "d1" }, { "attId", "a1" } });
         QTest::newRow("revise") << Operation([](WexaAPI api) {
             return test::failureOf(api.revise(QStringLiteral("d1"), QStringLiteral("Shorter")));
         }) << QByteArray("POST") << QStringLiteral("/api/outbox/revise")
-                                << compact({ { "draftId", "d1" }, { "instruction", "Shorter" } });
+                                << test::compact({ { "draftId", "d1" }, { "instruction", "Shorter" } });
     }
 
     void sendsTheDraftsFields()
@@ -199,20 +194,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        answer(method, path, "{}");
-
-        QCOMPARE(operation(api()), std::nullopt);
-
-        const FakeRequest request = service().serviceRequests().value(0);
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.path, path);
-        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(compact(request.json()), body);
+        test::expectJsonRequest(service(), operation, method, path, body);
     }
 
     void uploadsAttachmentsAsAForm()
     {
-        answer("POST", kAttachmentPath, R"({"ok":true,"attachments":[]})");
+        service().answer("POST", kAttachmentPath, R"({"ok":true,"attachments":[]})");
         const QByteArray pdf("%PDF-1.4\r\n\0\xff", 12);
         const QList<QUrl> files { file(QStringLiteral("Lease.pdf"), pdf),
             file(QStringLiteral("notes"), "n") };
@@ -264,7 +251,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QByteArray, fileName);
         QFETCH(QByteArray, type);
-        answer("POST", kAttachmentPath, R"({"ok":true})");
+        service().answer("POST", kAttachmentPath, R"({"ok":true})");
 
         QVERIFY(test::waitFor(api().attach(QStringLiteral("dr-1"), { file(name, "bytes") })).ok());
 
@@ -290,7 +277,7 @@ private Q_SLOTS:
     {
         QFETCH(int, readable);
         QFETCH(QStringList, sent);
-        answer("POST", kAttachmentPath, R"({"ok":true})");
+        service().answer("POST", kAttachmentPath, R"({"ok":true})");
         QList<QUrl> files;
         for (int i = 1; i <= 8; ++i) {
             const QString name = QStringLiteral("f%1").arg(i);
@@ -368,7 +355,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(Attachments, expected);
         QFETCH(std::optional<Failure>, failure);
-        answer("POST", kAttachmentPath, body, status);
+        service().answer("POST", kAttachmentPath, body, status);
 
         const auto result = test::waitFor(api().attach(QStringLiteral("dr-1"), { file("a.txt", "a") }));
 
@@ -416,7 +403,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(Attachments, expected);
-        answer("DELETE", kAttachmentPath, body);
+        service().answer("DELETE", kAttachmentPath, body);
 
         const auto result = test::waitFor(api().detach(QStringLiteral("d1"), QStringLiteral("a1")));
 
@@ -441,7 +428,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, body);
         QFETCH(std::optional<QString>, expected);
-        answer("POST", QStringLiteral("/api/outbox/revise"), body);
+        service().answer("POST", QStringLiteral("/api/outbox/revise"), body);
 
         const auto result = test::waitFor(api().revise(QStringLiteral("d1"), QStringLiteral("Shorter")));
 
@@ -457,9 +444,6 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<Failure>("expected");
 
-        const auto error = [](int status, const char* text) {
-            return FakeReply::json(status, QJsonObject { { "error", text } });
-        };
         const WexaDraft draft = draftWithId(QStringLiteral("d1"));
         const Operation drafts = [](WexaAPI api) { return test::failureOf(api.drafts()); };
         const Operation save = [draft](WexaAPI api) { return test::failureOf(api.saveDraft(draft)); };
@@ -474,24 +458,25 @@ private Q_SLOTS:
         };
         const QString outbox = QStringLiteral("/api/outbox");
 
-        QTest::newRow("drafts: 500") << drafts << QByteArray("GET") << outbox << error(500, "Down")
+        QTest::newRow("drafts: 500") << drafts << QByteArray("GET") << outbox << test::errorReply(500, "Down")
                                      << Failure::server(kFetch);
-        QTest::newRow("drafts: 401") << drafts << QByteArray("GET") << outbox << error(401, "x")
+        QTest::newRow("drafts: 401") << drafts << QByteArray("GET") << outbox << test::errorReply(401, "x")
                                      << Failure::signedOut();
-        QTest::newRow("save: 409") << save << QByteArray("PATCH") << outbox << error(409, "Already sent.")
+        QTest::newRow("save: 409") << save << QByteArray("PATCH") << outbox
+                                   << test::errorReply(409, "Already sent.")
                                    << Failure::server(QStringLiteral("Already sent."));
         QTest::newRow("send: 400") << send << QByteArray("POST") << QStringLiteral("/api/outbox/send")
-                                   << error(400, "Add a recipient first.")
+                                   << test::errorReply(400, "Add a recipient first.")
                                    << Failure::server(QStringLiteral("Add a recipient first."));
         QTest::newRow("send: no reply") << send << QByteArray("POST") << QStringLiteral("/api/outbox/send")
                                         << FakeReply::dropped() << Failure::offline();
         QTest::newRow("detach: 404 without a text")
             << detach << QByteArray("DELETE") << kAttachmentPath << FakeReply::text(404, "Not here")
             << Failure::server(kFinish);
-        QTest::newRow("discard: 403")
-            << discard << QByteArray("DELETE") << outbox << error(403, "x") << Failure::signedOut();
+        QTest::newRow("discard: 403") << discard << QByteArray("DELETE") << outbox
+                                      << test::errorReply(403, "x") << Failure::signedOut();
         QTest::newRow("revise: 500") << revise << QByteArray("POST") << QStringLiteral("/api/outbox/revise")
-                                     << error(500, "Try later.")
+                                     << test::errorReply(500, "Try later.")
                                      << Failure::server(QStringLiteral("Try later."));
     }
 
@@ -502,10 +487,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(FakeReply, reply);
         QFETCH(Failure, expected);
-        service().server.script(method, path, reply);
-
-        QCOMPARE(operation(api()), std::optional(expected));
-        QCOMPARE(service().serviceRequests().size(), 1);
+        test::expectFailure(service(), operation, method, path, reply, expected);
     }
 
     void theStandInKeepsWhatTheClientChanges()

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "client/wexa_api.h"
+#include "fake_reply.h"
+#include "signed_in_service.h"
 #include "wait_for.h"
+
+#include <QJsonDocument>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -18,6 +23,41 @@ template <typename T> std::optional<ServiceFailure> failureOf(QCoro::Task<Result
     if (result)
         return std::nullopt;
     return result.error();
+}
+
+inline QByteArray compact(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+// The service's refusal: a status and its "error" text.
+inline fake::FakeReply errorReply(int status, const char* text)
+{
+    return fake::FakeReply::json(status, QJsonObject { { QStringLiteral("error"), QString::fromUtf8(text) } });
+}
+
+// Scripts the reply, runs the operation and checks that it failed as
+// expected after exactly one request to the service.
+inline void expectFailure(SignedInService& service, const Operation& operation, const QByteArray& method,
+    const QString& path, fake::FakeReply reply, const ServiceFailure& expected)
+{
+    service.server.script(method, path, std::move(reply));
+    QCOMPARE(operation(service.api()), std::optional(expected));
+    QCOMPARE(service.serviceRequests().size(), 1);
+}
+
+// Runs the operation against a plain success and checks the one JSON request
+// it sent: method, path and body.
+inline void expectJsonRequest(SignedInService& service, const Operation& operation, const QByteArray& method,
+    const QString& path, const QByteArray& body)
+{
+    service.answer(method, path, "{}");
+    QCOMPARE(operation(service.api()), std::nullopt);
+    const fake::FakeRequest request = service.serviceRequests().value(0);
+    QCOMPARE(request.method, method);
+    QCOMPARE(request.path, path);
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+    QCOMPARE(compact(request.json()), body);
 }
 
 } // namespace wexa::test

@@ -44,6 +44,12 @@ public:
 
     WexaAPI api() { return WexaAPI(session); }
 
+    // Answers every request with this method and path with a JSON body.
+    void answer(const QByteArray& method, const QString& path, const QByteArray& body, int status = 200)
+    {
+        server.script(method, path, fake::FakeReply::text(status, body, "application/json"));
+    }
+
     // The requests that reached the Wexa service (not the identity service).
     QList<fake::FakeRequest> serviceRequests() const
     {
