@@ -1,6 +1,6 @@
 #include "agent/agent.h"
 
-#include "agent/agent_clock.h"
+#include "core/clock.h"
 #include "agent/agent_log.h"
 #include "agent/runner.h"
 #include "agent/tools.h"
@@ -37,7 +37,7 @@ QJsonObject textObject(const Agent::Args& map)
 
 } // namespace
 
-Agent::Agent(Settings settings, AgentClock& clock, QObject* parent)
+Agent::Agent(Settings settings, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_settings(std::move(settings))
     , m_clock(clock)

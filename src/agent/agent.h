@@ -17,7 +17,7 @@ class QNetworkReply;
 
 namespace wexa {
 
-class AgentClock;
+class Clock;
 
 // The machine agent's work loop: asks the service for one intent at a time
 // ("/api/agent/next", with the machine key and the manifest of declared
@@ -47,7 +47,7 @@ public:
     static constexpr std::chrono::seconds kPauseAfterWork { 2 };
     static constexpr int kLongestIdleStreak = 6;
 
-    Agent(Settings settings, AgentClock& clock, QObject* parent = nullptr);
+    Agent(Settings settings, Clock& clock, QObject* parent = nullptr);
 
     // The loop. Returns after cancel(), or when the service refuses the
     // machine key (keyRefused() is sent first).
@@ -94,7 +94,7 @@ private:
     QCoro::Task<Result<Args, QString>> carryOut(Intent intent);
 
     Settings m_settings;
-    AgentClock& m_clock;
+    Clock& m_clock;
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_poll;
     int m_idleStreak = 0;

@@ -1,7 +1,7 @@
 #include "agent/machine_state.h"
 
 #include "agent/agent.h"
-#include "agent/agent_clock.h"
+#include "core/clock.h"
 #include "agent/agent_version.h"
 #include "agent/grants.h"
 #include "agent/tools.h"
@@ -10,7 +10,7 @@
 #include "client/service_address.h"
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
-#include "platform/file_chooser.h"
+#include "core/file_chooser.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -29,7 +29,7 @@ const QString kFoldersUnreadable = QStringLiteral(
 
 } // namespace
 
-MachineState::MachineState(Keychain& keychain, FileChooser& chooser, AgentClock& clock, QObject* parent)
+MachineState::MachineState(Keychain& keychain, FileChooser& chooser, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_chooser(chooser)
     , m_clock(clock)

@@ -15,7 +15,7 @@
 namespace wexa {
 
 class Agent;
-class AgentClock;
+class Clock;
 class FileChooser;
 class Keychain;
 class Session;
@@ -48,7 +48,7 @@ public:
     // keychain: the agent's own (wexa::build::kAgentKeychainService).
     // Loads the stored state and, when this computer is paired, starts the
     // work loop at once.
-    MachineState(Keychain& keychain, FileChooser& chooser, AgentClock& clock, QObject* parent = nullptr);
+    MachineState(Keychain& keychain, FileChooser& chooser, Clock& clock, QObject* parent = nullptr);
     ~MachineState() override;
 
     const std::optional<Pairing::Credentials>& credentials() const { return m_credentials; }
@@ -114,7 +114,7 @@ private:
     void setLastActivity(std::optional<QString> activity);
 
     FileChooser& m_chooser;
-    AgentClock& m_clock;
+    Clock& m_clock;
     QNetworkAccessManager m_network;
     Pairing m_pairing;
     std::optional<Pairing::Credentials> m_credentials;

@@ -1,6 +1,6 @@
 #include "agent/runner.h"
 
-#include "agent/agent_clock.h"
+#include "core/clock.h"
 #include "agent/grants.h"
 #include "agent/graphemes.h"
 
@@ -111,7 +111,7 @@ Result<ProcessSpec, AgentError> Runner::prepare(const Tool& tool, const Args& ar
     return spec;
 }
 
-QCoro::Task<Result<Runner::Args, AgentError>> Runner::run(Tool tool, Args args, AgentClock* clock)
+QCoro::Task<Result<Runner::Args, AgentError>> Runner::run(Tool tool, Args args, Clock* clock)
 {
     Result<ProcessSpec, AgentError> spec = prepare(tool, args);
     if (!spec)

@@ -10,7 +10,7 @@
 
 namespace wexa {
 
-class AgentClock;
+class Clock;
 
 // Carries out one intent with a declared program: checks the intent's values
 // against the tool's declared arguments and the granted folders, builds the
@@ -26,7 +26,7 @@ public:
 
     // {"output": the start of standard output, "ran": the tool's name} when
     // the program exits with status 0; otherwise the failure.
-    static QCoro::Task<Result<Args, AgentError>> run(Tool tool, Args args, AgentClock* clock);
+    static QCoro::Task<Result<Args, AgentError>> run(Tool tool, Args args, Clock* clock);
 
     // The checks and the argument list, without running anything.
     static Result<ProcessSpec, AgentError> prepare(const Tool& tool, const Args& args);

@@ -1,6 +1,8 @@
 #include "agent/tool_process.h"
 
-#include "agent/agent_clock.h"
+#include "core/later_deleter.h"
+
+#include "core/clock.h"
 
 #include <QCoroSignal>
 
@@ -14,20 +16,16 @@ namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
 
-struct LaterDeleter {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
-
 } // namespace
 
-ToolProcess::ToolProcess(ProcessSpec spec, AgentClock& clock)
+ToolProcess::ToolProcess(ProcessSpec spec, Clock& clock)
     : m_spec(std::move(spec))
     , m_clock(clock)
 {
     m_process.setParent(this);
 }
 
-QCoro::Task<ProcessOutcome> ToolProcess::run(ProcessSpec spec, AgentClock* clock)
+QCoro::Task<ProcessOutcome> ToolProcess::run(ProcessSpec spec, Clock* clock)
 {
     // Deleted later: the last signal it sends is still on the stack when the
     // awaiting coroutine resumes.

@@ -12,7 +12,7 @@
 
 namespace wexa {
 
-class AgentClock;
+class Clock;
 
 // One program to run: no shell, standard input from the null device.
 struct ProcessSpec {
@@ -51,13 +51,13 @@ public:
     static constexpr qsizetype kErrorCharacters = 400;
     static constexpr std::chrono::seconds kGrace { 5 };
 
-    static QCoro::Task<ProcessOutcome> run(ProcessSpec spec, AgentClock* clock);
+    static QCoro::Task<ProcessOutcome> run(ProcessSpec spec, Clock* clock);
 
 Q_SIGNALS:
     void done();
 
 private:
-    ToolProcess(ProcessSpec spec, AgentClock& clock);
+    ToolProcess(ProcessSpec spec, Clock& clock);
 
     void start();
     void drain(QProcess::ProcessChannel channel);
@@ -69,7 +69,7 @@ private:
     void endGroup(int signal) const;
 
     ProcessSpec m_spec;
-    AgentClock& m_clock;
+    Clock& m_clock;
     QProcess m_process;
     OutputPrefix m_output { kOutputCharacters };
     OutputPrefix m_errors { kErrorCharacters };

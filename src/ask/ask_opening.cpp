@@ -1,7 +1,7 @@
 #include "ask/ask_opening.h"
 
-#include "ask/flow_chips.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/flow_chips.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ask_panel.h"
+#include "ask/ask_panel.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -3,12 +3,12 @@
 #include "ask/conversation.h"
 #include "ask/link_row.h"
 #include "ask/screen_toggle.h"
-#include "ask/selectable_text.h"
+#include "ui/selectable_text.h"
 #include "client/session.h"
 #include "client/wexa_api.h"
 #include "platform/screen_context.h"
-#include "shell/gold_spinner.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/gold_spinner.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "ask/ask_view.h"
 
-#include "agent/agent_clock.h"
+#include "core/clock.h"
 #include "ask/ask_opening.h"
 #include "ask/attach_button.h"
 #include "ask/attachment.h"
@@ -9,13 +9,13 @@
 #include "ask/conversation.h"
 #include "ask/conversation_list.h"
 #include "ask/example_typewriter.h"
-#include "ask/flow_layout.h"
+#include "ui/flow_layout.h"
 #include "client/session.h"
 #include "client/wexa_api.h"
-#include "platform/attachment_chooser.h"
-#include "shell/door.h"
-#include "shell/gold_spinner.h"
-#include "shell/wexa_mac_theme.h"
+#include "platform/dialog_file_chooser.h"
+#include "ui/door.h"
+#include "ui/gold_spinner.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -29,6 +29,12 @@
 namespace wexa {
 
 namespace {
+
+FileChooser& desktopChooser()
+{
+    static DialogFileChooser chooser;
+    return chooser;
+}
 
 constexpr int kBarWidth = 900;
 constexpr int kSendWidth = 84;
@@ -90,7 +96,8 @@ AskView::AskView(Session& session, QWidget* parent)
 
 AskView::AskView(Session& session, Options options, QWidget* parent)
     : QWidget(parent)
-    , m_clock(options.clock ? *options.clock : AgentClock::real())
+    , m_clock(options.clock ? *options.clock : Clock::real())
+    , m_chooser(options.chooser ? *options.chooser : desktopChooser())
     , m_area(new QStackedWidget(this))
     , m_opening(new AskOpening)
     , m_list(new ConversationList(m_clock))
@@ -228,7 +235,7 @@ void AskView::attach() { chooseFiles(); }
 QCoro::Task<> AskView::chooseFiles()
 {
     QPointer<AskView> self(this);
-    const QList<QUrl> chosen = co_await AttachmentChooser::instance().choose(kChooserPrompt);
+    const QList<QUrl> chosen = co_await self->m_chooser.chooseFiles(kChooserPrompt);
     if (!self || chosen.isEmpty())
         co_return;
     self->setAttached(self->m_attached + chosen.first(std::min<qsizetype>(chosen.size(), kFilesPerChoice)));

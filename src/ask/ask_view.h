@@ -17,7 +17,7 @@ class QStackedWidget;
 
 namespace wexa {
 
-class AgentClock;
+class Clock;
 class AskOpening;
 class AttachButton;
 class ComposerEdit;
@@ -26,6 +26,7 @@ class ConversationList;
 class Door;
 class ExampleTypewriter;
 class FlowLayout;
+class FileChooser;
 class Session;
 
 // The main window's Ask section: the conversation above, the composer bar
@@ -43,8 +44,9 @@ public:
     static const QString kChooserPrompt;
 
     struct Options {
-        AgentClock* clock = nullptr; // the typewriter's and working dots' waits; the real clock when null
+        Clock* clock = nullptr; // the typewriter's and working dots' waits; the real clock when null
         std::function<int()> jitter; // the typewriter's extra milliseconds per character
+        FileChooser* chooser = nullptr; // asks for files to attach; the desktop's when null
     };
 
     explicit AskView(Session& session, QWidget* parent = nullptr);
@@ -86,7 +88,8 @@ private:
     void turnAppended();
     void refresh();
 
-    AgentClock& m_clock;
+    Clock& m_clock;
+    FileChooser& m_chooser;
     Conversation* m_conversation;
     ExampleTypewriter* m_typewriter;
     QStackedWidget* m_area;

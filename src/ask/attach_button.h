@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/hover_button.h"
+#include "ui/hover_button.h"
 
 namespace wexa {
 

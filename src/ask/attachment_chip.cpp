@@ -1,7 +1,7 @@
 #include "ask/attachment_chip.h"
 
-#include "shell/theme_icon.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

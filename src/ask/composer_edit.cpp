@@ -1,6 +1,6 @@
 #include "ask/composer_edit.h"
 
-#include "shell/wexa_mac_theme.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>

@@ -25,7 +25,7 @@ QEasingCurve easeOut()
 
 } // namespace
 
-ConversationList::ConversationList(AgentClock& clock, QWidget* parent)
+ConversationList::ConversationList(Clock& clock, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_clock(clock)
     , m_scroll(new QPropertyAnimation(verticalScrollBar(), "value", this))

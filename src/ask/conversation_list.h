@@ -12,7 +12,7 @@ class QPropertyAnimation;
 
 namespace wexa {
 
-class AgentClock;
+class Clock;
 class Thinking;
 class TurnView;
 
@@ -31,7 +31,7 @@ public:
     static constexpr int kPaddingY = 24;
     static constexpr int kSpacing = 18;
 
-    explicit ConversationList(AgentClock& clock, QWidget* parent = nullptr);
+    explicit ConversationList(Clock& clock, QWidget* parent = nullptr);
     ~ConversationList() override;
 
     void append(const Turn& turn);
@@ -77,7 +77,7 @@ private:
     // position; keepEnd holds the end in view (after a resize at the end).
     void relayout(bool keepEnd = false);
 
-    AgentClock& m_clock;
+    Clock& m_clock;
     std::vector<Row> m_rows;
     std::set<int> m_made; // the rows that have a view
     std::vector<int> m_tops; // valid for the first m_validTops rows

@@ -1,8 +1,8 @@
 #include "ask/dock_button.h"
 
-#include "ask/soft_shadow.h"
-#include "shell/theme_icon.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/soft_shadow.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

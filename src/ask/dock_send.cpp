@@ -1,8 +1,8 @@
 #include "ask/dock_send.h"
 
-#include "shell/gold_spinner.h"
-#include "shell/theme_icon.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/gold_spinner.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

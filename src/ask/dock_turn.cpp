@@ -1,8 +1,8 @@
 #include "ask/dock_turn.h"
 
 #include "ask/link_row.h"
-#include "ask/selectable_text.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/selectable_text.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

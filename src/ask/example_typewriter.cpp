@@ -1,6 +1,6 @@
 #include "ask/example_typewriter.h"
 
-#include "agent/agent_clock.h"
+#include "core/clock.h"
 
 #include <QRandomGenerator>
 
@@ -33,7 +33,7 @@ const QStringList& ExampleTypewriter::examples()
 }
 
 ExampleTypewriter::ExampleTypewriter(
-    AgentClock& clock, std::function<bool()> conditions, std::function<int()> jitter, QObject* parent)
+    Clock& clock, std::function<bool()> conditions, std::function<int()> jitter, QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_conditions(std::move(conditions))

@@ -8,7 +8,7 @@
 
 namespace wexa {
 
-class AgentClock;
+class Clock;
 
 // Types example prompts into an empty composer: one character at a time, a
 // hold, then erased one character at a time, and on to the next prompt, as
@@ -25,7 +25,7 @@ public:
 
     // jitter gives the extra milliseconds after each typed character (0 to 24
     // drawn at random when empty); conditions says whether to type.
-    ExampleTypewriter(AgentClock& clock, std::function<bool()> conditions, std::function<int()> jitter = {},
+    ExampleTypewriter(Clock& clock, std::function<bool()> conditions, std::function<int()> jitter = {},
         QObject* parent = nullptr);
 
     void start();
@@ -52,7 +52,7 @@ private:
     void blink();
     void setTyped(const QString& typed);
 
-    AgentClock& m_clock;
+    Clock& m_clock;
     std::function<bool()> m_conditions;
     std::function<int()> m_jitter;
     bool m_running = false;

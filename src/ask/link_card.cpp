@@ -1,8 +1,8 @@
 #include "ask/link_card.h"
 
 #include "ask/link_address.h"
-#include "shell/theme_icon.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,8 +2,8 @@
 
 #include "platform/screen_context.h"
 #include "platform/screen_permission.h"
-#include "shell/theme_icon.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

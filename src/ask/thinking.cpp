@@ -1,7 +1,7 @@
 #include "ask/thinking.h"
 
-#include "agent/agent_clock.h"
-#include "shell/wexa_mac_theme.h"
+#include "core/clock.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
 
@@ -19,7 +19,7 @@ constexpr qreal kAdvance = 0.22;
 
 } // namespace
 
-Thinking::Thinking(AgentClock& clock, QWidget* parent)
+Thinking::Thinking(Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_clock(clock)
 {

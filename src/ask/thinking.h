@@ -4,7 +4,7 @@
 
 namespace wexa {
 
-class AgentClock;
+class Clock;
 
 // The row shown while a question is with the service: three gold dots that
 // pulse out of step, then "Wexa is working". The pulse advances every 0.09
@@ -13,7 +13,7 @@ class Thinking : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Thinking(AgentClock& clock, QWidget* parent = nullptr);
+    explicit Thinking(Clock& clock, QWidget* parent = nullptr);
 
     qreal phase() const { return m_phase; }
     // The opacity of dot 0, 1 or 2 at a phase: between 0.3 and 1.
@@ -29,7 +29,7 @@ protected:
 private:
     void tick(quint64 generation);
 
-    AgentClock& m_clock;
+    Clock& m_clock;
     qreal m_phase = 0;
     quint64 m_generation = 0;
 };

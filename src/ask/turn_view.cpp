@@ -1,8 +1,8 @@
 #include "ask/turn_view.h"
 
 #include "ask/link_card.h"
-#include "ask/selectable_text.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/selectable_text.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "address_check.h"
+#include "client/address_check.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

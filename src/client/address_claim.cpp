@@ -1,6 +1,6 @@
-#include "address_claim.h"
+#include "client/address_claim.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "answer.h"
+#include "client/answer.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 #include <QStringDecoder>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "action_payload.h"
-#include "answer_file.h"
-#include "answer_link.h"
-#include "open_request.h"
+#include "client/action_payload.h"
+#include "client/answer_file.h"
+#include "client/answer_link.h"
+#include "client/open_request.h"
 
 #include <QByteArray>
 #include <QList>

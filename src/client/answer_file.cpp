@@ -1,6 +1,6 @@
-#include "answer_file.h"
+#include "client/answer_file.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

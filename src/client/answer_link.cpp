@@ -1,6 +1,6 @@
-#include "answer_link.h"
+#include "client/answer_link.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "availability.h"
+#include "client/availability.h"
 
-#include "lossy.h"
+#include "client/lossy.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "booking_day.h"
+#include "client/booking_day.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "booking_config.h"
+#include "client/booking_config.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
-#include "booking_day.h"
+#include "client/booking_day.h"
 
-#include "lossy.h"
+#include "client/lossy.h"
 
 namespace wexa {
 

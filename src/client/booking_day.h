@@ -1,6 +1,6 @@
 #pragma once
 
-#include "booking_slot.h"
+#include "client/booking_slot.h"
 
 #include <QList>
 

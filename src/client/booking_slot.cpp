@@ -1,6 +1,6 @@
-#include "booking_slot.h"
+#include "client/booking_slot.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,4 +1,4 @@
-#include "client_log.h"
+#include "client/client_log.h"
 
 namespace wexa {
 Q_LOGGING_CATEGORY(lcClient, "wexa.client")

@@ -1,6 +1,6 @@
-#include "contact_field.h"
+#include "client/contact_field.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

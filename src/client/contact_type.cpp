@@ -1,6 +1,6 @@
-#include "contact_type.h"
+#include "client/contact_type.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

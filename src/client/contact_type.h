@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contact_field.h"
+#include "client/contact_field.h"
 
 #include <QJsonValue>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "diary_event.h"
+#include "client/diary_event.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 #include <QRegularExpression>
 

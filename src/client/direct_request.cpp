@@ -1,7 +1,7 @@
-#include "direct_request.h"
+#include "client/direct_request.h"
 
-#include "owned_reply.h"
-#include "session.h"
+#include "client/owned_reply.h"
+#include "client/session.h"
 
 #include <QCoroNetworkReply>
 

@@ -1,6 +1,6 @@
-#include "draft_attachment.h"
+#include "client/draft_attachment.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

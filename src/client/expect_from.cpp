@@ -1,6 +1,6 @@
-#include "expect_from.h"
+#include "client/expect_from.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

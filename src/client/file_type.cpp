@@ -1,4 +1,4 @@
-#include "file_type.h"
+#include "client/file_type.h"
 
 #include <QMimeDatabase>
 

@@ -1,6 +1,6 @@
-#include "forwarding_guide.h"
+#include "client/forwarding_guide.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

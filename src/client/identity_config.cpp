@@ -1,7 +1,7 @@
-#include "identity_config.h"
+#include "client/identity_config.h"
 
-#include "service_address.h"
-#include "wexa_mac_config.h"
+#include "client/service_address.h"
+#include "client/wexa_mac_config.h"
 
 #include <wexa/build_settings.h>
 

@@ -1,6 +1,6 @@
-#include "inbound_address.h"
+#include "client/inbound_address.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forwarding_guide.h"
+#include "client/forwarding_guide.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "inbound_handshake.h"
+#include "client/inbound_handshake.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

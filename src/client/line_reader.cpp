@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "client/line_reader.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "made_booking.h"
+#include "client/made_booking.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,4 +1,4 @@
-#include "multipart_form.h"
+#include "client/multipart_form.h"
 
 #include <QUuid>
 

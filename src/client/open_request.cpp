@@ -1,6 +1,6 @@
-#include "open_request.h"
+#include "client/open_request.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "service_address.h"
+#include "client/service_address.h"
 
-#include "client_log.h"
+#include "client/client_log.h"
 
 #include <QHostAddress>
 

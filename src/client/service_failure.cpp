@@ -1,4 +1,4 @@
-#include "service_failure.h"
+#include "client/service_failure.h"
 
 namespace wexa {
 

@@ -1,8 +1,8 @@
-#include "session.h"
+#include "client/session.h"
 
-#include "client_log.h"
-#include "keychain.h"
-#include "owned_reply.h"
+#include "client/client_log.h"
+#include "client/keychain.h"
+#include "client/owned_reply.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>

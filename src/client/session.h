@@ -1,8 +1,8 @@
 #pragma once
 
-#include "identity_config.h"
-#include "result.h"
-#include "token_failure.h"
+#include "client/identity_config.h"
+#include "client/result.h"
+#include "client/token_failure.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>

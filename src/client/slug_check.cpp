@@ -1,6 +1,6 @@
-#include "slug_check.h"
+#include "client/slug_check.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "slug_claim.h"
+#include "client/slug_claim.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,4 +1,4 @@
-#include "text_map.h"
+#include "client/text_map.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "answer_file.h"
-#include "answer_link.h"
+#include "client/answer_file.h"
+#include "client/answer_link.h"
 
 #include <QList>
 #include <QUuid>

@@ -1,4 +1,4 @@
-#include "viewing.h"
+#include "client/viewing.h"
 
 namespace wexa {
 

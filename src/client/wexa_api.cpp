@@ -1,10 +1,10 @@
-#include "wexa_api.h"
+#include "client/wexa_api.h"
 
-#include "multipart_form.h"
-#include "owned_reply.h"
-#include "service_address.h"
-#include "session.h"
-#include "wexa_mac_config.h"
+#include "client/multipart_form.h"
+#include "client/owned_reply.h"
+#include "client/service_address.h"
+#include "client/session.h"
+#include "client/wexa_mac_config.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 // WexaAPI: contacts and the schema of their types.
 
-#include "wexa_api.h"
+#include "client/wexa_api.h"
 
-#include "direct_request.h"
-#include "json_decode.h"
-#include "lossy.h"
+#include "client/direct_request.h"
+#include "client/json_decode.h"
+#include "client/lossy.h"
 
 namespace wexa {
 

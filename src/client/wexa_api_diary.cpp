@@ -1,6 +1,6 @@
-#include "wexa_api.h"
+#include "client/wexa_api.h"
 
-#include "lossy.h"
+#include "client/lossy.h"
 
 namespace wexa {
 

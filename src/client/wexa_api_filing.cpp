@@ -1,10 +1,10 @@
 // WexaAPI: the filing cabinet, its folders and filed documents.
 
-#include "wexa_api.h"
+#include "client/wexa_api.h"
 
-#include "direct_request.h"
-#include "json_decode.h"
-#include "lossy.h"
+#include "client/direct_request.h"
+#include "client/json_decode.h"
+#include "client/lossy.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "wexa_api.h"
+#include "client/wexa_api.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

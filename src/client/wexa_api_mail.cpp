@@ -1,9 +1,9 @@
 // WexaAPI: notifications and the email behind them.
 
-#include "wexa_api.h"
+#include "client/wexa_api.h"
 
-#include "json_decode.h"
-#include "lossy.h"
+#include "client/json_decode.h"
+#include "client/lossy.h"
 
 #include <QUrl>
 

@@ -1,12 +1,12 @@
 // WexaAPI: the outbox, where drafted replies wait for the user's word.
 
-#include "wexa_api.h"
+#include "client/wexa_api.h"
 
-#include "direct_request.h"
-#include "file_type.h"
-#include "json_decode.h"
-#include "lossy.h"
-#include "multipart_form.h"
+#include "client/direct_request.h"
+#include "client/file_type.h"
+#include "client/json_decode.h"
+#include "client/lossy.h"
+#include "client/multipart_form.h"
 
 #include <QFile>
 #include <QFileInfo>

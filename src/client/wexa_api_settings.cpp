@@ -1,8 +1,8 @@
-#include "wexa_api.h"
+#include "client/wexa_api.h"
 
-#include "json_decode.h"
-#include "owned_reply.h"
-#include "session.h"
+#include "client/json_decode.h"
+#include "client/owned_reply.h"
+#include "client/session.h"
 
 #include <QCoroNetworkReply>
 

@@ -1,9 +1,9 @@
-#include "wexa_api.h"
+#include "client/wexa_api.h"
 
-#include "lossy.h"
-#include "owned_reply.h"
-#include "session.h"
-#include "workspace_reply_reader.h"
+#include "client/lossy.h"
+#include "client/owned_reply.h"
+#include "client/session.h"
+#include "client/workspace_reply_reader.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>

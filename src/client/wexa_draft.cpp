@@ -1,6 +1,6 @@
-#include "wexa_draft.h"
+#include "client/wexa_draft.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draft_attachment.h"
+#include "client/draft_attachment.h"
 
 #include <QJsonValue>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "wexa_email.h"
+#include "client/wexa_email.h"
 
-#include "json_decode.h"
-#include "lossy.h"
+#include "client/json_decode.h"
+#include "client/lossy.h"
 
 namespace wexa {
 

@@ -1,7 +1,7 @@
-#include "wexa_filed_file.h"
+#include "client/wexa_filed_file.h"
 
-#include "json_decode.h"
-#include "text_map.h"
+#include "client/json_decode.h"
+#include "client/text_map.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "wexa_folder.h"
+#include "client/wexa_folder.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "wexa_item.h"
+#include "client/wexa_item.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

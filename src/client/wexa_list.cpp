@@ -1,6 +1,6 @@
-#include "wexa_list.h"
+#include "client/wexa_list.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "wexa_mac_config.h"
+#include "client/wexa_mac_config.h"
 
-#include "service_address.h"
+#include "client/service_address.h"
 
 #include <wexa/build_settings.h>
 

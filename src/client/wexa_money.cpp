@@ -1,4 +1,4 @@
-#include "wexa_money.h"
+#include "client/wexa_money.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "wexa_notification.h"
+#include "client/wexa_notification.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

@@ -1,6 +1,6 @@
-#include "wexa_settings.h"
+#include "client/wexa_settings.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

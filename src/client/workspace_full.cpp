@@ -1,6 +1,6 @@
-#include "workspace_full.h"
+#include "client/workspace_full.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

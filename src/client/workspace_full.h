@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace_message.h"
+#include "client/workspace_message.h"
 
 #include <QList>
 

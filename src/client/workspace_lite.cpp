@@ -1,6 +1,6 @@
-#include "workspace_lite.h"
+#include "client/workspace_lite.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 namespace wexa {
 

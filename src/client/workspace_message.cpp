@@ -1,6 +1,6 @@
-#include "workspace_message.h"
+#include "client/workspace_message.h"
 
-#include "json_decode.h"
+#include "client/json_decode.h"
 
 #include <QHash>
 

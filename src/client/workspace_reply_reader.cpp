@@ -1,4 +1,4 @@
-#include "workspace_reply_reader.h"
+#include "client/workspace_reply_reader.h"
 
 namespace wexa {
 

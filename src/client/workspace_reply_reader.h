@@ -1,6 +1,6 @@
 #pragma once
 
-#include "line_reader.h"
+#include "client/line_reader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "workspace_stream.h"
+#include "client/workspace_stream.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "deferred_web_sign_in.h"
+#include "platform/deferred_web_sign_in.h"
 
-#include "web_components.h"
+#include "platform/web_components.h"
 
 namespace wexa {
 

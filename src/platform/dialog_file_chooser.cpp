@@ -1,5 +1,7 @@
 #include "platform/dialog_file_chooser.h"
 
+#include "core/later_deleter.h"
+
 #include <QCoroSignal>
 #include <QFileDialog>
 
@@ -9,20 +11,22 @@ namespace wexa {
 
 namespace {
 
-struct LaterDeleter {
-    void operator()(QObject* object) const { object->deleteLater(); }
-};
+// Without a parent window, so nothing else can delete it while the caller
+// waits for the answer.
+std::unique_ptr<QFileDialog, LaterDeleter> newDialog(const QString& prompt)
+{
+    std::unique_ptr<QFileDialog, LaterDeleter> dialog(new QFileDialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setLabelText(QFileDialog::Accept, prompt);
+    return dialog;
+}
 
 } // namespace
 
 QCoro::Task<std::optional<QString>> DialogFileChooser::choose(Request request)
 {
-    // Without a parent window, so nothing else can delete it while this
-    // waits for the answer.
-    std::unique_ptr<QFileDialog, LaterDeleter> dialog(new QFileDialog);
-    dialog->setWindowModality(Qt::ApplicationModal);
+    auto dialog = newDialog(request.prompt);
     dialog->setWindowTitle(request.message);
-    dialog->setLabelText(QFileDialog::Accept, request.prompt);
     if (request.kind == Kind::Folder) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
@@ -39,6 +43,17 @@ QCoro::Task<std::optional<QString>> DialogFileChooser::choose(Request request)
     if (chosen.isEmpty() || chosen.first().isEmpty())
         co_return std::nullopt;
     co_return chosen.first();
+}
+
+QCoro::Task<QList<QUrl>> DialogFileChooser::chooseFiles(QString prompt)
+{
+    auto dialog = newDialog(prompt);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->open();
+    const std::optional<int> result = co_await qCoro(dialog.get(), &QDialog::finished);
+    if (!result || *result != QDialog::Accepted)
+        co_return QList<QUrl> {};
+    co_return dialog->selectedUrls();
 }
 
 } // namespace wexa

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file_chooser.h"
+#include "core/file_chooser.h"
 
 namespace wexa {
 
@@ -9,6 +9,7 @@ namespace wexa {
 class DialogFileChooser final : public FileChooser {
 public:
     QCoro::Task<std::optional<QString>> choose(Request request) override;
+    QCoro::Task<QList<QUrl>> chooseFiles(QString prompt) override;
 };
 
 } // namespace wexa

@@ -1,6 +1,6 @@
-#include "loopback_sign_in.h"
+#include "platform/loopback_sign_in.h"
 
-#include "url_opener.h"
+#include "platform/url_opener.h"
 
 #include <QCoroSignal>
 #include <QPointer>

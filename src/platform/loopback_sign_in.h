@@ -1,6 +1,6 @@
 #pragma once
 
-#include "web_sign_in.h"
+#include "platform/web_sign_in.h"
 
 #include <chrono>
 

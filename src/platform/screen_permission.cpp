@@ -1,4 +1,4 @@
-#include "screen_permission.h"
+#include "platform/screen_permission.h"
 
 namespace wexa {
 

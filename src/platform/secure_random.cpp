@@ -1,4 +1,4 @@
-#include "secure_random.h"
+#include "platform/secure_random.h"
 
 #include <sys/random.h>
 

@@ -1,4 +1,4 @@
-#include "web_components.h"
+#include "platform/web_components.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "x11_global_hotkey.h"
+#include "platform/x11_global_hotkey.h"
 
 #include <QGuiApplication>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "hotkey.h"
+#include "shell/hotkey.h"
 
 #include "platform/x11_global_hotkey.h"
 

@@ -1,8 +1,8 @@
-#include "hotkey_lesson.h"
+#include "shell/hotkey_lesson.h"
 
 #include "platform/screen_permission.h"
-#include "theme_icon.h"
-#include "wexa_mac_theme.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

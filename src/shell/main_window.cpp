@@ -1,14 +1,14 @@
-#include "main_window.h"
+#include "shell/main_window.h"
 
 #include "agent/machine_state.h"
 #include "client/session.h"
 #include "client/wexa_api.h"
-#include "hotkey_lesson.h"
-#include "section_placeholder.h"
-#include "sidebar_row.h"
-#include "unread_poll.h"
-#include "wexa_background.h"
-#include "wexa_mac_theme.h"
+#include "shell/hotkey_lesson.h"
+#include "ui/section_placeholder.h"
+#include "shell/sidebar_row.h"
+#include "shell/unread_poll.h"
+#include "ui/wexa_background.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -70,9 +70,9 @@ MainWindow::SectionFactory placeholders()
 
 } // namespace
 
-MainWindow::MainWindow(Session& session, MachineState& machine, SectionFactory sections, DockFactory dock,
-                       std::chrono::milliseconds unreadInterval, QWidget* parent)
-    : QWidget(parent), m_session(session), m_machine(machine), m_sections(sections ? std::move(sections) : placeholders()),
+MainWindow::MainWindow(Session& session, MachineState& machine, SectionServices services, SectionFactory sections,
+                       DockFactory dock, std::chrono::milliseconds unreadInterval, QWidget* parent)
+    : QWidget(parent), m_session(session), m_machine(machine), m_services(services), m_sections(sections ? std::move(sections) : placeholders()),
       m_stack(new QStackedWidget), m_account(footerLabel(11, WexaMacTheme::ivory(), nullptr)),
       m_machineName(footerLabel(10, WexaMacTheme::secondary(), nullptr)), m_dot(new WorkingDot(machine, nullptr))
 {
@@ -111,7 +111,7 @@ MainWindow::MainWindow(Session& session, MachineState& machine, SectionFactory s
         connect(m_lesson, &HotkeyLesson::dismissed, this, &MainWindow::dismissLesson);
     }
     if (dock) {
-        m_dock = dock(SectionContext { m_session, m_machine, m_bindings }, detail);
+        m_dock = dock(context(), detail);
         grid->addWidget(m_dock, 0, 0, Qt::AlignBottom | Qt::AlignRight);
     }
     split->addWidget(detail);
@@ -129,13 +129,18 @@ MainWindow::MainWindow(Session& session, MachineState& machine, SectionFactory s
     // The first section is shown without announcing it: nothing is being
     // looked at yet.
     m_rows.value(m_surface)->setSelected(true);
-    m_views.insert(m_surface, m_sections(m_surface, SectionContext { m_session, m_machine, m_bindings }));
+    m_views.insert(m_surface, m_sections(m_surface, context()));
     m_stack->addWidget(m_views.value(m_surface));
     if (m_dock)
         m_dock->setVisible(m_surface != Surface::ask);
 }
 
 MainWindow::~MainWindow() = default;
+
+SectionContext MainWindow::context()
+{
+    return { m_session, m_machine, m_bindings, m_services.opener, m_services.chooser, m_services.clock };
+}
 
 QWidget* MainWindow::buildSidebar()
 {
@@ -200,7 +205,7 @@ void MainWindow::switchTo(Surface surface, bool animated)
 
     QWidget* view = m_views.value(surface);
     if (!view) {
-        view = m_sections(surface, SectionContext { m_session, m_machine, m_bindings });
+        view = m_sections(surface, context());
         m_views.insert(surface, view);
         m_stack->addWidget(view);
     }

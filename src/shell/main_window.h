@@ -1,7 +1,8 @@
 #pragma once
 
-#include "main_window_bindings.h"
-#include "surface.h"
+#include "ui/main_window_bindings.h"
+#include "ui/section_context.h"
+#include "ui/surface.h"
 
 #include <QHash>
 #include <QWidget>
@@ -20,13 +21,6 @@ class Session;
 class SidebarRow;
 class UnreadPoll;
 
-// What a section view is built with.
-struct SectionContext {
-    Session& session;
-    MachineState& machine;
-    MainWindowBindings& bindings;
-};
-
 // The signed-in window: a sidebar of the ten sections with the account
 // footer, and the chosen section beside it, with the hot-key lesson over its
 // top until dismissed. While shown it keeps the unread badge current.
@@ -39,10 +33,11 @@ public:
     static constexpr std::chrono::seconds kUnreadInterval { 60 };
 
     // sections builds each section's view the first time it is shown (a
-    // placeholder with the title by default); dock builds the ask dock laid
-    // over every section but Ask (none by default). unreadInterval is the
-    // wait between two unread requests.
-    MainWindow(Session& session, MachineState& machine, SectionFactory sections = {}, DockFactory dock = {},
+    // placeholder with the title by default), with services in its context;
+    // dock builds the ask dock laid over every section but Ask (none by
+    // default). unreadInterval is the wait between two unread requests.
+    MainWindow(Session& session, MachineState& machine, SectionServices services, SectionFactory sections = {},
+               DockFactory dock = {},
                std::chrono::milliseconds unreadInterval = kUnreadInterval, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -66,6 +61,7 @@ protected:
 
 private:
     QWidget* buildSidebar();
+    SectionContext context();
     void switchTo(Surface surface, bool animated);
     void refreshAccount();
     void dismissLesson();
@@ -73,6 +69,7 @@ private:
     Session& m_session;
     MachineState& m_machine;
     MainWindowBindings m_bindings;
+    SectionServices m_services;
     SectionFactory m_sections;
     Surface m_surface = Surface::ask;
     QHash<Surface, SidebarRow*> m_rows;

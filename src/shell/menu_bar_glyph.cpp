@@ -1,6 +1,6 @@
-#include "menu_bar_glyph.h"
+#include "shell/menu_bar_glyph.h"
 
-#include "wexa_mac_theme.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "menu_contents.h"
+#include "shell/menu_contents.h"
 
 #include "agent/machine_state.h"
 #include "client/wexa_mac_config.h"
-#include "menu_row.h"
+#include "shell/menu_row.h"
 #include "platform/url_opener.h"
-#include "updater_bridge.h"
-#include "wexa_background.h"
-#include "wexa_mac_theme.h"
+#include "shell/updater_bridge.h"
+#include "ui/wexa_background.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

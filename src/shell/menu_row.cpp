@@ -1,7 +1,7 @@
-#include "menu_row.h"
+#include "shell/menu_row.h"
 
-#include "theme_icon.h"
-#include "wexa_mac_theme.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
 

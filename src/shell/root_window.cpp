@@ -1,4 +1,4 @@
-#include "root_window.h"
+#include "shell/root_window.h"
 
 #include "client/session.h"
 

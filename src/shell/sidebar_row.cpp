@@ -1,7 +1,7 @@
-#include "sidebar_row.h"
+#include "shell/sidebar_row.h"
 
-#include "theme_icon.h"
-#include "wexa_mac_theme.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QEnterEvent>
 #include <QPainter>

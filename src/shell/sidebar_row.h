@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surface.h"
+#include "ui/surface.h"
 
 #include <QAbstractButton>
 

@@ -1,6 +1,6 @@
-#include "status_popover.h"
+#include "shell/status_popover.h"
 
-#include "wexa_background.h"
+#include "ui/wexa_background.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "unread_poll.h"
+#include "shell/unread_poll.h"
 
 #include <QPointer>
 

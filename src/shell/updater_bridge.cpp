@@ -1,4 +1,4 @@
-#include "updater_bridge.h"
+#include "shell/updater_bridge.h"
 
 #include <wexa/build_settings.h>
 

@@ -1,4 +1,4 @@
-#include "web_dialog_sign_in.h"
+#include "web/web_dialog_sign_in.h"
 
 #include <QApplication>
 #include <QCoroSignal>

@@ -1,6 +1,6 @@
-#include "web_plugin.h"
+#include "web/web_plugin.h"
 
-#include "web_dialog_sign_in.h"
+#include "web/web_dialog_sign_in.h"
 
 namespace wexa {
 

@@ -6,7 +6,7 @@
 //   bench_agent_idle [seconds]
 
 #include "agent/agent.h"
-#include "agent/agent_clock.h"
+#include "core/clock.h"
 #include "agent/pairing.h"
 #include "client/memory_keychain.h"
 #include "wait_for.h"
@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     const Pairing::Credentials credentials = *test::waitFor(pairing.stored());
 
     Agent agent(
-        { api, credentials.apiKey, credentials.machineId, QStringLiteral("bench") }, AgentClock::real());
+        { api, credentials.apiKey, credentials.machineId, QStringLiteral("bench") }, Clock::real());
     const double cpuBefore = cpuSeconds();
     QElapsedTimer elapsed;
     elapsed.start();

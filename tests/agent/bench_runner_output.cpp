@@ -4,7 +4,7 @@
 //
 //   bench_runner_output [megabytes per stream]
 
-#include "agent/agent_clock.h"
+#include "core/clock.h"
 #include "agent/runner.h"
 #include "wait_for.h"
 
@@ -55,12 +55,12 @@ int main(int argc, char* argv[])
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024;
 
     // A small run first, so what every run allocates once is not counted.
-    test::waitFor(Runner::run(writer(1), {}, &AgentClock::real()));
+    test::waitFor(Runner::run(writer(1), {}, &Clock::real()));
     const qint64 before = statusKilobytes("VmRSS:");
 
     QElapsedTimer elapsed;
     elapsed.start();
-    const auto result = test::waitFor(Runner::run(writer(megabytes), {}, &AgentClock::real()));
+    const auto result = test::waitFor(Runner::run(writer(megabytes), {}, &Clock::real()));
     const double seconds = double(elapsed.elapsed()) / 1000.0;
     const qint64 peak = statusKilobytes("VmHWM:");
 

@@ -3,7 +3,7 @@
 // each time the agent receives an intent, runs a real program on a file in a
 // granted folder and posts the outcome.
 
-#include "agent/agent_clock.h"
+#include "core/clock.h"
 #include "agent/machine_state.h"
 #include "client/identity_config.h"
 #include "client/memory_keychain.h"
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void pairsByCodeAndCarriesOutAnIntent()
     {
         MemoryKeychain agentKeychain;
-        MachineState state(agentKeychain, m_chooser, AgentClock::real());
+        MachineState state(agentKeychain, m_chooser, Clock::real());
         QCoro::waitFor(state.loaded());
         QVERIFY(!state.working());
         declareToolAndFolder(state);
@@ -172,7 +172,7 @@ private Q_SLOTS:
             session.signIn(QStringLiteral("demo@wexa.test"), QStringLiteral("Demo-pass-1"), false)));
 
         MemoryKeychain agentKeychain;
-        MachineState state(agentKeychain, m_chooser, AgentClock::real());
+        MachineState state(agentKeychain, m_chooser, Clock::real());
         QCoro::waitFor(state.loaded());
         queueIntent(QStringLiteral("by-registration"), m_granted + QStringLiteral("/notes.txt"));
 

@@ -433,7 +433,7 @@ private Q_SLOTS:
         sleeper.timeout = 2;
         QElapsedTimer elapsed;
         elapsed.start();
-        const RunResult result = test::waitFor(Runner::run(sleeper, {}, &AgentClock::real()));
+        const RunResult result = test::waitFor(Runner::run(sleeper, {}, &Clock::real()));
         QVERIFY2(elapsed.elapsed() >= 1900 && elapsed.elapsed() < 6000,
             qPrintable(QString::number(elapsed.elapsed())));
         QVERIFY(!result);

@@ -4,7 +4,7 @@
 // the file chooser, the screen permission, and what the service was asked.
 
 #include "fake_server.h"
-#include "platform/attachment_chooser.h"
+#include "core/file_chooser.h"
 #include "platform/screen_permission.h"
 #include "platform/url_opener.h"
 
@@ -30,14 +30,13 @@ public:
     QList<QUrl> opened;
 };
 
-// Answers each choice with the next scripted list of files (empty:
-// cancelled), while it exists.
-class RecordingChooser final : public AttachmentChooser {
+// Answers each choice of files with the next scripted list (empty:
+// cancelled); a folder or a single file is never chosen.
+class RecordingChooser final : public FileChooser {
 public:
-    RecordingChooser() { AttachmentChooser::setInstance(this); }
-    ~RecordingChooser() override { AttachmentChooser::setInstance(nullptr); }
+    QCoro::Task<std::optional<QString>> choose(Request) override { co_return std::nullopt; }
 
-    QCoro::Task<QList<QUrl>> choose(QString prompt) override
+    QCoro::Task<QList<QUrl>> chooseFiles(QString prompt) override
     {
         prompts.append(prompt);
         co_return answers.isEmpty() ? QList<QUrl> {} : answers.dequeue();

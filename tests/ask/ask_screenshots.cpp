@@ -2,7 +2,7 @@
 // PNG files, for a person to look at (not run by ctest):
 //   tests/support/with-xvfb <build>/tests/ask/ask_screenshots <folder>
 
-#include "../agent/manual_clock.h"
+#include "manual_clock.h"
 #include "ask/ask_panel_view.h"
 #include "ask/ask_view.h"
 #include "ask/composer_edit.h"
@@ -11,9 +11,9 @@
 #include "ask/wexa_dock.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
-#include "shell/section_placeholder.h"
-#include "shell/wexa_background.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/section_placeholder.h"
+#include "ui/wexa_background.h"
+#include "ui/wexa_mac_theme.h"
 #include "signed_in_service.h"
 
 #include <QApplication>
@@ -55,13 +55,14 @@ int main(int argc, char* argv[])
     fake::FakeAskService stand(service.server);
     test::RecordingOpener opener;
     test::ManualClock clock;
+    test::RecordingChooser chooser;
 
     {
         WexaBackground window;
         window.resize(1000, 700);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new AskView(service.session, AskView::Options { &clock, [] { return 0; } });
+        auto* view = new AskView(service.session, AskView::Options { &clock, [] { return 0; }, &chooser });
         layout->addWidget(view);
         window.show();
         QTest::qWait(200);
@@ -83,7 +84,6 @@ int main(int argc, char* argv[])
             reply.delay = std::chrono::milliseconds(3000);
             return reply;
         }());
-        test::RecordingChooser chooser;
         chooser.answers.enqueue({ QUrl::fromLocalFile(QStringLiteral("/tmp/Proof of address.pdf")),
             QUrl::fromLocalFile(QStringLiteral("/tmp/Passport scan, both pages.jpeg")) });
         view->attach();

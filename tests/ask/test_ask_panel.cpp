@@ -3,11 +3,11 @@
 #include "ask/conversation.h"
 #include "ask/link_row.h"
 #include "ask/screen_toggle.h"
-#include "ask/selectable_text.h"
+#include "ui/selectable_text.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
-#include "shell/gold_spinner.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/gold_spinner.h"
+#include "ui/wexa_mac_theme.h"
 #include "signed_in_service.h"
 
 #include <QElapsedTimer>

@@ -1,17 +1,17 @@
-#include "../agent/manual_clock.h"
+#include "manual_clock.h"
 #include "ask/ask_opening.h"
 #include "ask/ask_view.h"
 #include "ask/attachment_chip.h"
-#include "ask/chip.h"
+#include "ui/chip.h"
 #include "ask/composer_edit.h"
 #include "ask/conversation.h"
 #include "ask/conversation_list.h"
 #include "ask/example_typewriter.h"
-#include "ask/flow_chips.h"
+#include "ui/flow_chips.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
-#include "shell/door.h"
-#include "shell/gold_spinner.h"
+#include "ui/door.h"
+#include "ui/gold_spinner.h"
 #include "signed_in_service.h"
 
 #include <QTemporaryDir>
@@ -28,8 +28,8 @@ const QString kAsk = QStringLiteral("/api/ask");
 // A shown Ask section against the stand-in, with a clock that stands still
 // and a typewriter without jitter.
 struct Section {
-    explicit Section(test::SignedInService& service)
-        : view(service.session, AskView::Options { &clock, [] { return 0; } })
+    explicit Section(test::SignedInService& service, FileChooser* chooser = nullptr)
+        : view(service.session, AskView::Options { &clock, [] { return 0; }, chooser })
     {
         view.resize(900, 700);
         view.show();
@@ -417,7 +417,7 @@ private Q_SLOTS:
             file.write(QStringLiteral("bytes of %1").arg(index).toUtf8());
             files.append(QUrl::fromLocalFile(path));
         }
-        Section section(*m_service);
+        Section section(*m_service, &chooser);
         chooser.answers.enqueue(files);
         chooser.answers.enqueue({});
         section.view.attach();
@@ -469,7 +469,7 @@ private Q_SLOTS:
         file.write("a");
         file.close();
         const QList<QUrl> chosen { QUrl::fromLocalFile(readable) };
-        Section section(*m_service);
+        Section section(*m_service, &chooser);
         chooser.answers.enqueue(chosen);
         section.view.attach();
         QVERIFY(QTest::qWaitFor([&] { return !section.view.attached().isEmpty(); }, 2000));

@@ -1,12 +1,12 @@
-#include "../agent/manual_clock.h"
+#include "manual_clock.h"
 #include "ask/conversation_list.h"
 #include "ask/link_address.h"
 #include "ask/link_card.h"
-#include "ask/selectable_text.h"
+#include "ui/selectable_text.h"
 #include "ask/thinking.h"
 #include "ask/turn_view.h"
 #include "ask_doubles.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QScrollBar>
 #include <QTest>

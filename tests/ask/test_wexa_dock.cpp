@@ -3,12 +3,12 @@
 #include "ask/dock_send.h"
 #include "ask/dock_turn.h"
 #include "ask/link_row.h"
-#include "ask/selectable_text.h"
+#include "ui/selectable_text.h"
 #include "ask/wexa_dock.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
-#include "shell/main_window_bindings.h"
-#include "shell/wexa_mac_theme.h"
+#include "ui/main_window_bindings.h"
+#include "ui/wexa_mac_theme.h"
 #include "signed_in_service.h"
 
 #include <QGridLayout>

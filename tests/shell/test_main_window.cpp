@@ -36,7 +36,7 @@ class TestMainWindow : public QObject {
     {
         m_built.clear();
         auto window = std::make_unique<MainWindow>(
-            f.service.session, *f.machine,
+            f.service.session, *f.machine, f.sectionServices(),
             [this](Surface surface, SectionContext) -> QWidget* {
                 ++m_built[surface];
                 auto* view = new QWidget;

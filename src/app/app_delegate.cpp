@@ -1,0 +1,268 @@
+#include "app/app_delegate.h"
+
+#include "agent/machine_state.h"
+#include "signin/apple_auth.h"
+#include "signin/google_auth.h"
+#include "signin/landing.h"
+#include "platform/loopback_sign_in.h"
+#include "platform/deferred_web_sign_in.h"
+#include "ask/ask_panel.h"
+#include "app/section_table.h"
+#include "ask/ask_section.h"
+#include "platform/url_opener.h"
+#include "client/session.h"
+#include "shell/hotkey.h"
+#include "shell/main_window.h"
+#include "shell/menu_bar_glyph.h"
+#include "shell/menu_contents.h"
+#include "setup/onboarding_placeholder.h"
+#include "shell/root_window.h"
+#include "shell/status_popover.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QCloseEvent>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QScreen>
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcApp, "wexa.app")
+
+QCoro::Task<> nothingToDo()
+{
+    co_return;
+}
+
+const QString kWindowFrame = QStringLiteral("WexaMainWindow");
+const QString kOnboarded = QStringLiteral("wexa.onboarded");
+
+// The main window's frame: closing it only hides it, and its frame is kept
+// between runs.
+class MainFrame : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> onHide;
+    std::function<void()> onFirstPaint;
+
+protected:
+    // The window's content is drawn when the window handles an update
+    // request; the first one after showing is the first frame.
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::UpdateRequest) {
+            if (auto firstPaint = std::exchange(onFirstPaint, nullptr))
+                QTimer::singleShot(0, this, firstPaint);
+        }
+        return handled;
+    }
+
+    void hideEvent(QHideEvent* event) override
+    {
+        if (onHide)
+            onHide();
+        QWidget::hideEvent(event);
+    }
+};
+
+} // namespace
+
+AppDelegate::AppDelegate(Services services, QObject* parent)
+    : QObject(parent),
+      m_machine(std::make_unique<MachineState>(services.agentKeychain, services.chooser, services.clock)),
+      m_session(std::make_unique<Session>(services.sessionKeychain, services.identity)), m_chooser(services.chooser),
+      m_clock(services.clock), m_hotkey(new Hotkey(this)),
+      // The keychain answers over D-Bus; asking now lets it work while the
+      // launch steps run.
+      m_restoring(m_session->restore())
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    delete m_window.data();
+    delete m_popover;
+}
+
+QSize AppDelegate::initialWindowSize(const std::optional<QRect>& available)
+{
+    const QSize room = available ? QSize(available->width() - 40, available->height() - 40) : QSize(1140, 780);
+    return { std::min(room.width(), 1180), std::min(room.height(), 820) };
+}
+
+QCoro::Task<> AppDelegate::launch()
+{
+    QPointer self(this);
+    WexaMacTheme::registerFonts();
+    // The hidden browser is installed here once it exists; until then the
+    // agent answers browser intents that it is not available.
+    m_panel = new AskPanel(*m_session, this);
+
+    // The stored session and pairing decide whether the window opens. The
+    // window comes first: the hot key and the tray icon follow once it is
+    // drawn, so the person waits for nothing they cannot see.
+    co_await std::move(m_restoring);
+    if (!self)
+        co_return;
+    // Nobody signed in: the window opens without waiting for the pairing.
+    if (m_session->email()) {
+        co_await m_machine->loaded();
+        if (!self)
+            co_return;
+    }
+    if (!m_session->email() || !m_machine->credentials()) {
+        openSetup();
+        co_await qCoro(this, &AppDelegate::mainWindowShown, std::chrono::seconds(2));
+        if (!self)
+            co_return;
+    }
+
+    m_hotkey->registerAction([self] {
+        if (self)
+            self->toggleAskPanel();
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        const QImage glyph = MenuBarGlyph::image(17, WexaMacTheme::gold());
+        m_tray = new QSystemTrayIcon(QIcon(QPixmap::fromImage(glyph)), this);
+        m_tray->setToolTip(QStringLiteral("Wexa"));
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+                toggle();
+        });
+        m_tray->show();
+        qCInfo(lcApp, "status item: button=yes image=%dx%d visible=%s", glyph.width(), glyph.height(),
+               m_tray->isVisible() ? "true" : "false");
+    } else {
+        qCWarning(lcApp, "status item: NO BUTTON \u2014 nothing will appear in the system tray");
+    }
+}
+
+AppleAuth& AppDelegate::appleAuth()
+{
+    if (!m_apple) {
+        m_apple = new AppleAuth(std::make_unique<DeferredWebSignIn>(AppleAuth::kCallbackScheme,
+                                                                  QStringLiteral("Sign in with Apple")),
+                                m_session->network(), AppleAuth::Config::fromEnvironment(), this);
+    }
+    return *m_apple;
+}
+
+GoogleAuth& AppDelegate::googleAuth()
+{
+    if (!m_google) {
+        m_google = new GoogleAuth(std::make_unique<LoopbackSignIn>(), m_session->network(),
+                                  GoogleAuth::Config::fromEnvironment(), this);
+    }
+    return *m_google;
+}
+
+// Built on first use: nothing of it shows before the icon is clicked.
+StatusPopover& AppDelegate::popover()
+{
+    if (!m_popover) {
+        QPointer self(this);
+        auto* contents = new MenuContents(
+            [self] {
+                if (!self)
+                    return;
+                self->m_popover->hide();
+                self->m_panel->show();
+            },
+            *m_machine, m_updater,
+            [self] {
+                if (self)
+                    self->openSetup();
+            });
+        m_popover = new StatusPopover(contents);
+    }
+    return *m_popover;
+}
+
+void AppDelegate::toggle()
+{
+    popover().toggle(m_tray ? m_tray->geometry() : QRect());
+}
+
+void AppDelegate::toggleAskPanel()
+{
+    if (m_panel->isShown())
+        m_panel->close();
+    else
+        m_panel->show();
+}
+
+void AppDelegate::reopen()
+{
+    if (!m_window || !m_window->isVisible())
+        openSetup();
+}
+
+void AppDelegate::openSetup()
+{
+    if (m_popover)
+        m_popover->hide();
+    if (m_window) {
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+        return;
+    }
+
+    auto* frame = new MainFrame;
+    frame->setWindowTitle(QStringLiteral("Wexa"));
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RootWindow::Views views;
+    views.signIn = [this] {
+        QPointer<MachineState> machine(m_machine.get());
+        QPointer<Session> session(m_session.get());
+        // Not a coroutine itself: a coroutine lambda's captures die with the
+        // lambda, which the screen may drop while the registration runs.
+        return new Landing(*m_session, appleAuth(), googleAuth(), [machine, session]() -> QCoro::Task<> {
+            if (!machine || !session)
+                return nothingToDo();
+            return machine->registerThisMac(session.data());
+        });
+    };
+    views.onboarding = [](std::function<void()> done) { return new OnboardingPlaceholder(std::move(done)); };
+    views.main = [this, frame] {
+        auto* main = new MainWindow(*m_session, *m_machine, SectionServices { UrlOpener::instance(), m_chooser, m_clock },
+                                    &SectionTable::make, &makeAskDock);
+        connect(main, &MainWindow::titleChanged, frame, &QWidget::setWindowTitle);
+        return main;
+    };
+    m_root = new RootWindow(*m_session, QSettings().value(kOnboarded, false).toBool(), std::move(views), frame);
+    layout->addWidget(m_root);
+
+    QScreen* screen = QGuiApplication::primaryScreen();
+    frame->resize(initialWindowSize(screen ? std::optional(screen->availableGeometry()) : std::nullopt));
+    frame->setMinimumSize(880, 620);
+    if (screen)
+        frame->move(screen->availableGeometry().center() - frame->rect().center());
+    frame->restoreGeometry(QSettings().value(kWindowFrame).toByteArray());
+    frame->onHide = [this] { saveWindowFrame(); };
+    frame->onFirstPaint = [this] { Q_EMIT mainWindowShown(); };
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::saveWindowFrame);
+
+    m_window = frame;
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+}
+
+void AppDelegate::saveWindowFrame()
+{
+    if (m_window)
+        QSettings().setValue(kWindowFrame, m_window->saveGeometry());
+}
+
+} // namespace wexa

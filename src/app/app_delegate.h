@@ -1,0 +1,96 @@
+#pragma once
+
+#include "client/identity_config.h"
+#include "shell/updater_bridge.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace wexa {
+
+class Clock;
+class AppleAuth;
+class GoogleAuth;
+class AskPanel;
+class FileChooser;
+class Hotkey;
+class Keychain;
+class MachineState;
+class MainWindow;
+class RootWindow;
+class Session;
+class StatusPopover;
+
+// Owns what lives for the whole process: the machine state (made first, so a
+// paired computer's agent is already working), the session, the hot key, the
+// ask panel, the tray icon with its popover, and the main window once opened.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    struct Services {
+        Keychain& sessionKeychain;
+        Keychain& agentKeychain;
+        FileChooser& chooser;
+        Clock& clock;
+        IdentityConfig identity;
+    };
+
+    explicit AppDelegate(Services services, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The launch steps. Opens the main window when nobody is signed in or
+    // this computer is not paired.
+    QCoro::Task<> launch();
+    // Builds the main window the first time, raises it afterwards.
+    void openSetup();
+    // Another launch of the client asked to see it (as a Dock icon click would).
+    void reopen();
+    // The tray icon's click: shows or closes the popover.
+    void toggle();
+    // The hot key: closes a visible ask panel, shows it otherwise.
+    void toggleAskPanel();
+
+    Session& session() { return *m_session; }
+    MachineState& machine() { return *m_machine; }
+    AskPanel* panel() const { return m_panel; }
+    StatusPopover& popover();
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    QWidget* window() const { return m_window; }
+    RootWindow* root() const { return m_root; }
+
+    // The main window's first size on a screen with this available area.
+    static QSize initialWindowSize(const std::optional<QRect>& available);
+
+Q_SIGNALS:
+    // The main window has been drawn for the first time.
+    void mainWindowShown();
+
+private:
+    void saveWindowFrame();
+    AppleAuth& appleAuth();
+    GoogleAuth& googleAuth();
+
+    std::unique_ptr<MachineState> m_machine;
+    std::unique_ptr<Session> m_session;
+    FileChooser& m_chooser;
+    Clock& m_clock;
+    UpdaterBridge m_updater;
+    Hotkey* m_hotkey;
+    AskPanel* m_panel = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    StatusPopover* m_popover = nullptr;
+    QPointer<QWidget> m_window;
+    RootWindow* m_root = nullptr;
+    AppleAuth* m_apple = nullptr;
+    GoogleAuth* m_google = nullptr;
+    QCoro::Task<> m_restoring;
+};
+
+} // namespace wexa

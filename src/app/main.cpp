@@ -1,0 +1,52 @@
+#include "core/clock.h"
+#include "client/identity_config.h"
+#include "client/secret_service_keychain.h"
+#include "platform/dialog_file_chooser.h"
+#include "platform/single_instance.h"
+#include "app/app_delegate.h"
+#include "ui/wexa_mac_theme.h"
+#include "shell/updater_bridge.h"
+
+#include <wexa/build_settings.h>
+
+#include <QApplication>
+#include <QIcon>
+
+#include <cstdio>
+
+using namespace wexa;
+
+int main(int argc, char* argv[])
+{
+    qSetMessagePattern(QStringLiteral("[wexa] %{message}"));
+    // The sign-in web page shares the application's graphics context.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Wexa"));
+    QApplication::setOrganizationName(QStringLiteral("Wexa"));
+    QApplication::setDesktopFileName(QStringLiteral("wexa"));
+    QApplication::setApplicationVersion(UpdaterBridge::version());
+    // The tray icon keeps the client running with every window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    WexaMacTheme::applyApplicationStyle();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/wexa.svg")));
+
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (!instance.claim())
+        return 0;  // the running client shows its window instead
+
+    SecretServiceKeychain sessionKeychain(QString::fromUtf8(build::kKeychainService));
+    SecretServiceKeychain agentKeychain(QString::fromUtf8(build::kAgentKeychainService));
+    DialogFileChooser chooser;
+    AppDelegate delegate({ sessionKeychain, agentKeychain, chooser, Clock::real(), IdentityConfig::fromEnvironment() });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::reopen);
+    // Start-up measurement (tests/shell/bench_startup): say when the window is up.
+    if (qEnvironmentVariableIsSet("WEXA_REPORT_SHOWN")) {
+        QObject::connect(&delegate, &AppDelegate::mainWindowShown, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+        });
+    }
+    auto launching = delegate.launch();
+    return app.exec();
+}

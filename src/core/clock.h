@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+
+namespace wexa {
+
+// Timers that tests control: the agent's pauses and time-outs, the views'
+// typewriters and flashes. Tests install a clock they advance by hand.
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Calls action once, on this thread, after delay (a monotonic clock),
+    // unless context is destroyed first. A null context is never destroyed.
+    virtual void callAfter(std::chrono::milliseconds delay, QObject* context, std::function<void()> action)
+        = 0;
+
+    // The real clock, QTimer-based.
+    static Clock& real();
+
+protected:
+    Clock() = default;
+};
+
+} // namespace wexa

@@ -1,0 +1,461 @@
+#include "signin/landing.h"
+
+#include "signin/apple_auth.h"
+#include "signin/apple_door.h"
+#include "signin/capability.h"
+#include "client/service_address.h"
+#include "client/session.h"
+#include "client/wexa_mac_config.h"
+#include "ui/door.h"
+#include "ui/door_label.h"
+#include "ui/gold_link.h"
+#include "ui/gold_spinner.h"
+#include "signin/google_auth.h"
+#include "signin/google_mark.h"
+#include "signin/password_rule.h"
+#include "signin/password_rules.h"
+#include "platform/url_opener.h"
+#include "signin/sign_in_field.h"
+#include "ui/wexa_background.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+const QStringList kCapabilities {
+    QStringLiteral("Reads your mail and acts on it \u2014 drafts, files, diaries, chases"),
+    QStringLiteral("Reaches the documents that only exist on this computer"),
+    QStringLiteral("Uses the tools you give it, and only those"),
+    QStringLiteral("Nothing leaves without your word"),
+};
+
+QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+    return label;
+}
+
+// A row that gives the widget all the width it may take, up to maxWidth, and
+// centres it in the rest.
+QWidget* centred(QWidget* widget, int maxWidth, QMargins margins, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(0);
+    widget->setMaximumWidth(maxWidth);
+    layout->addStretch(1);
+    layout->addWidget(widget, 1000);
+    layout->addStretch(1);
+    return row;
+}
+
+QString colourName(const QColor& colour) { return colour.name(QColor::HexRgb); }
+
+QEasingCurve easeOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
+// The three sign-in flows. Each runs to its end on its own, also after the
+// screen is gone, and touches only what outlives the screen.
+QCoro::Task<> emailFlow(
+    QPointer<Session> session, QString email, QString password, bool creating, Landing::AfterSignIn after)
+{
+    const bool signedIn = co_await session->signIn(email, password, creating);
+    if (!signedIn || !session)
+        co_return;
+    if (after)
+        co_await after();
+}
+
+QCoro::Task<> appleFlow(QPointer<Session> session, QPointer<AppleAuth> apple, Landing::AfterSignIn after)
+{
+    const auto apples = co_await apple->signIn();
+    if (!apples || !session)
+        co_return;
+    const QString idToken = apples->idToken;
+    const std::optional<QString> nonce = apples->nonce;
+    const bool signedIn = co_await session->signIn(idToken, AppleAuth::kProviderId, nonce);
+    if (!signedIn || !session)
+        co_return;
+    const QString name = apples->name;
+    co_await session->adoptName(name);
+    if (after)
+        co_await after();
+}
+
+QCoro::Task<> googleFlow(QPointer<Session> session, QPointer<GoogleAuth> google, Landing::AfterSignIn after)
+{
+    const auto googles = co_await google->signIn();
+    if (!googles || !session)
+        co_return;
+    const QString idToken = googles->idToken;
+    const std::optional<QString> noNonce;
+    const bool signedIn = co_await session->signIn(idToken, GoogleAuth::kProviderId, noNonce);
+    if (!signedIn || !session)
+        co_return;
+    if (after)
+        co_await after();
+}
+
+} // namespace
+
+Landing::Landing(
+    Session& session, AppleAuth& apple, GoogleAuth& google, AfterSignIn afterSignIn, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_apple(&apple)
+    , m_google(&google)
+    , m_afterSignIn(std::move(afterSignIn))
+{
+    auto* background = new WexaBackground(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(background);
+
+    auto* scroll = new QScrollArea(background);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* backgroundLayout = new QVBoxLayout(background);
+    backgroundLayout->setContentsMargins(0, 0, 0, 0);
+    backgroundLayout->addWidget(scroll);
+
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 56, 0, 0);
+    column->setSpacing(0);
+
+    m_glyph = label(QStringLiteral("w"), WexaMacTheme::titleFont(58), WexaMacTheme::gold(), content);
+    m_glyph->setAlignment(Qt::AlignHCenter);
+    m_glyph->setAccessibleName(QStringLiteral("Wexa"));
+    column->addWidget(m_glyph);
+    column->addSpacing(20);
+
+    m_headline = new TypedHeadline(kHeadline, kGoldWord);
+    column->addWidget(centred(m_headline, 560, QMargins(40, 0, 40, 0), content));
+
+    m_lower = new QWidget(content);
+    auto* lower = new QVBoxLayout(m_lower);
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->setSpacing(0);
+    auto* capabilities = new QWidget(m_lower);
+    auto* capabilityColumn = new QVBoxLayout(capabilities);
+    capabilityColumn->setContentsMargins(0, 30, 0, 0);
+    capabilityColumn->setSpacing(9);
+    for (const QString& text : kCapabilities)
+        capabilityColumn->addWidget(new Capability(text, capabilities));
+    // As wide as its longest line, centred; narrower windows wrap the lines.
+    lower->addWidget(
+        centred(capabilities, capabilities->sizeHint().width(), QMargins(24, 0, 24, 0), m_lower));
+
+    m_choices = buildChoices();
+    m_form = buildForm();
+    auto* doors = new QWidget(m_lower);
+    auto* doorStack = new QVBoxLayout(doors);
+    doorStack->setContentsMargins(0, 26, 0, 0);
+    doorStack->setSpacing(0);
+    doorStack->addWidget(m_choices);
+    doorStack->addWidget(m_form);
+    lower->addWidget(centred(doors, 360, QMargins(), m_lower));
+    column->addWidget(m_lower);
+    column->addSpacing(24);
+    column->addStretch(1);
+    scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on
+
+    // Until the headline is typed, only the headline shows.
+    for (QWidget* hidden : { static_cast<QWidget*>(m_glyph), m_lower }) {
+        auto* fade = new QGraphicsOpacityEffect(hidden);
+        fade->setOpacity(0);
+        hidden->setGraphicsEffect(fade);
+    }
+    connect(m_headline, &TypedHeadline::finished, this, &Landing::reveal);
+    connect(&m_session, &Session::busyChanged, this, &Landing::refreshSubmit);
+    connect(&m_session, &Session::problemChanged, this, [this] {
+        m_problemDismissed = false;
+        refresh();
+    });
+    refresh();
+}
+
+Landing::~Landing() = default;
+
+QWidget* Landing::buildChoices()
+{
+    auto* choices = new QWidget;
+    auto* stack = new QVBoxLayout(choices);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    auto* getStarted = new Door(Door::Look::Gold, QStringLiteral("Get started"), choices);
+    getStarted->setObjectName(QStringLiteral("getStartedDoor"));
+    getStarted->setLabelFont(WexaMacTheme::font(14, QFont::DemiBold));
+    auto* logIn = new Door(Door::Look::Outline, QStringLiteral("Log in"), choices);
+    logIn->setObjectName(QStringLiteral("logInDoor"));
+    connect(getStarted, &Door::clicked, this, [this] { setMode(LandingMode::SignUp); });
+    connect(logIn, &Door::clicked, this, [this] { setMode(LandingMode::SignIn); });
+    stack->addWidget(getStarted);
+    stack->addWidget(logIn);
+    return choices;
+}
+
+QWidget* Landing::buildForm()
+{
+    auto* form = new QWidget;
+    auto* stack = new QVBoxLayout(form);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+
+    auto* titleBlock = new QWidget(form);
+    auto* titles = new QVBoxLayout(titleBlock);
+    titles->setContentsMargins(0, 0, 0, 6);
+    titles->setSpacing(3);
+    m_title = label({}, WexaMacTheme::titleFont(21), WexaMacTheme::ivory(), titleBlock);
+    m_title->setObjectName(QStringLiteral("formTitle"));
+    m_title->setAlignment(Qt::AlignHCenter);
+    m_subtitle = label(QStringLiteral("Sign in the way you signed up."), WexaMacTheme::font(12),
+        WexaMacTheme::secondary(), titleBlock);
+    m_subtitle->setObjectName(QStringLiteral("formSubtitle"));
+    m_subtitle->setAlignment(Qt::AlignHCenter);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    stack->addWidget(titleBlock);
+
+    m_appleDoor = new AppleDoor(LandingMode::SignIn, form);
+    m_appleDoor->setObjectName(QStringLiteral("appleDoor"));
+    connect(m_appleDoor, &Door::clicked, this, &Landing::signInWithApple);
+    stack->addWidget(m_appleDoor);
+
+    const QColor googleInk = QColor::fromRgbF(0.15f, 0.15f, 0.16f);
+    m_googleDoor = new Door(Door::Look::White, QString(), form);
+    m_googleDoor->setObjectName(QStringLiteral("googleDoor"));
+    m_googleDoor->setLabelColor(googleInk);
+    m_googleLabel
+        = new DoorLabel(new GoogleMark, QString(), WexaMacTheme::font(14, QFont::Medium), googleInk, 9);
+    m_googleDoor->setContent(m_googleLabel);
+    connect(m_googleDoor, &Door::clicked, this, &Landing::signInWithGoogle);
+    stack->addWidget(m_googleDoor);
+
+    m_emailDoor = new Door(Door::Look::Outline, QString(), form);
+    m_emailDoor->setObjectName(QStringLiteral("emailDoor"));
+    connect(m_emailDoor, &Door::clicked, this, &Landing::openEmailForm);
+    stack->addWidget(m_emailDoor);
+
+    m_emailField = new SignInField(QStringLiteral("Email"), false, form);
+    m_emailField->setObjectName(QStringLiteral("emailField"));
+    m_passwordField = new SignInField(QStringLiteral("Password"), true, form);
+    m_passwordField->setObjectName(QStringLiteral("passwordField"));
+    m_rules = new PasswordRules(form);
+    m_rules->setObjectName(QStringLiteral("passwordRules"));
+    m_submitDoor = new Door(Door::Look::Gold, QString(), form);
+    m_submitDoor->setObjectName(QStringLiteral("submitDoor"));
+    m_submitDoor->setLabelFont(WexaMacTheme::font(14, QFont::DemiBold));
+    connect(m_emailField, &QLineEdit::textChanged, this, &Landing::refresh);
+    connect(m_passwordField, &QLineEdit::textChanged, this, [this](const QString& password) {
+        m_rules->setPassword(password);
+        refresh();
+    });
+    connect(m_submitDoor, &Door::clicked, this, &Landing::submit);
+    stack->addWidget(m_emailField);
+    stack->addWidget(m_passwordField);
+    stack->addWidget(m_rules);
+    stack->addWidget(m_submitDoor);
+
+    m_problem = label({}, WexaMacTheme::font(12), WexaMacTheme::bad(), form);
+    m_problem->setObjectName(QStringLiteral("problemText"));
+    m_problem->setAlignment(Qt::AlignHCenter);
+    m_problem->setWordWrap(true);
+    stack->addWidget(m_problem);
+
+    m_switch = new GoldLink(QString(), form);
+    m_switch->setObjectName(QStringLiteral("modeSwitch"));
+    connect(m_switch, &GoldLink::clicked, this, &Landing::switchMode);
+    auto* switchRow = new QHBoxLayout;
+    switchRow->setContentsMargins(0, 2, 0, 0);
+    switchRow->addWidget(m_switch, 0, Qt::AlignHCenter);
+    stack->addLayout(switchRow);
+
+    const QString link = QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none\">%3</a>");
+    const QString gold = colourName(WexaMacTheme::goldBright());
+    m_legal = label(QStringLiteral("By continuing you agree to our %1 and %2")
+                        .arg(link.arg(ServiceAddress::join(WexaMacConfig::site(), QStringLiteral("/terms"))
+                                          .toString(QUrl::FullyEncoded),
+                                 gold, QStringLiteral("Terms")),
+                            link.arg(ServiceAddress::join(WexaMacConfig::site(), QStringLiteral("/privacy"))
+                                         .toString(QUrl::FullyEncoded),
+                                gold, QStringLiteral("Privacy Policy"))),
+        WexaMacTheme::font(10.5), WexaMacTheme::secondary(), form);
+    m_legal->setObjectName(QStringLiteral("legalLine"));
+    m_legal->setTextFormat(Qt::RichText);
+    m_legal->setAlignment(Qt::AlignHCenter);
+    m_legal->setWordWrap(true);
+    m_legal->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_legal, &QLabel::linkActivated, this,
+        [](const QString& address) { UrlOpener::instance().open(QUrl(address, QUrl::StrictMode)); });
+    auto* legalRow = new QVBoxLayout;
+    legalRow->setContentsMargins(0, 6, 0, 0);
+    legalRow->addWidget(m_legal);
+    stack->addLayout(legalRow);
+    return form;
+}
+
+void Landing::setHeadlineTiming(HeadlineTiming timing) { m_headline->setTiming(std::move(timing)); }
+
+bool Landing::isReady() const
+{
+    const QString email = m_emailField->text();
+    const QString password = m_passwordField->text();
+    return email.contains(QLatin1Char('@')) && !password.isEmpty()
+        && (m_mode == LandingMode::SignIn || PasswordRule::allMet(password));
+}
+
+void Landing::setMode(LandingMode mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    refresh();
+    Q_EMIT modeChanged(mode);
+}
+
+void Landing::openEmailForm()
+{
+    m_showEmail = true;
+    refresh();
+    m_emailField->setFocus();
+}
+
+// The form's link: sign-up goes to sign-in, anything else to sign-up, and the
+// last message goes away.
+void Landing::switchMode()
+{
+    setMode(m_mode == LandingMode::SignUp ? LandingMode::SignIn : LandingMode::SignUp);
+    m_problemDismissed = true;
+    refresh();
+}
+
+void Landing::refresh()
+{
+    const bool signUp = m_mode == LandingMode::SignUp;
+    m_choices->setVisible(m_mode == LandingMode::Closed);
+    m_form->setVisible(m_mode != LandingMode::Closed);
+
+    m_title->setText(signUp ? QStringLiteral("Create your account") : QStringLiteral("Welcome back"));
+    m_subtitle->setVisible(m_mode == LandingMode::SignIn);
+    m_appleDoor->setMode(m_mode);
+    const QString google
+        = signUp ? QStringLiteral("Sign up with Google") : QStringLiteral("Continue with Google");
+    m_googleDoor->setText(google);
+    m_googleLabel->setText(google);
+    m_emailDoor->setText(
+        signUp ? QStringLiteral("Sign up with email") : QStringLiteral("Continue with email"));
+
+    m_emailDoor->setVisible(!m_showEmail);
+    m_emailField->setVisible(m_showEmail);
+    m_passwordField->setVisible(m_showEmail);
+    m_rules->setVisible(m_showEmail && signUp && !m_passwordField->text().isEmpty());
+    m_submitDoor->setVisible(m_showEmail);
+    refreshSubmit();
+
+    const std::optional<QString>& problem = m_session.problem();
+    m_problem->setText(problem.value_or(QString()));
+    m_problem->setVisible(problem.has_value() && !m_problemDismissed);
+    m_switch->setText(signUp ? QStringLiteral("I already have an account") : QStringLiteral("I'm new here"));
+    m_switch->updateGeometry();
+}
+
+void Landing::refreshSubmit()
+{
+    const bool busy = m_session.busy();
+    m_submitDoor->setText(
+        m_mode == LandingMode::SignUp ? QStringLiteral("Create account") : QStringLiteral("Log in"));
+    m_submitDoor->setEnabled(isReady() && !busy);
+    if (busy && !m_submitDoor->content())
+        m_submitDoor->setContent(new GoldSpinner(17, 2, true));
+    else if (!busy && m_submitDoor->content())
+        m_submitDoor->setContent(nullptr);
+}
+
+void Landing::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        m_headline->play();
+    }
+}
+
+// Taken away (not minimised): the typing is cut short and finishes at once.
+void Landing::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && m_shownOnce)
+        m_headline->finishNow();
+}
+
+void Landing::reveal()
+{
+    auto* together = new QParallelAnimationGroup(this);
+    for (QWidget* widget : { static_cast<QWidget*>(m_glyph), m_lower }) {
+        auto* animation = new QPropertyAnimation(widget->graphicsEffect(), "opacity", together);
+        animation->setDuration(int(m_headline->timing().reveal.count()));
+        animation->setEasingCurve(easeOut());
+        animation->setEndValue(1.0);
+        together->addAnimation(animation);
+    }
+    // Fully shown, the two drop their effects: they no longer need them.
+    connect(together, &QAbstractAnimation::finished, this, [this] {
+        m_glyph->setGraphicsEffect(nullptr);
+        m_lower->setGraphicsEffect(nullptr);
+        m_revealed = true;
+        Q_EMIT revealed();
+    });
+    together->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Landing::submit()
+{
+    if (!isReady() || m_session.busy())
+        return;
+    auto flow = emailFlow(&m_session, m_emailField->text(), m_passwordField->text(),
+        m_mode == LandingMode::SignUp, m_afterSignIn);
+}
+
+void Landing::signInWithApple()
+{
+    if (m_apple) {
+        auto flow = appleFlow(&m_session, m_apple, m_afterSignIn);
+    }
+}
+
+void Landing::signInWithGoogle()
+{
+    if (m_google) {
+        auto flow = googleFlow(&m_session, m_google, m_afterSignIn);
+    }
+}
+
+} // namespace wexa

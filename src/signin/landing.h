@@ -1,0 +1,111 @@
+#pragma once
+
+#include "signin/landing_mode.h"
+#include "signin/typed_headline.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QGraphicsOpacityEffect;
+class QLabel;
+
+namespace wexa {
+
+class AppleAuth;
+class AppleDoor;
+class Door;
+class DoorLabel;
+class GoldLink;
+class GoogleAuth;
+class PasswordRules;
+class Session;
+class SignInField;
+
+// The screen shown while nobody is signed in: a headline that types itself
+// out, then what the assistant does and the ways in: Apple, Google, or an
+// email address and a password, to sign in or to create an account. Every
+// sign-in goes through the session; after each successful one the screen
+// awaits afterSignIn (registering this computer), even when it is already
+// gone by then. It never navigates by itself: a signed-in session makes the
+// window replace it.
+class Landing : public QWidget {
+    Q_OBJECT
+
+public:
+    using AfterSignIn = std::function<QCoro::Task<>()>;
+
+    static inline const QString kHeadline = QStringLiteral("You've been your own assistant long enough.");
+    static inline const QString kGoldWord = QStringLiteral("assistant");
+
+    // The session and both provider flows outlive the screen.
+    Landing(Session& session, AppleAuth& apple, GoogleAuth& google, AfterSignIn afterSignIn,
+        QWidget* parent = nullptr);
+    ~Landing() override;
+
+    // Before the screen is first shown (tests shorten the typing).
+    void setHeadlineTiming(HeadlineTiming timing);
+
+    LandingMode mode() const { return m_mode; }
+    // Whether the email form may be sent.
+    bool isReady() const;
+    // Whether the glyph and everything under the headline are fully shown.
+    bool isRevealed() const { return m_revealed; }
+    TypedHeadline* headline() const { return m_headline; }
+
+Q_SIGNALS:
+    void modeChanged(LandingMode mode);
+    void revealed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QWidget* buildChoices();
+    QWidget* buildForm();
+    void setMode(LandingMode mode);
+    void openEmailForm();
+    void switchMode();
+    void refresh();
+    void refreshSubmit();
+    void reveal();
+
+    void submit();
+    void signInWithApple();
+    void signInWithGoogle();
+
+    Session& m_session;
+    QPointer<AppleAuth> m_apple;
+    QPointer<GoogleAuth> m_google;
+    AfterSignIn m_afterSignIn;
+
+    LandingMode m_mode = LandingMode::Closed;
+    bool m_showEmail = false;
+    bool m_problemDismissed = false;
+    bool m_shownOnce = false;
+    bool m_revealed = false;
+
+    QLabel* m_glyph;
+    TypedHeadline* m_headline;
+    QWidget* m_lower;
+    QWidget* m_choices;
+    QWidget* m_form;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    AppleDoor* m_appleDoor;
+    Door* m_googleDoor;
+    DoorLabel* m_googleLabel;
+    Door* m_emailDoor;
+    SignInField* m_emailField;
+    SignInField* m_passwordField;
+    PasswordRules* m_rules;
+    Door* m_submitDoor;
+    QLabel* m_problem;
+    GoldLink* m_switch;
+    QLabel* m_legal;
+};
+
+} // namespace wexa

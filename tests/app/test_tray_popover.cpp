@@ -1,0 +1,198 @@
+#include "shell_fixture.h"
+
+#include "client/wexa_mac_config.h"
+#include "platform/url_opener.h"
+#include "app/app_delegate.h"
+#include "shell/menu_contents.h"
+#include "shell/menu_row.h"
+#include "shell/root_window.h"
+#include "shell/status_popover.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace wexa;
+
+namespace {
+
+QStringList titles(const MenuContents& contents)
+{
+    QStringList shown;
+    for (MenuRow* row : contents.rows())
+        shown.append(row->text());
+    return shown;
+}
+
+MenuRow* rowTitled(const MenuContents& contents, const QString& title)
+{
+    for (MenuRow* row : contents.rows()) {
+        if (row->text() == title)
+            return row;
+    }
+    return nullptr;
+}
+
+class RecordingOpener : public UrlOpener {
+public:
+    bool open(const QUrl& address) override
+    {
+        opened.append(address);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// A tool description that declares one program.
+QString writeTool(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/tool.json");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(R"({"name":"echo","description":"Says it","executable":"/bin/echo","arguments":[],)"
+               R"("args":[],"reversible":true,"artifact":""})");
+    return path;
+}
+
+} // namespace
+
+class TestTrayPopover : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::SignedInService> m_service;
+
+private Q_SLOTS:
+    void initTestCase() { m_service = std::make_unique<test::SignedInService>(); }
+    void init() { m_service->reset(); }
+    void cleanupTestCase() { m_service.reset(); }
+
+    void unpairedOffersToConnect()
+    {
+        test::ShellFixture f(*m_service, false);
+        UpdaterBridge updater;
+        MenuContents contents([] {}, *f.machine, updater, [] {});
+        QCOMPARE(contents.status(),
+                 QStringLiteral("Not connected yet. Connect this computer and Wexa can reach what only lives here."));
+        QCOMPARE(titles(contents),
+                 (QStringList { QStringLiteral("Ask Wexa"), QStringLiteral("Connect this computer\u2026"),
+                                QStringLiteral("Open Wexa on the web"), QStringLiteral("Check for updates"),
+                                QStringLiteral("Quit") }));
+        QVERIFY(!contents.dotShowsWorking());
+        QCOMPARE(rowTitled(contents, QStringLiteral("Ask Wexa"))->shortcut(), QStringLiteral("Ctrl+Shift+H"));
+    }
+
+    void pairedFollowsTheAgent()
+    {
+        test::ShellFixture f(*m_service, true);
+        f.machine->stop();
+        UpdaterBridge updater;
+        MenuContents contents([] {}, *f.machine, updater, [] {});
+        QCOMPARE(contents.status(),
+                 QStringLiteral("Paused. Nothing will run on this computer until you start it again."));
+        QCOMPARE(titles(contents).first(), QStringLiteral("Start working"));
+        QCOMPARE(titles(contents).at(2), QStringLiteral("Folders and tools\u2026"));
+
+        QTest::mouseClick(rowTitled(contents, QStringLiteral("Start working")), Qt::LeftButton);
+        QVERIFY(f.machine->working());
+        QCOMPARE(contents.status(), QStringLiteral("Working as Office computer \u2014 0 folders, 0 tools."));
+        QCOMPARE(titles(contents).first(), QStringLiteral("Pause"));
+        QVERIFY(contents.dotShowsWorking());
+
+        // One of each reads in the singular.
+        f.chooser.answer(f.dataHome.path());
+        QCoro::waitFor(f.machine->grantFolder());
+        f.chooser.answer(writeTool(f.dataHome.path()));
+        QCoro::waitFor(f.machine->addTool());
+        QCOMPARE(contents.status(), QStringLiteral("Working as Office computer \u2014 1 folder, 1 tool."));
+
+        QTest::mouseClick(rowTitled(contents, QStringLiteral("Pause")), Qt::LeftButton);
+        QVERIFY(!f.machine->working());
+        QCOMPARE(titles(contents).first(), QStringLiteral("Start working"));
+    }
+
+    void rowsRunTheirActions()
+    {
+        test::ShellFixture f(*m_service, false);
+        UpdaterBridge updater;
+        int asked = 0;
+        int opened = 0;
+        MenuContents contents([&] { ++asked; }, *f.machine, updater, [&] { ++opened; });
+        RecordingOpener opener;
+        UrlOpener::setInstance(&opener);
+        QTest::mouseClick(rowTitled(contents, QStringLiteral("Ask Wexa")), Qt::LeftButton);
+        QTest::mouseClick(rowTitled(contents, QStringLiteral("Connect this computer\u2026")), Qt::LeftButton);
+        QTest::mouseClick(rowTitled(contents, QStringLiteral("Open Wexa on the web")), Qt::LeftButton);
+        UrlOpener::setInstance(nullptr);
+        QCOMPARE(asked, 1);
+        QCOMPARE(opened, 1);
+        QCOMPARE(opener.opened, QList<QUrl> { WexaMacConfig::web() });
+    }
+
+    void popoverSitsAtTheIcon_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("panel at the top") << QRect(1000, 0, 24, 24) << QPoint(1011 - 134, 24 + 4);
+        QTest::newRow("panel at the bottom") << QRect(1000, 876, 24, 24) << QPoint(1011 - 134, 876 - 4 - 300);
+        QTest::newRow("at the right edge") << QRect(1420, 0, 20, 24) << QPoint(1440 - 268, 28);
+        QTest::newRow("at the left edge") << QRect(0, 0, 20, 24) << QPoint(0, 28);
+    }
+
+    void popoverSitsAtTheIcon()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QPoint, expected);
+        QCOMPARE(StatusPopover::placement(anchor, QSize(268, 300), QRect(0, 0, 1440, 900)), expected);
+    }
+
+    void mainWindowFirstSize_data()
+    {
+        QTest::addColumn<std::optional<QRect>>("available");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("large") << std::optional(QRect(0, 0, 1440, 875)) << QSize(1180, 820);
+        QTest::newRow("wide but short") << std::optional(QRect(0, 0, 1280, 775)) << QSize(1180, 735);
+        QTest::newRow("small") << std::optional(QRect(0, 0, 900, 640)) << QSize(860, 600);
+        QTest::newRow("no screen") << std::optional<QRect>() << QSize(1140, 780);
+    }
+
+    void mainWindowFirstSize()
+    {
+        QFETCH(std::optional<QRect>, available);
+        QFETCH(QSize, expected);
+        QCOMPARE(AppDelegate::initialWindowSize(available), expected);
+    }
+
+    void rootShowsSignInThenOnboardingThenSections()
+    {
+        m_service->keychain.remove(Session::kRefreshAccount);
+        QCoro::waitFor(m_service->session.restore());
+        QVERIFY(!m_service->session.email());
+
+        std::function<void()> finish;
+        RootWindow root(m_service->session, false,
+                        { [] { return new QLabel(QStringLiteral("sign in")); },
+                          [&](std::function<void()> done) {
+                              finish = done;
+                              return new QLabel(QStringLiteral("welcome"));
+                          },
+                          [] { return new QLabel(QStringLiteral("sections")); } });
+        QCOMPARE(root.shown(), RootWindow::Shown::signIn);
+
+        m_service->identity.addAccount(QStringLiteral("root@example.com"), QStringLiteral("Root-pass-1"));
+        QVERIFY(test::waitFor(m_service->session.signIn(QStringLiteral("root@example.com"), QStringLiteral("Root-pass-1"), false)));
+        QCOMPARE(root.shown(), RootWindow::Shown::onboarding);
+        finish();
+        QCOMPARE(root.shown(), RootWindow::Shown::main);
+        QCOMPARE(qobject_cast<QLabel*>(root.current())->text(), QStringLiteral("sections"));
+    }
+
+    void rootSkipsOnboardingOnceDone()
+    {
+        RootWindow root(m_service->session, true,
+                        { [] { return new QLabel; }, [](std::function<void()>) { return new QLabel; },
+                          [] { return new QLabel; } });
+        QCOMPARE(root.shown(), RootWindow::Shown::main);
+    }
+};
+
+QTEST_MAIN(TestTrayPopover)
+#include "test_tray_popover.moc"

@@ -1,0 +1,624 @@
+#include "client/memory_keychain.h"
+#include "client/session.h"
+#include "fake_identity_service.h"
+#include "fake_provider_service.h"
+#include "fake_server.h"
+#include "platform/loopback_sign_in.h"
+#include "signin/apple_auth.h"
+#include "signin/apple_door.h"
+#include "ui/gold_link.h"
+#include "ui/gold_spinner.h"
+#include "signin/google_auth.h"
+#include "signin/landing.h"
+#include "signin/password_rules.h"
+#include "signin/sign_in_field.h"
+#include "ui/wexa_mac_theme.h"
+#include "sign_in_doubles.h"
+
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QJsonObject>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace wexa;
+using namespace wexa::fake;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(wexa::LandingMode)
+
+namespace {
+
+const QString kApiKey = QStringLiteral("test-api-key");
+const QString kAccounts = QStringLiteral("/identity/v1/accounts:");
+const QString kClientId
+    = QStringLiteral("123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com");
+
+HeadlineTiming instant()
+{
+    HeadlineTiming timing;
+    timing.letter = 0ms;
+    timing.comma = 0ms;
+    timing.tail = 0ms;
+    timing.reveal = 0ms;
+    timing.jitter = [] { return 0; };
+    return timing;
+}
+
+// The screen against the stand-ins of the identity service, Apple and Google,
+// with a browser that agrees to everything, and a registration of this
+// computer that notes what it saw when it was called.
+struct Fixture {
+    FakeServer server;
+    FakeIdentityService identity { server, QStringLiteral("/identity"), kApiKey };
+    FakeProviderService providers { server, identity, QStringLiteral("/identity"), QStringLiteral("/web") };
+    MemoryKeychain keychain;
+    Session session { keychain, identityConfig() };
+    QNetworkAccessManager network;
+    test::BrowsingUrlOpener browser;
+    test::BrowsingWebSignIn* appleWeb = new test::BrowsingWebSignIn;
+    AppleAuth apple { std::unique_ptr<WebSignIn>(appleWeb), network, appleConfig() };
+    GoogleAuth google { std::make_unique<LoopbackSignIn>(), network, googleConfig() };
+    // What the session looked like at each registration: its email, and the
+    // name the identity service then had for it.
+    QStringList registrations;
+    // On the heap: the window deletes the screen once someone is signed in.
+    QPointer<Landing> landing = new Landing(session, apple, google, [this]() -> QCoro::Task<> {
+        const QString email = session.email().value_or(QStringLiteral("(none)"));
+        registrations.append(email + QLatin1Char('|') + identity.displayName(email));
+        co_return;
+    });
+
+    ~Fixture() { delete landing; }
+
+    Fixture()
+    {
+        identity.addAccount(QStringLiteral("taken@example.com"), QStringLiteral("Secret-pass-1"));
+        landing->setHeadlineTiming(instant());
+        landing->resize(800, 900);
+        landing->show();
+        QTRY_VERIFY(landing->isRevealed());
+    }
+
+    IdentityConfig identityConfig() const
+    {
+        const QUrl base = server.url(QStringLiteral("/identity"));
+        return IdentityConfig { base, base, kApiKey, QUrl(QStringLiteral("https://site.test")) };
+    }
+    AppleAuth::Config appleConfig() const
+    {
+        AppleAuth::Config config;
+        config.authorizeEndpoint = server.url(FakeProviderService::kAppleAuthorizePath);
+        config.servicesId = QStringLiteral("ai.wexa.test.signin");
+        config.callback = server.url(providers.appleCallbackPath());
+        config.claim = server.url(providers.appleClaimPath());
+        config.claimPause = 10ms;
+        return config;
+    }
+    GoogleAuth::Config googleConfig() const
+    {
+        return { server.url(FakeProviderService::kGoogleAuthorizePath),
+            server.url(FakeProviderService::kGoogleTokenPath), kClientId };
+    }
+
+    template <typename T> T* find(const char* name) const
+    {
+        return landing->findChild<T*>(QLatin1String(name));
+    }
+    Door* door(const char* name) const { return find<Door>(name); }
+    SignInField* emailField() const { return find<SignInField>("emailField"); }
+    SignInField* passwordField() const { return find<SignInField>("passwordField"); }
+    QLabel* problem() const { return find<QLabel>("problemText"); }
+    bool shows(QWidget* widget) const { return widget && widget->isVisibleTo(landing); }
+
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+    // Opens the form in a mode with the email part open.
+    void openForm(LandingMode mode)
+    {
+        click(door(mode == LandingMode::SignUp ? "getStartedDoor" : "logInDoor"));
+        click(door("emailDoor"));
+    }
+    void type(SignInField* field, const QString& text)
+    {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    qsizetype requestsTo(const QString& path) const { return server.requestsTo(path).size(); }
+};
+
+} // namespace
+
+class TestLanding : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { WexaMacTheme::registerFonts(); }
+
+    void typesTheHeadlineThenShowsTheRest()
+    {
+        MemoryKeychain keychain;
+        Session session(keychain, IdentityConfig {});
+        QNetworkAccessManager network;
+        AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
+        GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
+        Landing landing(session, apple, google, {});
+        HeadlineTiming timing = instant();
+        timing.letter = 2ms;
+        landing.setHeadlineTiming(timing);
+        QStringList typed;
+        connect(landing.headline(), &TypedHeadline::typedChanged, this,
+            [&] { typed.append(landing.headline()->typed()); });
+        QVERIFY(landing.headline()->typed().isEmpty());
+        landing.show();
+        QTRY_VERIFY(landing.isRevealed());
+        QCOMPARE(typed.size(), Landing::kHeadline.size());
+        QCOMPARE(typed.first(), QStringLiteral("Y"));
+        QCOMPARE(typed.last(), Landing::kHeadline);
+        QVERIFY(landing.headline()->isFinished());
+        QCOMPARE(landing.mode(), LandingMode::Closed);
+    }
+
+    // Real time: 43 waits of 62 to 88 milliseconds, then 420 more.
+    void typingTakesItsTime()
+    {
+        MemoryKeychain keychain;
+        Session session(keychain, IdentityConfig {});
+        QNetworkAccessManager network;
+        AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
+        GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
+        Landing landing(session, apple, google, {});
+        QElapsedTimer clock;
+        clock.start();
+        landing.show();
+        QTRY_VERIFY_WITH_TIMEOUT(landing.headline()->isFinished(), 10000);
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY2(elapsed >= 43 * 62 + 420, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed <= 43 * 88 + 420 + 1500, qPrintable(QString::number(elapsed)));
+        QVERIFY(!landing.isRevealed()); // the fade has 0.6 seconds to go
+        QTRY_VERIFY(landing.isRevealed());
+    }
+
+    void goldWord_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("gold"); // the gold part, empty for none
+
+        QTest::newRow("nothing of it yet") << "You've been your own "
+                                           << "";
+        QTest::newRow("its first letters") << "You've been your own ass"
+                                           << "ass";
+        QTest::newRow("one letter") << "You've been your own a"
+                                    << "a";
+        QTest::newRow("complete") << "You've been your own assistant"
+                                  << "assistant";
+        QTest::newRow("complete, typing goes on") << "You've been your own assistant long"
+                                                  << "assistant";
+        QTest::newRow("the first whole word only") << "assistant assistant"
+                                                   << "assistant";
+        QTest::newRow("a prefix whose first occurrence is earlier") << "as we say, as"
+                                                                    << "";
+        QTest::newRow("no prefix ends the text") << "a cat"
+                                                 << "";
+    }
+
+    void goldWord()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, gold);
+        const auto range = TypedHeadline::goldRange(text, Landing::kGoldWord);
+        QCOMPARE(range ? text.mid(range->first, range->second) : QString(), gold);
+        if (range && gold != QLatin1String("assistant"))
+            QCOMPARE(range->first + range->second, text.size());
+        // A one-letter word has no shorter prefix to show.
+        QCOMPARE(TypedHeadline::goldRange(QStringLiteral("xa"), QStringLiteral("ab")),
+            std::optional(std::pair<qsizetype, qsizetype>(1, 1)));
+        QCOMPARE(TypedHeadline::goldRange(QStringLiteral("xb"), QStringLiteral("b")),
+            std::optional(std::pair<qsizetype, qsizetype>(1, 1)));
+        QCOMPARE(TypedHeadline::goldRange(QStringLiteral("x"), QStringLiteral("b")), std::nullopt);
+    }
+
+    void takenAwayWhileTypingFinishesAtOnce()
+    {
+        MemoryKeychain keychain;
+        Session session(keychain, IdentityConfig {});
+        QNetworkAccessManager network;
+        AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
+        GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
+        Landing landing(session, apple, google, {});
+        HeadlineTiming slow;
+        slow.letter = 1s;
+        slow.jitter = [] { return 0; };
+        landing.setHeadlineTiming(slow);
+        landing.show();
+        QCOMPARE(landing.headline()->typed(), QStringLiteral("Y"));
+        QVERIFY(landing.headline()->caretOn());
+        landing.hide();
+        QCOMPARE(landing.headline()->typed(), Landing::kHeadline);
+        QVERIFY(landing.headline()->isFinished());
+        landing.show();
+        QCOMPARE(landing.headline()->typed(), Landing::kHeadline);
+    }
+
+    void theModesWordTheForm()
+    {
+        Fixture f;
+        QVERIFY(f.shows(f.door("getStartedDoor")) && f.shows(f.door("logInDoor")));
+        QVERIFY(!f.shows(f.door("appleDoor")));
+
+        f.click(f.door("getStartedDoor"));
+        QCOMPARE(f.landing->mode(), LandingMode::SignUp);
+        QVERIFY(!f.shows(f.door("getStartedDoor")));
+        QCOMPARE(f.door("appleDoor")->text(), QStringLiteral("Sign up with Apple"));
+        QCOMPARE(f.door("googleDoor")->text(), QStringLiteral("Sign up with Google"));
+        QCOMPARE(f.door("emailDoor")->text(), QStringLiteral("Sign up with email"));
+        QCOMPARE(f.find<GoldLink>("modeSwitch")->text(), QStringLiteral("I already have an account"));
+        QCOMPARE(f.find<QLabel>("formTitle")->text(), QStringLiteral("Create your account"));
+        QVERIFY(!f.shows(f.find<QLabel>("formSubtitle")));
+        QVERIFY(!f.shows(f.emailField()));
+
+        f.click(f.door("emailDoor"));
+        QVERIFY(f.shows(f.emailField()) && f.shows(f.passwordField()) && f.shows(f.door("submitDoor")));
+        QVERIFY(!f.shows(f.door("emailDoor")));
+        QCOMPARE(f.door("submitDoor")->text(), QStringLiteral("Create account"));
+
+        f.click(f.find<GoldLink>("modeSwitch"));
+        QCOMPARE(f.landing->mode(), LandingMode::SignIn);
+        QCOMPARE(f.door("appleDoor")->text(), QStringLiteral("Sign in with Apple"));
+        QCOMPARE(f.door("googleDoor")->text(), QStringLiteral("Continue with Google"));
+        QCOMPARE(f.door("submitDoor")->text(), QStringLiteral("Log in"));
+        QCOMPARE(f.find<GoldLink>("modeSwitch")->text(), QStringLiteral("I'm new here"));
+        QCOMPARE(f.find<QLabel>("formTitle")->text(), QStringLiteral("Welcome back"));
+        QCOMPARE(f.find<QLabel>("formSubtitle")->text(), QStringLiteral("Sign in the way you signed up."));
+        QVERIFY(f.shows(f.find<QLabel>("formSubtitle")));
+        // The email form stays open across switches.
+        QVERIFY(f.shows(f.emailField()));
+    }
+
+    void readiness_data()
+    {
+        QTest::addColumn<LandingMode>("mode");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("ready");
+
+        QTest::newRow("signing in, any password") << LandingMode::SignIn << "a@b"
+                                                  << "x" << true;
+        QTest::newRow("signing up, a weak password") << LandingMode::SignUp << "a@b"
+                                                     << "x" << false;
+        QTest::newRow("signing up, a good password") << LandingMode::SignUp << "a@b"
+                                                     << "Secret-pass-1" << true;
+        QTest::newRow("no @") << LandingMode::SignIn << "ab.example"
+                              << "Secret-pass-1" << false;
+        QTest::newRow("no password") << LandingMode::SignIn << "a@b"
+                                     << "" << false;
+        QTest::newRow("spaces count as typed") << LandingMode::SignIn << " @ "
+                                               << " " << true;
+    }
+
+    void readiness()
+    {
+        QFETCH(LandingMode, mode);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(bool, ready);
+        Fixture f;
+        f.openForm(mode);
+        f.type(f.emailField(), email);
+        f.type(f.passwordField(), password);
+        QCOMPARE(f.landing->isReady(), ready);
+        QCOMPARE(f.door("submitDoor")->isEnabled(), ready);
+        f.click(f.door("submitDoor"));
+        QTest::qWait(50);
+        QCOMPARE(f.requestsTo(kAccounts + QStringLiteral("signInWithPassword"))
+                + f.requestsTo(kAccounts + QStringLiteral("signUp")),
+            ready ? 1 : 0);
+    }
+
+    void theChecklistFollowsThePassword()
+    {
+        Fixture f;
+        f.openForm(LandingMode::SignUp);
+        auto* rules = f.find<PasswordRules>("passwordRules");
+        QVERIFY(!f.shows(rules));
+        QTest::keyClicks(f.passwordField(), QStringLiteral("a"));
+        QVERIFY(f.shows(rules));
+        QCOMPARE((QList<bool> {
+                     rules->isMet(0), rules->isMet(1), rules->isMet(2), rules->isMet(3), rules->isMet(4) }),
+            (QList<bool> { false, false, true, false, false }));
+        QTest::keyClick(f.passwordField(), Qt::Key_Backspace);
+        QVERIFY(!f.shows(rules));
+        QTest::keyClicks(f.passwordField(), QStringLiteral("Secret-pass-1"));
+        QVERIFY(f.shows(rules));
+        f.click(f.find<GoldLink>("modeSwitch"));
+        QVERIFY(!f.shows(rules));
+    }
+
+    void returnDoesNotSubmit()
+    {
+        Fixture f;
+        f.openForm(LandingMode::SignIn);
+        f.type(f.emailField(), QStringLiteral("taken@example.com"));
+        f.type(f.passwordField(), QStringLiteral("Secret-pass-1"));
+        QVERIFY(f.landing->isReady());
+        QTest::keyClick(f.emailField(), Qt::Key_Return);
+        QTest::keyClick(f.passwordField(), Qt::Key_Return);
+        QTest::keyClick(f.passwordField(), Qt::Key_Enter);
+        QTest::qWait(50);
+        QCOMPARE(f.requestsTo(kAccounts + QStringLiteral("signInWithPassword")), 0);
+    }
+
+    void emailSignIn_data()
+    {
+        QTest::addColumn<LandingMode>("mode");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("problem"); // empty when the sign-in succeeds
+
+        QTest::newRow("a new account") << LandingMode::SignUp << "new@example.com"
+                                       << "Secret-pass-1"
+                                       << "";
+        QTest::newRow("an existing account") << LandingMode::SignIn << "taken@example.com"
+                                             << "Secret-pass-1"
+                                             << "";
+        QTest::newRow("a wrong password") << LandingMode::SignIn << "taken@example.com"
+                                          << "Secret-pass-2"
+                                          << "That email and password don't match an account.";
+        QTest::newRow("an account that exists")
+            << LandingMode::SignUp << "taken@example.com"
+            << "Secret-pass-1"
+            << "That email already has a Wexa account \u2014 log in instead.";
+        QTest::newRow("an email taken as typed") << LandingMode::SignIn << " taken@example.com"
+                                                 << "Secret-pass-1"
+                                                 << "That doesn't look like an email address.";
+    }
+
+    void emailSignIn()
+    {
+        QFETCH(LandingMode, mode);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, problem);
+        Fixture f;
+        f.openForm(mode);
+        f.type(f.emailField(), email);
+        f.type(f.passwordField(), password);
+        f.click(f.door("submitDoor"));
+        if (problem.isEmpty()) {
+            QTRY_COMPARE(f.registrations.size(), 1);
+            QCOMPARE(f.registrations.first().section(QLatin1Char('|'), 0, 0), email);
+            QCOMPARE(f.session.email(), std::optional(email));
+            QVERIFY(!f.shows(f.problem()));
+            return;
+        }
+        QTRY_VERIFY(f.shows(f.problem()));
+        QCOMPARE(f.problem()->text(), problem);
+        QTest::qWait(50);
+        QVERIFY(f.registrations.isEmpty());
+        QCOMPARE(f.session.email(), std::nullopt);
+        QVERIFY(f.door("submitDoor")->isEnabled());
+    }
+
+    void theSubmitDoorSpinsWhileBusy()
+    {
+        Fixture f;
+        FakeReply slow = FakeReply::json(
+            400, QJsonObject { { "error", QJsonObject { { "message", "INVALID_PASSWORD" } } } });
+        slow.delay = 400ms;
+        f.server.script("POST", kAccounts + QStringLiteral("signInWithPassword"), slow);
+        f.openForm(LandingMode::SignIn);
+        f.type(f.emailField(), QStringLiteral("taken@example.com"));
+        f.type(f.passwordField(), QStringLiteral("x"));
+        Door* submit = f.door("submitDoor");
+        f.click(submit);
+        QVERIFY(f.session.busy());
+        QVERIFY(qobject_cast<GoldSpinner*>(submit->content()));
+        QVERIFY(!submit->isEnabled());
+        f.click(submit);
+        QTRY_VERIFY(!f.session.busy());
+        QVERIFY(!submit->content());
+        QVERIFY(submit->isEnabled());
+        QCOMPARE(f.requestsTo(kAccounts + QStringLiteral("signInWithPassword")), 1);
+    }
+
+    void switchingClearsTheProblemAndKeepsTheFields()
+    {
+        Fixture f;
+        f.openForm(LandingMode::SignIn);
+        f.type(f.emailField(), QStringLiteral("taken@example.com"));
+        f.type(f.passwordField(), QStringLiteral("wrong"));
+        f.click(f.door("submitDoor"));
+        QTRY_VERIFY(f.shows(f.problem()));
+        f.click(f.find<GoldLink>("modeSwitch"));
+        QCOMPARE(f.landing->mode(), LandingMode::SignUp);
+        QVERIFY(!f.shows(f.problem()));
+        QCOMPARE(f.emailField()->text(), QStringLiteral("taken@example.com"));
+        QCOMPARE(f.passwordField()->text(), QStringLiteral("wrong"));
+        // The next failure shows again.
+        f.type(f.passwordField(), QStringLiteral("Secret-pass-1"));
+        f.click(f.door("submitDoor"));
+        QTRY_COMPARE(f.problem()->text(),
+            QStringLiteral("That email already has a Wexa account \u2014 log in instead."));
+        QVERIFY(f.shows(f.problem()));
+    }
+
+    void appleSignsInAdoptsTheNameThenRegisters()
+    {
+        Fixture f;
+        f.providers.setAppleUser(
+            QStringLiteral("ada@privaterelay.test"), QStringLiteral("Ada"), QStringLiteral("Lovelace"));
+        f.openForm(LandingMode::SignUp);
+        f.click(f.door("appleDoor"));
+        QTRY_COMPARE(f.registrations, QStringList { QStringLiteral("ada@privaterelay.test|Ada Lovelace") });
+        QCOMPARE(f.session.email(), std::optional(QStringLiteral("ada@privaterelay.test")));
+        const QUrlQuery postBody(f.server.requestsTo(kAccounts + QStringLiteral("signInWithIdp"))
+                                     .value(0)
+                                     .json()
+                                     .value("postBody")
+                                     .toString());
+        QCOMPARE(postBody.queryItemValue(QStringLiteral("providerId")), QStringLiteral("apple.com"));
+        QVERIFY(postBody.hasQueryItem(QStringLiteral("nonce")));
+    }
+
+    void aCancelledAppleSignInChangesNothing()
+    {
+        Fixture f;
+        *f.appleWeb->scriptedEnd = WebSignInEnd { std::nullopt, WebSignInEnd::Error::Cancelled };
+        f.openForm(LandingMode::SignIn);
+        f.type(f.emailField(), QStringLiteral("half@typed"));
+        f.click(f.door("appleDoor"));
+        QTRY_COMPARE(*f.appleWeb->runs, 1);
+        QTest::qWait(50);
+        QVERIFY(!f.shows(f.problem()));
+        QVERIFY(f.registrations.isEmpty());
+        QCOMPARE(f.session.email(), std::nullopt);
+        QCOMPARE(f.landing->mode(), LandingMode::SignIn);
+        QCOMPARE(f.emailField()->text(), QStringLiteral("half@typed"));
+        QCOMPARE(f.requestsTo(kAccounts + QStringLiteral("signInWithIdp")), 0);
+        // The door works again.
+        *f.appleWeb->scriptedEnd = std::nullopt;
+        f.click(f.door("appleDoor"));
+        QTRY_COMPARE(f.registrations.size(), 1);
+    }
+
+    void aRefusedProviderTokenShowsTheSessionsMessage()
+    {
+        Fixture f;
+        f.server.script("POST", kAccounts + QStringLiteral("signInWithIdp"),
+            FakeReply::json(
+                400, QJsonObject { { "error", QJsonObject { { "message", "INVALID_IDP_RESPONSE" } } } }));
+        f.openForm(LandingMode::SignIn);
+        f.click(f.door("appleDoor"));
+        QTRY_VERIFY(f.shows(f.problem()));
+        QCOMPARE(f.problem()->text(), QStringLiteral("That didn't complete. Try again."));
+        QTest::qWait(50);
+        QVERIFY(f.registrations.isEmpty());
+    }
+
+    void googleSignsInWithoutANonceThenRegisters()
+    {
+        Fixture f;
+        f.providers.setGoogleUser(QStringLiteral("grace@example.com"));
+        f.openForm(LandingMode::SignIn);
+        f.click(f.door("googleDoor"));
+        QTRY_COMPARE(f.registrations, QStringList { QStringLiteral("grace@example.com|") });
+        QCOMPARE(f.browser.opened.size(), 1);
+        QCOMPARE(f.browser.opened.first().adjusted(QUrl::RemoveQuery),
+            f.server.url(FakeProviderService::kGoogleAuthorizePath));
+        const QUrlQuery postBody(f.server.requestsTo(kAccounts + QStringLiteral("signInWithIdp"))
+                                     .value(0)
+                                     .json()
+                                     .value("postBody")
+                                     .toString());
+        QCOMPARE(postBody.queryItemValue(QStringLiteral("providerId")), QStringLiteral("google.com"));
+        QVERIFY(!postBody.hasQueryItem(QStringLiteral("nonce")));
+    }
+
+    void aFailedGoogleExchangeShowsNothing()
+    {
+        Fixture f;
+        f.server.script("POST", FakeProviderService::kGoogleTokenPath,
+            FakeReply::json(400, QJsonObject { { "error", "invalid_grant" } }));
+        f.openForm(LandingMode::SignIn);
+        f.click(f.door("googleDoor"));
+        QTRY_COMPARE(f.requestsTo(FakeProviderService::kGoogleTokenPath), 1);
+        QTest::qWait(100);
+        QVERIFY(!f.shows(f.problem()));
+        QVERIFY(f.registrations.isEmpty());
+        QCOMPARE(f.requestsTo(kAccounts + QStringLiteral("signInWithIdp")), 0);
+        QCOMPARE(f.session.email(), std::nullopt);
+    }
+
+    void registrationFollowsAfterTheScreenIsGone()
+    {
+        auto f = std::make_unique<Fixture>();
+        QStringList* registrations = &f->registrations;
+        f->openForm(LandingMode::SignIn);
+        f->type(f->emailField(), QStringLiteral("taken@example.com"));
+        f->type(f->passwordField(), QStringLiteral("Secret-pass-1"));
+        // The window drops the screen as soon as someone is signed in.
+        QObject::connect(&f->session, &Session::emailChanged, f->landing, &QObject::deleteLater);
+        f->click(f->door("submitDoor"));
+        QTRY_COMPARE(registrations->size(), 1);
+        QVERIFY(!f->landing);
+    }
+
+    void legalLinksOpenTheSitesPages()
+    {
+        Fixture f;
+        f.openForm(LandingMode::SignIn);
+        auto* legal = f.find<QLabel>("legalLine");
+        QVERIFY(f.shows(legal));
+        QVERIFY(legal->text().contains(QStringLiteral("By continuing you agree to our")));
+        const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+        QStringList links;
+        for (auto match = href.globalMatch(legal->text()); match.hasNext();)
+            links.append(match.next().captured(1));
+        QCOMPARE(links.size(), 2);
+        QVERIFY(links[0].endsWith(QStringLiteral("/terms")));
+        QVERIFY(links[1].endsWith(QStringLiteral("/privacy")));
+        for (const QString& link : links)
+            Q_EMIT legal->linkActivated(link);
+        QCOMPARE(f.browser.opened, (QList { QUrl(links[0]), QUrl(links[1]) }));
+    }
+
+    // For a person to look at: WEXA_LANDING_SCREENSHOTS=folder saves the screen
+    // in each of its states there (run under a real X server for real fonts).
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("WEXA_LANDING_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("WEXA_LANDING_SCREENSHOTS is not set");
+        Fixture f;
+        f.landing->resize(720, 860);
+        const auto save = [&](const char* name) {
+            QTest::qWait(300);
+            QVERIFY(f.landing->grab().save(
+                folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+        };
+        save("1-closed");
+        f.click(f.door("logInDoor"));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(f.door("googleDoor"), &enter);
+        save("2-sign-in-google-hovered");
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(f.door("googleDoor"), &leave);
+        f.click(f.door("emailDoor"));
+        f.type(f.emailField(), QStringLiteral("taken@example.com"));
+        f.type(f.passwordField(), QStringLiteral("wrong"));
+        f.click(f.door("submitDoor"));
+        QTRY_VERIFY(f.shows(f.problem()));
+        save("3-sign-in-problem");
+        f.click(f.find<GoldLink>("modeSwitch"));
+        f.type(f.passwordField(), QStringLiteral("Secret-pa"));
+        save("4-sign-up-rules");
+        FakeReply slow = FakeReply::json(400, QJsonObject {});
+        slow.delay = 2s;
+        f.server.script("POST", kAccounts + QStringLiteral("signUp"), slow);
+        f.type(f.passwordField(), QStringLiteral("Secret-pass-1"));
+        f.click(f.door("submitDoor"));
+        save("5-sign-up-busy");
+        QTRY_VERIFY_WITH_TIMEOUT(!f.session.busy(), 5000);
+        f.landing->resize(400, 1000);
+        save("6-narrow");
+
+        // Typing stops for a while just after "ass".
+        HeadlineTiming slowTyping = instant();
+        slowTyping.jitter = [typed = 0]() mutable { return ++typed >= 24 ? 100'000 : 0; };
+        MemoryKeychain keychain;
+        Session session(keychain, IdentityConfig {});
+        Landing typing(session, f.apple, f.google, {});
+        typing.setHeadlineTiming(slowTyping);
+        typing.resize(720, 860);
+        typing.show();
+        QTRY_COMPARE(typing.headline()->typed(), QStringLiteral("You've been your own ass"));
+        QTest::qWait(300);
+        QVERIFY(typing.grab().save(folder + QStringLiteral("/0-typing.png")));
+    }
+};
+
+QTEST_MAIN(TestLanding)
+#include "test_landing.moc"

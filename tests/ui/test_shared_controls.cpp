@@ -1,0 +1,269 @@
+#include "signin/apple_door.h"
+#include "ui/door.h"
+#include "ui/ghost_button.h"
+#include "ui/gold_link.h"
+#include "ui/relative_date_text.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QEnterEvent>
+#include <QGraphicsEffect>
+#include <QSignalSpy>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+using namespace wexa;
+
+Q_DECLARE_METATYPE(wexa::Door::Look)
+Q_DECLARE_METATYPE(wexa::LandingMode)
+
+namespace {
+
+QImage drawn(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+QColor alpha(QColor colour, qreal opacity)
+{
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+// The pointer moves onto or off the control, and its hover change has run.
+void hover(HoverButton& button, bool over)
+{
+    if (over) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&button, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&button, &leave);
+    }
+    QTRY_COMPARE(button.hoverProgress(), over ? 1.0 : 0.0);
+}
+
+} // namespace
+
+class TestSharedControls : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void doorLooks_data()
+    {
+        QTest::addColumn<Door::Look>("look");
+        QTest::addColumn<bool>("hovering");
+        QTest::addColumn<QColor>("top"); // the fill just under the top edge
+        QTest::addColumn<QColor>("bottom"); // the fill just over the bottom edge
+        QTest::addColumn<QColor>("edge"); // the middle of the left edge: the stroke, or the fill without one
+
+        const QColor bright = WexaMacTheme::goldBright();
+        QTest::newRow("gold at rest") << Door::Look::Gold << false << bright << WexaMacTheme::gold()
+                                      << QColor(WexaMacTheme::mix(bright, WexaMacTheme::gold(), 0.5));
+        QTest::newRow("gold hovered") << Door::Look::Gold << true << bright << bright << bright;
+        QTest::newRow("white at rest") << Door::Look::White << false << alpha(Qt::white, 0.94)
+                                       << alpha(Qt::white, 0.94) << alpha(Qt::white, 0.94);
+        QTest::newRow("white hovered")
+            << Door::Look::White << true << QColor(Qt::white) << QColor(Qt::white) << WexaMacTheme::gold();
+        QTest::newRow("outline at rest") << Door::Look::Outline << false << QColor(Qt::transparent)
+                                         << QColor(Qt::transparent) << WexaMacTheme::border();
+        QTest::newRow("outline hovered") << Door::Look::Outline << true << alpha(WexaMacTheme::gold(), 0.08)
+                                         << alpha(WexaMacTheme::gold(), 0.08) << WexaMacTheme::gold();
+    }
+
+    void doorLooks()
+    {
+        QFETCH(Door::Look, look);
+        QFETCH(bool, hovering);
+        QFETCH(QColor, top);
+        QFETCH(QColor, bottom);
+        QFETCH(QColor, edge);
+        Door door(look, QString());
+        door.resize(300, Door::kHeight);
+        if (hovering)
+            hover(door, true);
+        door.graphicsEffect()->setEnabled(false); // the glow is checked on its own
+        const QImage image = drawn(door);
+        QVERIFY2(near(image.pixelColor(150, 2), top, 6),
+            qPrintable(image.pixelColor(150, 2).name(QColor::HexArgb)));
+        QVERIFY2(near(image.pixelColor(150, Door::kHeight - 3), bottom, 6),
+            qPrintable(image.pixelColor(150, Door::kHeight - 3).name(QColor::HexArgb)));
+        // The outermost pixel is half covered by a fill and wholly by a stroke.
+        const QColor left = image.pixelColor(0, Door::kHeight / 2);
+        QVERIFY2(near(QColor(left.rgb()), QColor(edge.rgb()), 12) && left.alpha() >= edge.alpha() * 0.45,
+            qPrintable(left.name(QColor::HexArgb)));
+    }
+
+    void doorsGlowOnlyWhenEnabled()
+    {
+        Door door(Door::Look::White, QStringLiteral("Continue"));
+        door.resize(300, Door::kHeight);
+        QSignalSpy clicks(&door, &Door::clicked);
+        QCOMPARE(door.accessibleName().isEmpty() ? door.text() : door.accessibleName(),
+            QStringLiteral("Continue"));
+        QCOMPARE(door.cursor().shape(), Qt::PointingHandCursor);
+        hover(door, true);
+        QCOMPARE(door.shadowRadius(), 14.0);
+        QCOMPARE(door.shadowOffset(), 3.0);
+        QCOMPARE(door.drawnOpacity(), 1.0);
+        QTest::mouseClick(&door, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+        hover(door, false);
+        QCOMPARE(door.shadowRadius(), 0.0);
+
+        door.setEnabled(false);
+        QCOMPARE(door.drawnOpacity(), 0.45);
+        QVERIFY(door.cursor().shape() != Qt::PointingHandCursor);
+        hover(door, true);
+        QVERIFY(door.isHovering());
+        QCOMPARE(door.shadowRadius(), 0.0);
+        QTest::mouseClick(&door, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 1);
+
+        door.setEnabled(true);
+        QCOMPARE(door.drawnOpacity(), 1.0);
+        QCOMPARE(door.cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(door.shadowRadius(), 14.0);
+    }
+
+    void doorTakesTheWidthItIsGiven()
+    {
+        Door door(Door::Look::Gold, QStringLiteral("Get started"));
+        QCOMPARE(door.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        door.resize(900, 10);
+        QCOMPARE(door.height(), Door::kHeight);
+        QCOMPARE(door.width(), 900);
+        QCOMPARE(door.labelColor(), WexaMacTheme::obsidian());
+        QCOMPARE(Door(Door::Look::Outline, QString()).labelColor(), WexaMacTheme::ivory());
+    }
+
+    void appleDoorFollowsTheMode_data()
+    {
+        QTest::addColumn<LandingMode>("mode");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("closed") << LandingMode::Closed << "Sign in with Apple";
+        QTest::newRow("sign in") << LandingMode::SignIn << "Sign in with Apple";
+        QTest::newRow("sign up") << LandingMode::SignUp << "Sign up with Apple";
+    }
+
+    void appleDoorFollowsTheMode()
+    {
+        QFETCH(LandingMode, mode);
+        QFETCH(QString, label);
+        AppleDoor door(LandingMode::SignUp);
+        door.setMode(mode);
+        QCOMPARE(door.text(), label);
+        QCOMPARE(door.look(), Door::Look::White);
+        QVERIFY(door.isEnabled());
+    }
+
+    // The application's dark palette makes button text light; a door's own
+    // label must keep its dark ink on the white door.
+    void appleDoorKeepsItsInkUnderTheApplicationPalette()
+    {
+        const QPalette before = QApplication::palette();
+        WexaMacTheme::applyApplicationStyle();
+        AppleDoor door(LandingMode::SignIn);
+        const QList<QLabel*> labels = door.findChildren<QLabel*>();
+        QApplication::setPalette(before);
+        QVERIFY(!labels.isEmpty());
+        for (QLabel* label : labels) {
+            if (!label->text().isEmpty())
+                QVERIFY2(label->palette().color(label->foregroundRole()).lightness() < 80, "light ink on a white door");
+        }
+    }
+
+    void goldLinkIsUnderlinedOnlyWhileHovered()
+    {
+        GoldLink link(QStringLiteral("I'm new here"));
+        QCOMPARE(link.text(), QStringLiteral("I'm new here"));
+        QVERIFY(!link.isUnderlined());
+        QVERIFY(near(link.textColor(), WexaMacTheme::secondary(), 1));
+        QCOMPARE(link.cursor().shape(), Qt::PointingHandCursor);
+        hover(link, true);
+        QVERIFY(link.isUnderlined());
+        QVERIFY(near(link.textColor(), WexaMacTheme::goldBright(), 1));
+        hover(link, false);
+        QVERIFY(!link.isUnderlined());
+        const QFontMetrics metrics(link.font());
+        QCOMPARE(link.sizeHint(), QSize(metrics.horizontalAdvance(link.text()) + 16, metrics.height() + 8));
+    }
+
+    void ghostButtonLightsUpWhileHovered()
+    {
+        GhostButton button(QStringLiteral("Refresh"));
+        QCOMPARE(button.sizeHint().height(), 30);
+        QCOMPARE(button.fillColor().alpha(), 0);
+        QVERIFY(near(button.strokeColor(), WexaMacTheme::border(), 1));
+        QVERIFY(near(button.textColor(), WexaMacTheme::secondary(), 1));
+        hover(button, true);
+        QVERIFY(near(button.fillColor(), alpha(Qt::white, 0.06), 1));
+        QVERIFY(near(button.strokeColor(), alpha(WexaMacTheme::gold(), 0.5), 1));
+        QVERIFY(near(button.textColor(), WexaMacTheme::goldBright(), 1));
+    }
+
+    void relativeDates_data()
+    {
+        QTest::addColumn<QString>("timestamp");
+        QTest::addColumn<QString>("text");
+
+        // "now" is 2025-03-31T12:00:00Z.
+        QTest::newRow("59 seconds") << "2025-03-31T11:59:01Z"
+                                    << "just now";
+        QTest::newRow("60 seconds") << "2025-03-31T11:59:00Z"
+                                    << "1m ago";
+        QTest::newRow("3,599 seconds") << "2025-03-31T11:00:01Z"
+                                       << "59m ago";
+        QTest::newRow("3,600 seconds") << "2025-03-31T11:00:00Z"
+                                       << "1h ago";
+        QTest::newRow("86,399 seconds") << "2025-03-30T12:00:01Z"
+                                        << "23h ago";
+        QTest::newRow("86,400 seconds") << "2025-03-30T12:00:00Z"
+                                        << "1d ago";
+        QTest::newRow("29 days 23 hours") << "2025-03-01T13:00:00Z"
+                                          << "29d ago";
+        QTest::newRow("30 days") << "2025-03-01T12:00:00Z"
+                                 << "1 Mar 2025";
+        QTest::newRow("a year") << "2024-02-04T12:00:00Z"
+                                << "4 Feb 2024";
+        QTest::newRow("an offset") << "2025-03-31T13:30:00+02:00"
+                                   << "30m ago";
+        QTest::newRow("an hour ahead") << "2025-03-31T13:00:00Z"
+                                       << "just now";
+        QTest::newRow("fractional seconds") << "2025-03-31T11:00:00.5Z"
+                                            << "";
+        QTest::newRow("no zone") << "2025-03-31T11:00:00"
+                                 << "";
+        QTest::newRow("a date alone") << "2025-03-31"
+                                      << "";
+        QTest::newRow("no seconds") << "2025-03-31T11:00Z"
+                                    << "";
+        QTest::newRow("digits of another script") << "\u0662025-03-31T11:00:00Z"
+                                                  << "";
+        QTest::newRow("an impossible day") << "2025-02-30T11:00:00Z"
+                                           << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void relativeDates()
+    {
+        QFETCH(QString, timestamp);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const QDateTime now(QDate(2025, 3, 31), QTime(12, 0), Qt::UTC);
+        QCOMPARE(relativeDateText(timestamp, now), text);
+    }
+};
+
+QTEST_MAIN(TestSharedControls)
+#include "test_shared_controls.moc"
