@@ -4,6 +4,9 @@
 # GCC 12 reports std::optional members as maybe-uninitialized in optimised builds
 # (a known false positive), which would bury real warnings.
 set(WEXA_WARNINGS -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+if(WEXA_WERROR)
+  list(APPEND WEXA_WARNINGS -Werror)
+endif()
 
 if(WEXA_SANITIZE)
   set(WEXA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

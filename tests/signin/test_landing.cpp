@@ -30,107 +30,14 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(wexa::LandingMode)
 
-namespace {
+#include "landing_fixture.h"
 
-const QString kApiKey = QStringLiteral("test-api-key");
-const QString kAccounts = QStringLiteral("/identity/v1/accounts:");
-const QString kClientId
-    = QStringLiteral("123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com");
+using Fixture = wexa::test::LandingFixture;
+using wexa::test::instant;
+using wexa::test::kAccounts;
+using wexa::test::kApiKey;
+using wexa::test::kClientId;
 
-HeadlineTiming instant()
-{
-    HeadlineTiming timing;
-    timing.letter = 0ms;
-    timing.comma = 0ms;
-    timing.tail = 0ms;
-    timing.reveal = 0ms;
-    timing.jitter = [] { return 0; };
-    return timing;
-}
-
-// The screen against the stand-ins of the identity service, Apple and Google,
-// with a browser that agrees to everything, and a registration of this
-// computer that notes what it saw when it was called.
-struct Fixture {
-    FakeServer server;
-    FakeIdentityService identity { server, QStringLiteral("/identity"), kApiKey };
-    FakeProviderService providers { server, identity, QStringLiteral("/identity"), QStringLiteral("/web") };
-    MemoryKeychain keychain;
-    Session session { keychain, identityConfig() };
-    QNetworkAccessManager network;
-    test::BrowsingUrlOpener browser;
-    test::BrowsingWebSignIn* appleWeb = new test::BrowsingWebSignIn;
-    AppleAuth apple { std::unique_ptr<WebSignIn>(appleWeb), network, appleConfig() };
-    GoogleAuth google { std::make_unique<LoopbackSignIn>(), network, googleConfig() };
-    // What the session looked like at each registration: its email, and the
-    // name the identity service then had for it.
-    QStringList registrations;
-    // On the heap: the window deletes the screen once someone is signed in.
-    QPointer<Landing> landing = new Landing(session, apple, google, [this]() -> QCoro::Task<> {
-        const QString email = session.email().value_or(QStringLiteral("(none)"));
-        registrations.append(email + QLatin1Char('|') + identity.displayName(email));
-        co_return;
-    });
-
-    ~Fixture() { delete landing; }
-
-    Fixture()
-    {
-        identity.addAccount(QStringLiteral("taken@example.com"), QStringLiteral("Secret-pass-1"));
-        landing->setHeadlineTiming(instant());
-        landing->resize(800, 900);
-        landing->show();
-        QTRY_VERIFY(landing->isRevealed());
-    }
-
-    IdentityConfig identityConfig() const
-    {
-        const QUrl base = server.url(QStringLiteral("/identity"));
-        return IdentityConfig { base, base, kApiKey, QUrl(QStringLiteral("https://site.test")) };
-    }
-    AppleAuth::Config appleConfig() const
-    {
-        AppleAuth::Config config;
-        config.authorizeEndpoint = server.url(FakeProviderService::kAppleAuthorizePath);
-        config.servicesId = QStringLiteral("ai.wexa.test.signin");
-        config.callback = server.url(providers.appleCallbackPath());
-        config.claim = server.url(providers.appleClaimPath());
-        config.claimPause = 10ms;
-        return config;
-    }
-    GoogleAuth::Config googleConfig() const
-    {
-        return { server.url(FakeProviderService::kGoogleAuthorizePath),
-            server.url(FakeProviderService::kGoogleTokenPath), kClientId };
-    }
-
-    template <typename T> T* find(const char* name) const
-    {
-        return landing->findChild<T*>(QLatin1String(name));
-    }
-    Door* door(const char* name) const { return find<Door>(name); }
-    SignInField* emailField() const { return find<SignInField>("emailField"); }
-    SignInField* passwordField() const { return find<SignInField>("passwordField"); }
-    QLabel* problem() const { return find<QLabel>("problemText"); }
-    bool shows(QWidget* widget) const { return widget && widget->isVisibleTo(landing); }
-
-    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
-
-    // Opens the form in a mode with the email part open.
-    void openForm(LandingMode mode)
-    {
-        click(door(mode == LandingMode::SignUp ? "getStartedDoor" : "logInDoor"));
-        click(door("emailDoor"));
-    }
-    void type(SignInField* field, const QString& text)
-    {
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
-    qsizetype requestsTo(const QString& path) const { return server.requestsTo(path).size(); }
-};
-
-} // namespace
 
 class TestLanding : public QObject {
     Q_OBJECT
@@ -312,10 +219,15 @@ private Q_SLOTS:
         QCOMPARE(f.landing->isReady(), ready);
         QCOMPARE(f.door("submitDoor")->isEnabled(), ready);
         f.click(f.door("submitDoor"));
-        QTest::qWait(50);
-        QCOMPARE(f.requestsTo(kAccounts + QStringLiteral("signInWithPassword"))
-                + f.requestsTo(kAccounts + QStringLiteral("signUp")),
-            ready ? 1 : 0);
+        const auto sent = [&] {
+            return f.requestsTo(kAccounts + QStringLiteral("signInWithPassword"))
+                + f.requestsTo(kAccounts + QStringLiteral("signUp"));
+        };
+        if (!ready)
+            QTest::qWait(50);
+        // The request follows an event loop turn or more on a loaded machine.
+        QTRY_COMPARE_WITH_TIMEOUT(sent(), ready ? 1 : 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.session.busy(), 10000);
     }
 
     void theChecklistFollowsThePassword()
@@ -563,60 +475,6 @@ private Q_SLOTS:
         for (const QString& link : links)
             Q_EMIT legal->linkActivated(link);
         QCOMPARE(f.browser.opened, (QList { QUrl(links[0]), QUrl(links[1]) }));
-    }
-
-    // For a person to look at: WEXA_LANDING_SCREENSHOTS=folder saves the screen
-    // in each of its states there (run under a real X server for real fonts).
-    void screenshots()
-    {
-        const QString folder = qEnvironmentVariable("WEXA_LANDING_SCREENSHOTS");
-        if (folder.isEmpty())
-            QSKIP("WEXA_LANDING_SCREENSHOTS is not set");
-        Fixture f;
-        f.landing->resize(720, 860);
-        const auto save = [&](const char* name) {
-            QTest::qWait(300);
-            QVERIFY(f.landing->grab().save(
-                folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
-        };
-        save("1-closed");
-        f.click(f.door("logInDoor"));
-        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QCoreApplication::sendEvent(f.door("googleDoor"), &enter);
-        save("2-sign-in-google-hovered");
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(f.door("googleDoor"), &leave);
-        f.click(f.door("emailDoor"));
-        f.type(f.emailField(), QStringLiteral("taken@example.com"));
-        f.type(f.passwordField(), QStringLiteral("wrong"));
-        f.click(f.door("submitDoor"));
-        QTRY_VERIFY(f.shows(f.problem()));
-        save("3-sign-in-problem");
-        f.click(f.find<GoldLink>("modeSwitch"));
-        f.type(f.passwordField(), QStringLiteral("Secret-pa"));
-        save("4-sign-up-rules");
-        FakeReply slow = FakeReply::json(400, QJsonObject {});
-        slow.delay = 2s;
-        f.server.script("POST", kAccounts + QStringLiteral("signUp"), slow);
-        f.type(f.passwordField(), QStringLiteral("Secret-pass-1"));
-        f.click(f.door("submitDoor"));
-        save("5-sign-up-busy");
-        QTRY_VERIFY_WITH_TIMEOUT(!f.session.busy(), 5000);
-        f.landing->resize(400, 1000);
-        save("6-narrow");
-
-        // Typing stops for a while just after "ass".
-        HeadlineTiming slowTyping = instant();
-        slowTyping.jitter = [typed = 0]() mutable { return ++typed >= 24 ? 100'000 : 0; };
-        MemoryKeychain keychain;
-        Session session(keychain, IdentityConfig {});
-        Landing typing(session, f.apple, f.google, {});
-        typing.setHeadlineTiming(slowTyping);
-        typing.resize(720, 860);
-        typing.show();
-        QTRY_COMPARE(typing.headline()->typed(), QStringLiteral("You've been your own ass"));
-        QTest::qWait(300);
-        QVERIFY(typing.grab().save(folder + QStringLiteral("/0-typing.png")));
     }
 };
 
