@@ -83,7 +83,6 @@ void WorkspaceTurn::readAvailable()
     if (m_reading || !m_reply
         || !isSuccess(m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
         return;
-    const QPointer<WorkspaceTurn> self(this);
     m_reading = true;
     do {
         const QByteArray bytes = m_reply->readAll();
