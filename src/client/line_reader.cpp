@@ -4,33 +4,40 @@ namespace wexa {
 
 namespace {
 
-QByteArrayView withoutCarriageReturn(QByteArrayView line)
-{
-    return line.endsWith('\r') ? line.chopped(1) : line;
-}
+QStringView withoutCarriageReturn(QStringView line) { return line.endsWith(u'\r') ? line.chopped(1) : line; }
 
 } // namespace
 
-void LineReader::feed(QByteArrayView piece, const LineHandler& onLine)
+void LineReader::feed(QByteArrayView bytes)
 {
-    qsizetype searchFrom = m_rest.size();
-    m_rest.append(piece);
-    qsizetype lineStart = 0;
-    for (qsizetype end; (end = m_rest.indexOf('\n', searchFrom)) >= 0; searchFrom = lineStart) {
-        onLine(withoutCarriageReturn(QByteArrayView(m_rest).sliced(lineStart, end - lineStart)));
-        lineStart = end + 1;
-    }
-    m_rest.remove(0, lineStart);
+    // Lines already read are dropped first, so the text never holds more
+    // than one unterminated line and the new piece.
+    m_text.remove(0, m_lineStart);
+    m_searchFrom -= m_lineStart;
+    m_lineStart = 0;
+
+    const qsizetype size = m_text.size();
+    m_text.resize(size + m_decoder.requiredSpace(bytes.size()));
+    const QChar* end = m_decoder.appendToBuffer(m_text.data() + size, bytes);
+    m_text.truncate(end - m_text.constData());
 }
 
-std::optional<QByteArray> LineReader::finish()
+void LineReader::finish() { m_ended = true; }
+
+std::optional<QStringView> LineReader::next()
 {
-    if (m_rest.isEmpty())
-        return std::nullopt;
-    QByteArray last = std::exchange(m_rest, {});
-    if (last.endsWith('\r'))
-        last.chop(1);
-    return last;
+    const QStringView text(m_text);
+    qsizetype end = text.indexOf(u'\n', m_searchFrom);
+    qsizetype after = end + 1;
+    if (end < 0) {
+        m_searchFrom = text.size();
+        if (!m_ended || m_lineStart == text.size())
+            return std::nullopt;
+        end = after = text.size();
+    }
+    const QStringView line = text.sliced(m_lineStart, end - m_lineStart);
+    m_lineStart = m_searchFrom = after;
+    return withoutCarriageReturn(line);
 }
 
 } // namespace wexa

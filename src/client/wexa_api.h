@@ -45,6 +45,7 @@ class TestWexaAPI;
 namespace wexa {
 
 class Session;
+class WorkspaceTurn;
 
 // The client of the Wexa service: one coroutine per endpoint. A view makes
 // one on the spot from the shared session; it keeps no state of its own.
@@ -174,17 +175,22 @@ public:
     Outcome<std::optional<InboundHandshake>> inboundHandshake();
     Outcome<void> connectMailbox(QString email, QString appPassword, QString host);
 
-    // Workspaces. A turn streams the reply: after every line onReply gets the
-    // reply so far and, once the document marker has come, onDocument the
-    // document part so far (for WorkspaceStream::apply). Both run on the
-    // calling thread. A refusal is the turn's own text, a lost connection
-    // the network's own error (Failure::Kind::System).
+    // Workspaces. A turn streams the reply: startWorkspaceTurn gives the turn
+    // as an object a view owns or connects to (see WorkspaceTurn), merging
+    // its document part into document. workspaceTurn follows the same turn
+    // line by line: after every line onReply gets the reply so far and, once
+    // the document marker has come, onDocument the document part so far (for
+    // WorkspaceStream::apply). Both run on the calling thread. A refusal is
+    // the turn's own text, a lost connection the network's own error
+    // (Failure::Kind::System).
     Outcome<QList<WorkspaceLite>> workspaces();
     Outcome<WorkspaceFull> workspace(QString id);
     Outcome<std::optional<QString>> newWorkspace(QString title); // the new workspace's id
     Outcome<void> deleteWorkspace(QString id);
     Outcome<void> saveWorkspaceDocument(QString id, QString document);
     Outcome<void> renameWorkspace(QString id, QString title);
+    WorkspaceTurn* startWorkspaceTurn(
+        QString id, QString message, QString document, QObject* parent = nullptr);
     Outcome<void> workspaceTurn(QString id, QString message, std::function<void(QString)> onReply,
         std::function<void(QString)> onDocument);
 

@@ -1,12 +1,10 @@
 #include "client/wexa_api.h"
 
 #include "client/lossy.h"
-#include "client/owned_reply.h"
 #include "client/session.h"
-#include "client/workspace_reply_reader.h"
+#include "client/workspace_turn.h"
 
-#include <QCoroNetworkReply>
-#include <QCoroTimer>
+#include <QCoroSignal>
 #include <QJsonDocument>
 
 namespace wexa {
@@ -14,15 +12,12 @@ namespace wexa {
 namespace {
 
 constexpr std::chrono::seconds kTurnTimeout { 300 };
-const QString kTurnFailed = QStringLiteral("I couldn't reach my thinking just now — try again.");
 
 // A workspace's path: its id is one path segment whatever it holds.
 QString workspacePath(const QString& id)
 {
     return QStringLiteral("/api/workspaces/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
-
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 } // namespace
 
@@ -90,55 +85,42 @@ WexaAPI::Outcome<void> WexaAPI::renameWorkspace(QString id, QString title)
     co_return {};
 }
 
-// Its own request, read as the body arrives. Only a missing token is
-// "signed out"; any refusal, 401 and 403 included, is the turn's own text; a
-// connection that fails or is lost is the network's own error, after the
-// callbacks already made.
+// Its own request, read as the body arrives (WorkspaceTurn).
+WorkspaceTurn* WexaAPI::startWorkspaceTurn(QString id, QString message, QString document, QObject* parent)
+{
+    const QPointer<Session> session = m_session;
+    const QString path = workspacePath(id) + QStringLiteral("/message");
+    const QJsonObject payload { { QStringLiteral("message"), message } };
+    const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
+    WorkspaceTurn::Sender sender {
+        [session] { return bearerToken(session); },
+        [session, path, body](const QString& token) -> QNetworkReply* {
+            if (!session)
+                return nullptr;
+            QNetworkRequest request = serviceRequest(path, token, kTurnTimeout);
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            return session->network().post(request, body);
+        },
+    };
+    return new WorkspaceTurn(std::move(sender), std::move(document), parent);
+}
+
+// The same turn, followed line by line through the two callbacks.
 WexaAPI::Outcome<void> WexaAPI::workspaceTurn(QString id, QString message,
     std::function<void(QString)> onReply, std::function<void(QString)> onDocument)
 {
-    const QPointer<Session> session = m_session;
-    const auto token = co_await bearerToken(session);
-    if (!token)
-        co_return fail(token.error());
-    if (!session)
-        co_return fail(Failure::signedOut());
-
-    QNetworkRequest request
-        = serviceRequest(workspacePath(id) + QStringLiteral("/message"), *token, kTurnTimeout);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QJsonObject payload { { QStringLiteral("message"), message } };
-    const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-    OwnedReply reply(session->network().post(request, body));
-
-    WorkspaceReplyReader reader(std::move(onReply), std::move(onDocument));
-    bool reading = false; // a callback may run an event loop; lines stay in order
-    auto readAvailable = [&] {
-        if (reading || !reply || !isSuccess(reply.httpStatus()))
-            return;
-        reading = true;
-        reader.feed(reply->readAll());
-        reading = false;
-    };
-    // Dies with this frame, and the connection with it, should the task be
-    // dropped while the reply still runs.
-    QObject frame;
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &frame, readAvailable);
-    co_await qCoro(reply.get()).waitForFinished();
-    // Finished inside a callback's own event loop: let that line finish first.
-    while (reading)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-
-    if (!reply)
-        co_return fail(Failure::system(QStringLiteral("Operation canceled")));
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && !isSuccess(status.toInt()))
-        co_return fail(Failure::server(kTurnFailed));
-    readAvailable(); // complete lines that came with the end
-    if (reply->error() != QNetworkReply::NoError || !status.isValid())
-        co_return fail(Failure::system(reply->errorString()));
-    reader.finish();
-    co_return {};
+    // Dies with this frame, and the request with it, should the task be dropped.
+    const std::unique_ptr<WorkspaceTurn> turn(startWorkspaceTurn(id, message, {}));
+    WorkspaceTurn* const running = turn.get();
+    QObject::connect(running, &WorkspaceTurn::lineRead, running, [running, &onReply, &onDocument] {
+        if (onReply)
+            onReply(running->reply());
+        if (running->hasDocument() && onDocument)
+            onDocument(running->documentPart());
+    });
+    auto ending = qCoro(running, &WorkspaceTurn::ended);
+    const std::optional<WorkspaceTurn::Outcome> outcome = co_await ending;
+    co_return outcome.value_or(fail(Failure::system(QStringLiteral("Operation canceled"))));
 }
 
 } // namespace wexa

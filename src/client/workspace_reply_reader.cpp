@@ -2,43 +2,31 @@
 
 namespace wexa {
 
-WorkspaceReplyReader::WorkspaceReplyReader(TextCallback onReply, TextCallback onDocument)
-    : m_onReply(std::move(onReply))
-    , m_onDocument(std::move(onDocument))
-{
-}
+void WorkspaceReplyReader::feed(QByteArrayView bytes) { m_lines.feed(bytes); }
 
-void WorkspaceReplyReader::feed(QByteArrayView bytes)
-{
-    m_lines.feed(bytes, [this](QByteArrayView line) { readLine(line); });
-}
+void WorkspaceReplyReader::finish() { m_lines.finish(); }
 
-void WorkspaceReplyReader::finish()
+std::optional<WorkspaceReplyReader::Line> WorkspaceReplyReader::readLine()
 {
-    if (const std::optional<QByteArray> last = m_lines.finish())
-        readLine(*last);
-}
-
-void WorkspaceReplyReader::readLine(QByteArrayView bytes)
-{
-    const QString line = QString::fromUtf8(bytes);
+    const std::optional<QStringView> next = m_lines.next();
+    if (!next)
+        return std::nullopt;
+    const QStringView line = *next;
+    const qsizetype replySize = m_reply.size();
     if (m_inDocument) {
         m_document.append(line);
         m_document.append(QLatin1Char('\n'));
     } else if (const qsizetype marker = line.indexOf(kDocumentMarker); marker >= 0) {
-        growReply(QStringView(line).first(marker));
+        growReply(line.first(marker));
         m_replyTail.clear();
-        m_document = line.sliced(marker + kDocumentMarker.size());
+        m_document = line.sliced(marker + kDocumentMarker.size()).toString();
         m_document.append(QLatin1Char('\n'));
         m_inDocument = true;
     } else {
         growReply(line);
         growReply(u"\n");
     }
-    if (m_onReply)
-        m_onReply(m_reply);
-    if (m_inDocument && m_onDocument)
-        m_onDocument(m_document);
+    return Line { m_reply.size() != replySize, m_inDocument };
 }
 
 void WorkspaceReplyReader::growReply(QStringView text)

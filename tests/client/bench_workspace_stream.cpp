@@ -1,14 +1,21 @@
-// Measures the client's side of a streamed workspace turn: reading the reply
-// line by line with its callbacks, and merging the final document part. The
-// stand-in streams document parts of 256 KB, 512 KB and 1 MB in 64-byte
-// lines, once as a whole document and once as section updates against a base
-// document of the same size. Build in Release for meaningful figures.
+// Measures the client's side of a streamed workspace turn as a view sees it:
+// the turn reads the reply while a view takes the latest texts and merges the
+// document at most every 16 ms, and once more at the end. The stand-in
+// streams document parts of 256 KB to 4 MB in 64-byte lines, once as a whole
+// document and once as section updates against a base document of the same
+// size; once as fast as it can, once paced (a 4,000-byte piece every
+// millisecond, so the view merges many times while the reply streams). The
+// time is the client thread's CPU time from the start of the turn to its end.
+// Build in Release for meaningful figures.
 
 #include "signed_in_service.h"
 
 #include "client/workspace_stream.h"
+#include "client/workspace_turn.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +23,7 @@
 
 using namespace wexa;
 using namespace wexa::fake;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -77,50 +85,89 @@ QList<QByteArray> pieces(const QByteArray& body)
     return chunks;
 }
 
+// A view that shows the reply and the merged document, taking them at most
+// every 16 ms and once more when the turn ends. After a costly merge it waits
+// longer (eight times its cost), so a long document that streams slowly is
+// not merged over and over: merging takes a bounded share of the time.
+class View : public QObject {
+public:
+    explicit View(WorkspaceTurn* turn)
+        : m_turn(turn)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(16ms);
+        connect(&m_timer, &QTimer::timeout, this, &View::take);
+        connect(turn, &WorkspaceTurn::replyGrew, this, &View::schedule);
+        connect(turn, &WorkspaceTurn::documentGrew, this, &View::schedule);
+        connect(turn, &WorkspaceTurn::lineRead, this, [this] { ++lines; });
+        connect(turn, &WorkspaceTurn::ended, this, [this](const WorkspaceTurn::Outcome& outcome) {
+            m_timer.stop();
+            take();
+            if (!outcome.ok())
+                qFatal("the turn failed: %s", qPrintable(outcome.error().text()));
+        });
+    }
+
+    QString reply;
+    QString document;
+    qsizetype lines = 0;
+    int merges = 0;
+
+private:
+    void schedule()
+    {
+        if (!m_timer.isActive())
+            m_timer.start();
+    }
+    void take()
+    {
+        const double started = threadCpuMs();
+        if (std::optional<QString> taken = m_turn->takeReply())
+            reply = std::move(*taken);
+        if (std::optional<QString> taken = m_turn->takeDocument()) {
+            document = std::move(*taken);
+            ++merges;
+        }
+        m_timer.setInterval(std::max(16, int(8 * (threadCpuMs() - started))));
+    }
+
+    WorkspaceTurn* m_turn;
+    QTimer m_timer;
+};
+
 struct Reading {
     double cpuMs = 0;
     qsizetype lines = 0;
-    qsizetype finalDocumentSize = 0;
+    int merges = 0;
+    QString document;
 };
 
-Reading readTurn(test::SignedInService& service, const QByteArray& part)
+Reading readTurn(test::SignedInService& service, const QString& base, const QByteArray& part, bool paced)
 {
     FakeReply reply;
     reply.headers = { { "Content-Type", "text/plain; charset=utf-8" } };
     reply.chunks = pieces("Here is the document you asked for.\n\n@@@WEXA_DOCUMENT@@@\n" + part);
+    reply.chunkDelay = paced ? 1ms : 0ms;
     service.server.script("POST", QStringLiteral("/api/workspaces/bench/message"), reply);
 
-    Reading reading;
-    double started = -1;
-    auto first = [&] {
-        if (started < 0)
-            started = threadCpuMs();
-    };
-    // The callbacks look at the texts and keep nothing, as a view that
-    // renders them would.
-    auto onReply = [&](QString text) {
-        first();
-        ++reading.lines;
-        Q_UNUSED(text.size());
-    };
-    auto onDocument = [&](QString text) {
-        first();
-        reading.finalDocumentSize = text.size();
-    };
-    const auto result = test::waitFor(
-        service.api().workspaceTurn(QStringLiteral("bench"), QStringLiteral("Go"), onReply, onDocument));
-    reading.cpuMs = threadCpuMs() - started;
-    if (!result.ok())
-        qFatal("the turn failed: %s", qPrintable(result.error().text()));
+    const double started = threadCpuMs();
+    const std::unique_ptr<WorkspaceTurn> turn(
+        service.api().startWorkspaceTurn(QStringLiteral("bench"), QStringLiteral("Go"), base));
+    View view(turn.get());
+    QEventLoop loop;
+    QObject::connect(turn.get(), &WorkspaceTurn::ended, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    loop.exec();
+    Reading reading { threadCpuMs() - started, view.lines, view.merges, view.document };
+    service.server.clearRequests();
     return reading;
 }
 
-double applyMs(const QString& current, const QString& incoming, QString* merged)
+double applyMs(const QString& current, const QString& incoming)
 {
     double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 3; ++round) {
         const double start = threadCpuMs();
-        *merged = WorkspaceStream::apply(current, incoming);
+        const QString merged = WorkspaceStream::apply(current, incoming);
         best = std::min(best, threadCpuMs() - start);
     }
     return best;
@@ -134,38 +181,41 @@ int main(int argc, char* argv[])
     test::SignedInService service;
     service.server.clearRequests();
 
-    const QList<qsizetype> sizes { 256 * 1024, 512 * 1024, 1024 * 1024 };
-    std::printf(
-        "%-9s %8s %8s %14s %10s %12s\n", "part", "size", "lines", "read CPU ms", "x prev", "apply ms");
-    for (const bool sections : { false, true }) {
-        double previous = 0;
-        for (const qsizetype size : sizes) {
-            const QByteArray part = sections ? sectionUpdates(size) : wholeDocument(size);
-            const QString base = sections ? QString::fromUtf8(sectionedDocument(size, "old")) : QString();
+    const QList<qsizetype> sizes { 256 * 1024, 512 * 1024, 1024 * 1024, 2048 * 1024, 4096 * 1024 };
+    std::printf("%-9s %-6s %8s %8s %7s %12s %8s %14s\n", "part", "stream", "size", "lines", "merges",
+        "turn CPU ms", "x prev", "one merge ms");
+    for (const bool paced : { false, true }) {
+        double total = 0;
+        for (const bool sections : { false, true }) {
+            double previous = 0;
+            for (const qsizetype size : sizes) {
+                const QByteArray part = sections ? sectionUpdates(size) : wholeDocument(size);
+                const QString base = sections ? QString::fromUtf8(sectionedDocument(size, "old")) : QString();
+                const QString incoming = QStringLiteral("\n") + QString::fromUtf8(part);
+                const QString expected = WorkspaceStream::apply(base, incoming);
 
-            // Warm up once, then take the best of five readings.
-            readTurn(service, part);
-            Reading best;
-            best.cpuMs = 1e9;
-            for (int round = 0; round < 5; ++round) {
-                const Reading reading = readTurn(service, part);
-                if (reading.cpuMs < best.cpuMs)
-                    best = reading;
+                // Warm up once, then take the best of a few turns.
+                readTurn(service, base, part, paced);
+                Reading best;
+                best.cpuMs = 1e9;
+                for (int round = 0; round < (paced ? 3 : 7); ++round) {
+                    Reading reading = readTurn(service, base, part, paced);
+                    if (reading.cpuMs < best.cpuMs)
+                        best = std::move(reading);
+                }
+                if (best.document != expected)
+                    qFatal("the document came out different from merging the whole part");
+
+                std::printf("%-9s %-6s %7lldK %8lld %7d %12.1f %8s %14.2f\n", sections ? "sections" : "whole",
+                    paced ? "paced" : "fast", qlonglong(size / 1024), qlonglong(best.lines), best.merges,
+                    best.cpuMs,
+                    previous > 0 ? qPrintable(QString::number(best.cpuMs / previous, 'f', 2)) : "-",
+                    applyMs(base, incoming));
+                previous = best.cpuMs;
+                total += best.cpuMs;
             }
-            if (best.finalDocumentSize != part.size() + 1)
-                qFatal("the document part came out at %lld characters", qlonglong(best.finalDocumentSize));
-
-            QString merged;
-            const double apply = applyMs(base, QStringLiteral("\n") + QString::fromUtf8(part), &merged);
-            if (sections && !merged.contains(QStringLiteral("updated 1 ")))
-                qFatal("the sections were not merged");
-
-            std::printf("%-9s %7lldK %8lld %14.1f %10s %12.2f\n", sections ? "sections" : "whole",
-                qlonglong(size / 1024), qlonglong(best.lines), best.cpuMs,
-                previous > 0 ? qPrintable(QString::number(best.cpuMs / previous, 'f', 2)) : "-", apply);
-            previous = best.cpuMs;
-            service.server.clearRequests();
         }
+        std::printf("total turn CPU ms, %s streams: %.1f\n", paced ? "paced" : "fast", total);
     }
     return 0;
 }

@@ -289,11 +289,21 @@ private Q_SLOTS:
         QFETCH(QList<QByteArray>, chunks);
         QFETCH(QStringList, events);
         Recorder recorder;
-        WorkspaceReplyReader reader(recorder.onReply(), recorder.onDocument());
+        WorkspaceReplyReader reader;
+        const auto readLines = [&] {
+            while (reader.readLine()) {
+                recorder.onReply()(reader.reply());
+                if (reader.hasDocument())
+                    recorder.onDocument()(reader.document());
+            }
+        };
         const QByteArray body = chunks.join();
-        for (qsizetype i = 0; i < body.size(); ++i)
+        for (qsizetype i = 0; i < body.size(); ++i) {
             reader.feed(body.sliced(i, 1));
+            readLines();
+        }
         reader.finish();
+        readLines();
         QCOMPARE(recorder.events, events);
     }
 

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "client/result.h"
+#include "client/service_failure.h"
+#include "client/workspace_reply_reader.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QNetworkReply;
+
+namespace wexa {
+
+// One message to a workspace and the assistant's streamed reply to it: the
+// reply text, then (after the document marker) the document or the changed
+// parts of it.
+//
+// A view owns the turn (as its child, say) or connects to it with itself as
+// the context: a receiver that is destroyed is simply disconnected, and
+// destroying or aborting the turn aborts its request. The turn starts from
+// the event loop, so its signals come after the creator has connected.
+//
+// The growth signals carry nothing. A receiver takes the latest texts when
+// it is ready for them, at its own pace: takeReply() and takeDocument() give
+// them only when they changed since the last take, and the document is
+// merged once per take, however many lines came in between. The texts after
+// the last line are the same however often they were taken.
+class WorkspaceTurn : public QObject {
+    Q_OBJECT
+
+public:
+    using Outcome = Result<void, ServiceFailure>;
+
+    // How the turn reaches the service: a fresh token, then the request
+    // posted with it (null when it can no longer be sent).
+    struct Sender {
+        std::function<QCoro::Task<Result<QString, ServiceFailure>>()> token;
+        std::function<QNetworkReply*(const QString& token)> post;
+    };
+
+    // document: the workspace's document as it stood when the message was
+    // sent, the one the document part is merged into.
+    WorkspaceTurn(Sender sender, QString document, QObject* parent = nullptr);
+    ~WorkspaceTurn() override;
+
+    // Stops the turn where it stands: the request is aborted, and the turn
+    // ends with the network's "Operation canceled". The texts so far stay.
+    void abort();
+    bool isRunning() const { return m_running; }
+
+    // The reply so far, trimmed at both ends.
+    QString reply() const { return m_reader.reply(); }
+    // Whether the document marker has come.
+    bool hasDocument() const { return m_reader.hasDocument(); }
+    // The document part so far, exactly as it came after the marker.
+    QString documentPart() const { return m_reader.document(); }
+
+    // The reply when it changed since the last take.
+    std::optional<QString> takeReply();
+    // The document merged with the document part so far, when the part
+    // grew since the last take.
+    std::optional<QString> takeDocument();
+
+Q_SIGNALS:
+    // The reply's text changed with the lines just read.
+    void replyGrew();
+    // The document part grew with the lines just read.
+    void documentGrew();
+    // One line was read. For a receiver that follows the stream line by line
+    // (after replyGrew and documentGrew of the same line).
+    void lineRead();
+    // The turn is over. Only a missing token is signedOut; a refused request
+    // is a server failure with the turn's own text, whatever the status; a
+    // connection that fails, times out or is cut short, even after lines
+    // have come, is the network's own error (a System failure), and a last
+    // line without its end is then not read. The last signal of the turn: a
+    // receiver may delete the turn from it.
+    void ended(wexa::WorkspaceTurn::Outcome outcome);
+
+private:
+    void start();
+    void send(const Result<QString, ServiceFailure>& token);
+    void readAvailable();
+    void replyFinished();
+    bool readLines();
+    bool isCutShort() const;
+    void releaseReply();
+    void end(Outcome outcome);
+
+    Sender m_sender;
+    QString m_base;
+    WorkspaceReplyReader m_reader;
+    QPointer<QNetworkReply> m_reply;
+    qint64 m_received = 0; // bytes of the body
+    bool m_running = true;
+    bool m_reading = false; // a receiver may run an event loop: lines stay in order
+    bool m_finishPending = false; // the reply finished while its lines were being read
+    bool m_replyFresh = false;
+    bool m_documentFresh = false;
+};
+
+} // namespace wexa
