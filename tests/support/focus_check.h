@@ -23,6 +23,12 @@ inline void checkClickKeepsFocus(QAbstractButton* control, const std::function<b
     auto* field = new QLineEdit(&window);
     layout->addWidget(field);
     layout->addWidget(control);
+    // The control belongs to the caller: taken back before the window goes,
+    // however the check ends.
+    struct GiveBack {
+        QWidget* control;
+        ~GiveBack() { control->setParent(nullptr); }
+    } giveBack { control };
     window.resize(360, 240);
     window.show();
     window.activateWindow();
@@ -48,8 +54,6 @@ inline void checkClickKeepsFocus(QAbstractButton* control, const std::function<b
     control->clearFocus();
     control->setFocus(Qt::ActiveWindowFocusReason);
     QVERIFY(!ringShown());
-    layout->removeWidget(control);
-    control->setParent(nullptr);
 }
 
 } // namespace wexa::test
