@@ -13,6 +13,12 @@ UnreadPoll::UnreadPoll(Fetch fetch, std::chrono::milliseconds interval, QObject*
     connect(&m_wait, &QTimer::timeout, this, [this] { ask(m_generation); });
 }
 
+UnreadPoll::~UnreadPoll()
+{
+    // An abort may end the request at once: its answer finds this poll stopped.
+    stop();
+}
+
 void UnreadPoll::start()
 {
     if (m_running)

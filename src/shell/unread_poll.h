@@ -26,6 +26,8 @@ public:
     using Fetch = std::function<QCoro::Task<std::optional<int>>(std::shared_ptr<Canceller>)>;
 
     UnreadPoll(Fetch fetch, std::chrono::milliseconds interval, QObject* parent = nullptr);
+    // Cancels the request under way: nobody is left to hear its answer.
+    ~UnreadPoll() override;
 
     // Asks at once, then after every interval; starting a running poll does
     // nothing. Started again while a cancelled request has not ended yet, it

@@ -8,8 +8,6 @@ namespace wexa {
 // the middle (so the start and the end stay visible); the whole text is its
 // tool tip and accessible name.
 class ElidedLabel : public QLabel {
-    Q_OBJECT
-
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);
 
