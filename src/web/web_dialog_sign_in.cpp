@@ -9,19 +9,35 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 namespace wexa {
 
 namespace {
 
+// Nothing is ever loaded from the callback scheme. Having a handler makes the
+// engine report a redirect to the scheme as a navigation, which the page
+// catches before it would reach here.
+class RefusingSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
 // One profile per name for the life of the process, stored on disk.
-QWebEngineProfile* profileFor(const QString& name)
+QWebEngineProfile* profileFor(const QString& name, const QString& scheme)
 {
     static QHash<QString, QPointer<QWebEngineProfile>> profiles;
     QPointer<QWebEngineProfile>& profile = profiles[name];
     if (!profile) {
         profile = new QWebEngineProfile(name, qApp);
+        profile->installUrlSchemeHandler(scheme.toUtf8(), new RefusingSchemeHandler(profile));
     }
     return profile;
 }
@@ -97,6 +113,12 @@ WebDialogSignIn::WebDialogSignIn(QString callbackScheme, QString title, QString 
 {
 }
 
+void WebDialogSignIn::registerScheme(const QString& scheme)
+{
+    if (QWebEngineUrlScheme::schemeByName(scheme.toUtf8()).name().isEmpty())
+        QWebEngineUrlScheme::registerScheme(QWebEngineUrlScheme(scheme.toUtf8()));
+}
+
 QCoro::Task<WebSignInEnd> WebDialogSignIn::run(PageFor pageFor)
 {
     const QUrl page = pageFor(QUrl(m_scheme + QLatin1Char(':')));
@@ -111,7 +133,7 @@ QCoro::Task<WebSignInEnd> WebDialogSignIn::run(PageFor pageFor)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->resize(520, 680);
     auto* view = new QWebEngineView(dialog);
-    auto* callbackPage = new CallbackPage(profileFor(m_profileName), m_scheme, view);
+    auto* callbackPage = new CallbackPage(profileFor(m_profileName, m_scheme), m_scheme, view);
     view->setPage(callbackPage);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);

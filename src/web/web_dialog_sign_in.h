@@ -16,6 +16,10 @@ public:
 
     QCoro::Task<WebSignInEnd> run(PageFor pageFor) override;
 
+    // Lets the web engine treat the scheme as a known one; call before the
+    // first web view of the process exists (the sign-in also works without).
+    static void registerScheme(const QString& scheme);
+
 private:
     QString m_scheme;
     QString m_title;
