@@ -1,30 +1,32 @@
 #include "app/app_delegate.h"
 
 #include "agent/machine_state.h"
-#include "signin/apple_auth.h"
-#include "signin/google_auth.h"
-#include "signin/landing.h"
-#include "platform/loopback_sign_in.h"
-#include "platform/deferred_web_sign_in.h"
-#include "ask/ask_panel.h"
 #include "app/section_table.h"
+#include "ask/ask_panel.h"
 #include "ask/ask_section.h"
-#include "platform/url_opener.h"
 #include "client/session.h"
+#include "platform/deferred_web_sign_in.h"
+#include "platform/loopback_sign_in.h"
+#include "platform/url_opener.h"
+#include "setup/onboarding_placeholder.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/menu_bar_glyph.h"
 #include "shell/menu_contents.h"
-#include "setup/onboarding_placeholder.h"
 #include "shell/root_window.h"
 #include "shell/status_popover.h"
+#include "signin/apple_auth.h"
+#include "signin/google_auth.h"
+#include "signin/landing.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QApplication>
-#include <QCoroSignal>
 #include <QCloseEvent>
+#include <QCoroSignal>
 #include <QLoggingCategory>
+#include <QMoveEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -35,23 +37,34 @@ namespace wexa {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcApp, "wexa.app")
+// Its debug lines are off unless asked for (QT_LOGGING_RULES="wexa.app.debug=true").
+Q_LOGGING_CATEGORY(lcApp, "wexa.app", QtInfoMsg)
 
-QCoro::Task<> nothingToDo()
-{
-    co_return;
-}
+QCoro::Task<> nothingToDo() { co_return; }
 
 const QString kWindowFrame = QStringLiteral("WexaMainWindow");
 const QString kOnboarded = QStringLiteral("wexa.onboarded");
 
+// A moment after the last move or resize, the frame is saved.
+constexpr std::chrono::milliseconds kFrameSaveDelay { 400 };
+
 // The main window's frame: closing it only hides it, and its frame is kept
-// between runs.
+// between runs, saved soon after every move and resize so that a process
+// that is killed keeps it too.
 class MainFrame : public QWidget {
 public:
-    using QWidget::QWidget;
+    MainFrame()
+    {
+        m_save.setSingleShot(true);
+        m_save.setInterval(kFrameSaveDelay);
+        QObject::connect(&m_save, &QTimer::timeout, this, [this] {
+            if (onFrameChanged)
+                onFrameChanged();
+        });
+    }
     std::function<void()> onHide;
     std::function<void()> onFirstPaint;
+    std::function<void()> onFrameChanged;
 
 protected:
     // The window's content is drawn when the window handles an update
@@ -68,22 +81,47 @@ protected:
 
     void hideEvent(QHideEvent* event) override
     {
+        m_save.stop();
         if (onHide)
             onHide();
         QWidget::hideEvent(event);
     }
+
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        frameChanged();
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        frameChanged();
+    }
+
+private:
+    void frameChanged()
+    {
+        if (isVisible())
+            m_save.start();
+    }
+
+    QTimer m_save;
 };
 
 } // namespace
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
-    : QObject(parent),
-      m_machine(std::make_unique<MachineState>(services.agentKeychain, services.chooser, services.clock)),
-      m_session(std::make_unique<Session>(services.sessionKeychain, services.identity)), m_chooser(services.chooser),
-      m_clock(services.clock), m_hotkey(new Hotkey(this)),
-      // The keychain answers over D-Bus; asking now lets it work while the
-      // launch steps run.
-      m_restoring(m_session->restore())
+    : QObject(parent)
+    , m_machine(std::make_unique<MachineState>(services.agentKeychain, services.chooser, services.clock))
+    , m_session(std::make_unique<Session>(services.sessionKeychain, services.identity))
+    , m_chooser(services.chooser)
+    , m_clock(services.clock)
+    , m_hotkey(new Hotkey(this))
+    ,
+    // The keychain answers over D-Bus; asking now lets it work while the
+    // launch steps run.
+    m_restoring(m_session->restore())
 {
 }
 
@@ -95,7 +133,8 @@ AppDelegate::~AppDelegate()
 
 QSize AppDelegate::initialWindowSize(const std::optional<QRect>& available)
 {
-    const QSize room = available ? QSize(available->width() - 40, available->height() - 40) : QSize(1140, 780);
+    const QSize room
+        = available ? QSize(available->width() - 40, available->height() - 40) : QSize(1140, 780);
     return { std::min(room.width(), 1180), std::min(room.height(), 820) };
 }
 
@@ -139,19 +178,19 @@ QCoro::Task<> AppDelegate::launch()
                 toggle();
         });
         m_tray->show();
-        qCInfo(lcApp, "status item: button=yes image=%dx%d visible=%s", glyph.width(), glyph.height(),
-               m_tray->isVisible() ? "true" : "false");
+        qCDebug(lcApp, "status item: button=yes image=%dx%d visible=%s", glyph.width(), glyph.height(),
+            m_tray->isVisible() ? "true" : "false");
     } else {
-        qCWarning(lcApp, "status item: NO BUTTON \u2014 nothing will appear in the system tray");
+        qCDebug(lcApp, "status item: NO BUTTON \u2014 nothing will appear in the system tray");
     }
 }
 
 AppleAuth& AppDelegate::appleAuth()
 {
     if (!m_apple) {
-        m_apple = new AppleAuth(std::make_unique<DeferredWebSignIn>(AppleAuth::kCallbackScheme,
-                                                                  QStringLiteral("Sign in with Apple")),
-                                m_session->network(), AppleAuth::Config::fromEnvironment(), this);
+        m_apple = new AppleAuth(std::make_unique<DeferredWebSignIn>(
+                                    AppleAuth::kCallbackScheme, QStringLiteral("Sign in with Apple")),
+            m_session->network(), AppleAuth::Config::fromEnvironment(), this);
     }
     return *m_apple;
 }
@@ -160,7 +199,7 @@ GoogleAuth& AppDelegate::googleAuth()
 {
     if (!m_google) {
         m_google = new GoogleAuth(std::make_unique<LoopbackSignIn>(), m_session->network(),
-                                  GoogleAuth::Config::fromEnvironment(), this);
+            GoogleAuth::Config::fromEnvironment(), this);
     }
     return *m_google;
 }
@@ -187,10 +226,7 @@ StatusPopover& AppDelegate::popover()
     return *m_popover;
 }
 
-void AppDelegate::toggle()
-{
-    popover().toggle(m_tray ? m_tray->geometry() : QRect());
-}
+void AppDelegate::toggle() { popover().toggle(m_tray ? m_tray->geometry() : QRect()); }
 
 void AppDelegate::toggleAskPanel()
 {
@@ -235,12 +271,15 @@ void AppDelegate::openSetup()
     };
     views.onboarding = [](std::function<void()> done) { return new OnboardingPlaceholder(std::move(done)); };
     views.main = [this, frame] {
-        auto* main = new MainWindow(*m_session, *m_machine, SectionServices { UrlOpener::instance(), m_chooser, m_clock },
-                                    &SectionTable::make, &makeAskDock);
+        auto* main = new MainWindow(*m_session, *m_machine,
+            SectionServices { UrlOpener::instance(), m_chooser, m_clock }, &SectionTable::make, &makeAskDock);
+        // The first section's title from the start, not only after a switch.
+        frame->setWindowTitle(main->title());
         connect(main, &MainWindow::titleChanged, frame, &QWidget::setWindowTitle);
         return main;
     };
-    m_root = new RootWindow(*m_session, QSettings().value(kOnboarded, false).toBool(), std::move(views), frame);
+    m_root
+        = new RootWindow(*m_session, QSettings().value(kOnboarded, false).toBool(), std::move(views), frame);
     layout->addWidget(m_root);
 
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -250,6 +289,7 @@ void AppDelegate::openSetup()
         frame->move(screen->availableGeometry().center() - frame->rect().center());
     frame->restoreGeometry(QSettings().value(kWindowFrame).toByteArray());
     frame->onHide = [this] { saveWindowFrame(); };
+    frame->onFrameChanged = [this] { saveWindowFrame(); };
     frame->onFirstPaint = [this] { Q_EMIT mainWindowShown(); };
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::saveWindowFrame);
 

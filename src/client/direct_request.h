@@ -33,6 +33,7 @@ public:
 
     private:
         friend class DirectRequest;
+        friend class WexaAPI;
         bool m_cancelled = false;
         QPointer<QNetworkReply> m_reply;
     };

@@ -107,7 +107,8 @@ WexaAPI::Outcome<ServiceReply> WexaAPI::sendMultipart(QPointer<Session> session,
         session, request, "POST", form.finish(), text, image ? kScreenFailed : kFinishFailed);
 }
 
-WexaAPI::Outcome<ServiceReply> WexaAPI::get(QPointer<Session> session, QString path, Query query)
+WexaAPI::Outcome<ServiceReply> WexaAPI::get(
+    QPointer<Session> session, QString path, Query query, std::shared_ptr<DirectRequest::Canceller> canceller)
 {
     const auto token = co_await bearerToken(session);
     if (!token)
@@ -125,7 +126,7 @@ WexaAPI::Outcome<ServiceReply> WexaAPI::get(QPointer<Session> session, QString p
         address.setQuery(QString::fromLatin1(encoded), QUrl::StrictMode);
         request.setUrl(address);
     }
-    co_return co_await exchange(session, request, "GET", {}, ServerText::Fixed, kFetchFailed);
+    co_return co_await exchange(session, request, "GET", {}, ServerText::Fixed, kFetchFailed, canceller);
 }
 
 WexaAPI::Outcome<QString> WexaAPI::bearerToken(QPointer<Session> session)
@@ -150,13 +151,18 @@ QNetworkRequest WexaAPI::serviceRequest(
 }
 
 WexaAPI::Outcome<ServiceReply> WexaAPI::exchange(QPointer<Session> session, QNetworkRequest request,
-    QByteArray method, QByteArray body, ServerText serverText, QString fixedText)
+    QByteArray method, QByteArray body, ServerText serverText, QString fixedText,
+    std::shared_ptr<DirectRequest::Canceller> canceller)
 {
     if (!session)
         co_return fail(Failure::signedOut());
+    if (canceller && canceller->cancelled())
+        co_return fail(Failure::offline());
     QNetworkAccessManager& network = session->network();
     OwnedReply reply(
         method == "GET" ? network.get(request) : network.sendCustomRequest(request, method, body));
+    if (canceller)
+        canceller->m_reply = reply.get();
     co_await qCoro(reply.get()).waitForFinished();
     if (!reply || reply.isTransportFailure())
         co_return fail(Failure::offline());

@@ -1,27 +1,25 @@
 #pragma once
 
+#include "client/address_check.h"
+#include "client/address_claim.h"
 #include "client/answer.h"
+#include "client/availability.h"
+#include "client/booking_config.h"
 #include "client/contact_type.h"
+#include "client/diary_event.h"
+#include "client/direct_request.h"
 #include "client/draft_attachment.h"
+#include "client/expect_from.h"
+#include "client/inbound_address.h"
+#include "client/inbound_handshake.h"
+#include "client/made_booking.h"
 #include "client/result.h"
 #include "client/service_failure.h"
 #include "client/service_reply.h"
-#include "client/turn.h"
-#include "client/viewing.h"
-#include "client/availability.h"
-#include "client/booking_config.h"
-#include "client/diary_event.h"
-#include "client/made_booking.h"
 #include "client/slug_check.h"
 #include "client/slug_claim.h"
-#include "client/inbound_address.h"
-#include "client/address_check.h"
-#include "client/address_claim.h"
-#include "client/expect_from.h"
-#include "client/inbound_handshake.h"
-#include "client/workspace_lite.h"
-#include "client/workspace_full.h"
-#include "client/wexa_settings.h"
+#include "client/turn.h"
+#include "client/viewing.h"
 #include "client/wexa_contact.h"
 #include "client/wexa_draft.h"
 #include "client/wexa_email.h"
@@ -30,6 +28,9 @@
 #include "client/wexa_item.h"
 #include "client/wexa_list.h"
 #include "client/wexa_notification.h"
+#include "client/wexa_settings.h"
+#include "client/workspace_full.h"
+#include "client/workspace_lite.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -39,6 +40,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class TestWexaAPI;
 
@@ -85,7 +87,8 @@ public:
     };
     // An unreadable reply gives no notifications and 0 unread; a notification
     // that does not read is left out.
-    Outcome<Notifications> notifications();
+    // A cancelled request ends as offline.
+    Outcome<Notifications> notifications(std::shared_ptr<DirectRequest::Canceller> canceller = {});
     Outcome<void> markAllRead();
     Outcome<void> clearAllNotifications();
     Outcome<void> dismiss(QString id);
@@ -216,7 +219,8 @@ private:
     static Outcome<ServiceReply> sendMultipart(QPointer<Session> session, QString path, QString question,
         QJsonArray history, std::optional<QByteArray> image, std::optional<Viewing> viewing,
         QList<Upload> files = {});
-    static Outcome<ServiceReply> get(QPointer<Session> session, QString path, Query query);
+    static Outcome<ServiceReply> get(QPointer<Session> session, QString path, Query query,
+        std::shared_ptr<DirectRequest::Canceller> canceller = {});
 
     // For the operations that build their own request: a fresh token (a
     // missing one is signedOut, an unreachable identity service offline), and
@@ -229,7 +233,8 @@ private:
     // reply at all is offline.
     enum class ServerText { FromBody, Fixed };
     static Outcome<ServiceReply> exchange(QPointer<Session> session, QNetworkRequest request,
-        QByteArray method, QByteArray body, ServerText serverText, QString fixedText);
+        QByteArray method, QByteArray body, ServerText serverText, QString fixedText,
+        std::shared_ptr<DirectRequest::Canceller> canceller = {});
 
     QPointer<Session> m_session;
 };

@@ -27,10 +27,11 @@ std::optional<QString> pathSegment(const QString& id)
 
 } // namespace
 
-WexaAPI::Outcome<WexaAPI::Notifications> WexaAPI::notifications()
+WexaAPI::Outcome<WexaAPI::Notifications> WexaAPI::notifications(
+    std::shared_ptr<DirectRequest::Canceller> canceller)
 {
     const QPointer<Session> session = m_session;
-    const auto reply = co_await get(session, kNotificationsPath, {});
+    const auto reply = co_await get(session, kNotificationsPath, {}, canceller);
     if (!reply)
         co_return fail(reply.error());
     const auto items = decodeEnvelope<Lossy<WexaNotification>>(reply->body, "notifications");

@@ -155,7 +155,9 @@ QCoro::Task<WebSignInEnd> LoopbackSignIn::run(PageFor pageFor)
         co_return WebSignInEnd { std::nullopt, WebSignInEnd::Error::Failed };
     }
     const QUrl page = pageFor(catcher->returnAddress());
-    if (!page.isValid() || !UrlOpener::instance().open(page)) {
+    // Without a browser the person may still open the page elsewhere on this
+    // computer: the port keeps listening for them.
+    if (!page.isValid() || (!UrlOpener::instance().open(page) && !reportPageNotOpened(page))) {
         delete catcher;
         co_return WebSignInEnd { std::nullopt, WebSignInEnd::Error::Failed };
     }

@@ -11,7 +11,9 @@ namespace wexa {
 // provider's page through UrlOpener, answers the first request that reaches
 // the port with a page telling the person to return here, and stops
 // listening. That request's address is the callback. A person who never comes
-// back within the patience has cancelled.
+// back within the patience has cancelled. When the browser cannot be opened,
+// the page's address goes to whoever set PageNotOpened, and the port goes on
+// listening.
 class LoopbackSignIn : public WebSignIn {
 public:
     static inline const QString kPath = QStringLiteral("/oauth2redirect");

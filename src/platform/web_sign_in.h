@@ -28,8 +28,23 @@ public:
     // catches the way back.
     using PageFor = std::function<QUrl(const QUrl& returnAddress)>;
 
+    // Told when the provider's page could not be opened for the person (no
+    // browser), with its address, so that they can open it elsewhere; answers
+    // whether the address reached the person. If it did, the sign-in goes on
+    // waiting; otherwise it fails.
+    using PageNotOpened = std::function<bool(const QUrl& page)>;
+
     virtual ~WebSignIn() = default;
     virtual QCoro::Task<WebSignInEnd> run(PageFor pageFor) = 0;
+
+    void setPageNotOpened(PageNotOpened notify) { m_pageNotOpened = std::move(notify); }
+
+protected:
+    // Whether the address reached the person.
+    bool reportPageNotOpened(const QUrl& page) const { return m_pageNotOpened && m_pageNotOpened(page); }
+
+private:
+    PageNotOpened m_pageNotOpened;
 };
 
 } // namespace wexa

@@ -42,6 +42,9 @@ HotkeyLesson::HotkeyLesson(QWidget* parent)
     , m_screenLink(new QPushButton(QStringLiteral("Let Wexa see your screen too \u2192"), this))
     , m_gotIt(new QPushButton(QStringLiteral("Got it"), this))
 {
+    // Painted buttons: a click leaves the keyboard focus where it was.
+    m_screenLink->setFocusPolicy(Qt::TabFocus);
+    m_gotIt->setFocusPolicy(Qt::TabFocus);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(18 + 16, 14 + 12, 18 + 16, 12);
 

@@ -4,9 +4,10 @@
 #include "client/session.h"
 #include "client/wexa_api.h"
 #include "shell/hotkey_lesson.h"
-#include "ui/section_placeholder.h"
 #include "shell/sidebar_row.h"
 #include "shell/unread_poll.h"
+#include "ui/elided_label.h"
+#include "ui/section_placeholder.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -31,7 +32,12 @@ const QString kTaughtHotkey = QStringLiteral("wexa.taught.hotkey");
 // The small dot of the account footer: good while the agent works.
 class WorkingDot : public QWidget {
 public:
-    WorkingDot(MachineState& machine, QWidget* parent) : QWidget(parent), m_machine(machine) { setFixedSize(7, 7); }
+    WorkingDot(MachineState& machine, QWidget* parent)
+        : QWidget(parent)
+        , m_machine(machine)
+    {
+        setFixedSize(7, 7);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -52,9 +58,9 @@ private:
     MachineState& m_machine;
 };
 
-QLabel* footerLabel(qreal pixelSize, const QColor& color, QWidget* parent)
+template <typename Label = QLabel> Label* footerLabel(qreal pixelSize, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setFont(WexaMacTheme::font(pixelSize));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
     label->setMinimumWidth(0);
@@ -65,23 +71,31 @@ QLabel* footerLabel(qreal pixelSize, const QColor& color, QWidget* parent)
 // Until a section is built, its place shows its title.
 MainWindow::SectionFactory placeholders()
 {
-    return [](Surface surface, SectionContext) -> QWidget* { return new SectionPlaceholder(surfaceTitle(surface)); };
+    return [](Surface surface, SectionContext) -> QWidget* {
+        return new SectionPlaceholder(surfaceTitle(surface));
+    };
 }
 
 } // namespace
 
-MainWindow::MainWindow(Session& session, MachineState& machine, SectionServices services, SectionFactory sections,
-                       DockFactory dock, std::chrono::milliseconds unreadInterval, QWidget* parent)
-    : QWidget(parent), m_session(session), m_machine(machine), m_services(services), m_sections(sections ? std::move(sections) : placeholders()),
-      m_stack(new QStackedWidget), m_account(footerLabel(11, WexaMacTheme::ivory(), nullptr)),
-      m_machineName(footerLabel(10, WexaMacTheme::secondary(), nullptr)), m_dot(new WorkingDot(machine, nullptr))
+MainWindow::MainWindow(Session& session, MachineState& machine, SectionServices services,
+    SectionFactory sections, DockFactory dock, std::chrono::milliseconds unreadInterval, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_machine(machine)
+    , m_services(services)
+    , m_sections(sections ? std::move(sections) : placeholders())
+    , m_stack(new QStackedWidget)
+    , m_account(footerLabel<ElidedLabel>(11, WexaMacTheme::ivory(), nullptr))
+    , m_machineName(footerLabel(10, WexaMacTheme::secondary(), nullptr))
+    , m_dot(new WorkingDot(machine, nullptr))
 {
     QPointer<Session> polled(&session);
     m_poll = new UnreadPoll(
-        [polled]() -> QCoro::Task<std::optional<int>> {
+        [polled](std::shared_ptr<UnreadPoll::Canceller> canceller) -> QCoro::Task<std::optional<int>> {
             if (!polled)
                 co_return std::nullopt;
-            const auto reply = co_await WexaAPI(*polled).notifications();
+            const auto reply = co_await WexaAPI(*polled).notifications(canceller);
             if (!reply)
                 co_return std::nullopt;
             co_return reply->unread;
@@ -119,8 +133,9 @@ MainWindow::MainWindow(Session& session, MachineState& machine, SectionServices 
     split->setSizes({ 228, 900 });
 
     connect(&m_bindings, &MainWindowBindings::unreadChanged, this,
-            [this](int count) { m_rows.value(Surface::notifications)->setBadge(count); });
-    connect(&m_bindings, &MainWindowBindings::goToRequested, this, [this](Surface surface) { switchTo(surface, true); });
+        [this](int count) { m_rows.value(Surface::notifications)->setBadge(count); });
+    connect(&m_bindings, &MainWindowBindings::goToRequested, this,
+        [this](Surface surface) { switchTo(surface, true); });
     connect(&m_session, &Session::emailChanged, this, &MainWindow::refreshAccount);
     for (auto signal : { &MachineState::credentialsChanged, &MachineState::workingChanged })
         connect(&m_machine, signal, this, &MainWindow::refreshAccount);
@@ -153,7 +168,8 @@ QWidget* MainWindow::buildSidebar()
 
     auto* wordmark = new QLabel(QStringLiteral("wexa"), sidebar);
     wordmark->setFont(WexaMacTheme::titleFont(24));
-    wordmark->setStyleSheet(QStringLiteral("color: %1; padding: 6px 16px 18px 16px;").arg(WexaMacTheme::gold().name()));
+    wordmark->setStyleSheet(
+        QStringLiteral("color: %1; padding: 6px 16px 18px 16px;").arg(WexaMacTheme::gold().name()));
     column->addWidget(wordmark);
 
     for (Surface surface : allSurfaces()) {
@@ -185,15 +201,9 @@ QWidget* MainWindow::buildSidebar()
     return sidebar;
 }
 
-SidebarRow* MainWindow::row(Surface surface) const
-{
-    return m_rows.value(surface);
-}
+SidebarRow* MainWindow::row(Surface surface) const { return m_rows.value(surface); }
 
-void MainWindow::setSurface(Surface surface)
-{
-    switchTo(surface, false);
-}
+void MainWindow::setSurface(Surface surface) { switchTo(surface, false); }
 
 void MainWindow::switchTo(Surface surface, bool animated)
 {
@@ -227,21 +237,19 @@ void MainWindow::switchTo(Surface surface, bool animated)
     Q_EMIT titleChanged(surfaceTitle(surface));
 }
 
-QString MainWindow::accountLine() const
-{
-    return m_session.email().value_or(QStringLiteral("Signed in"));
-}
+QString MainWindow::accountLine() const { return m_session.email().value_or(QStringLiteral("Signed in")); }
+
+QString MainWindow::accountShown() const { return m_account->text(); }
 
 QString MainWindow::machineLine() const
 {
-    return m_machine.credentials() ? m_machine.machineName() : QStringLiteral("This computer isn't connected");
+    return m_machine.credentials() ? m_machine.machineName()
+                                   : QStringLiteral("This computer isn't connected");
 }
 
 void MainWindow::refreshAccount()
 {
-    const QString account = accountLine();
-    m_account->setToolTip(account);
-    m_account->setText(m_account->fontMetrics().elidedText(account, Qt::ElideMiddle, 180));
+    m_account->setFullText(accountLine());
     m_machineName->setText(machineLine());
     m_dot->update();
 }

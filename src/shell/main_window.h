@@ -15,6 +15,7 @@ class QStackedWidget;
 
 namespace wexa {
 
+class ElidedLabel;
 class HotkeyLesson;
 class MachineState;
 class Session;
@@ -36,12 +37,14 @@ public:
     // placeholder with the title by default), with services in its context;
     // dock builds the ask dock laid over every section but Ask (none by
     // default). unreadInterval is the wait between two unread requests.
-    MainWindow(Session& session, MachineState& machine, SectionServices services, SectionFactory sections = {},
-               DockFactory dock = {},
-               std::chrono::milliseconds unreadInterval = kUnreadInterval, QWidget* parent = nullptr);
+    MainWindow(Session& session, MachineState& machine, SectionServices services,
+        SectionFactory sections = {}, DockFactory dock = {},
+        std::chrono::milliseconds unreadInterval = kUnreadInterval, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Surface surface() const { return m_surface; }
+    // The window's title: the title of the section shown.
+    QString title() const { return surfaceTitle(m_surface); }
     // Shows the section at once, as a click on its row does.
     void setSurface(Surface surface);
     MainWindowBindings& bindings() { return m_bindings; }
@@ -50,6 +53,8 @@ public:
     QWidget* dock() const { return m_dock; }
     HotkeyLesson* lesson() const { return m_lesson; }
     QString accountLine() const;
+    // The footer's account line as it shows, cut to its width.
+    QString accountShown() const;
     QString machineLine() const;
 
 Q_SIGNALS:
@@ -77,7 +82,7 @@ private:
     QStackedWidget* m_stack;
     QWidget* m_dock = nullptr;
     HotkeyLesson* m_lesson = nullptr;
-    QLabel* m_account;
+    ElidedLabel* m_account;
     QLabel* m_machineName;
     QWidget* m_dot;
     UnreadPoll* m_poll;

@@ -2,8 +2,8 @@
 
 #include "agent/machine_state.h"
 #include "client/wexa_mac_config.h"
-#include "shell/menu_row.h"
 #include "platform/url_opener.h"
+#include "shell/menu_row.h"
 #include "shell/updater_bridge.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -34,7 +34,9 @@ QFrame* divider(QWidget* parent)
 // The dot beside the wordmark: good while the agent works.
 class StatusDot : public QWidget {
 public:
-    explicit StatusDot(const bool& working, QWidget* parent) : QWidget(parent), m_working(working)
+    explicit StatusDot(const bool& working, QWidget* parent)
+        : QWidget(parent)
+        , m_working(working)
     {
         setFixedSize(7, 7);
     }
@@ -56,10 +58,14 @@ private:
 } // namespace
 
 MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, const UpdaterBridge& updater,
-                           std::function<void()> openSetup, QWidget* parent)
-    : QWidget(parent), m_machine(machine), m_status(new QLabel(this)), m_dot(new StatusDot(m_dotWorking, this)),
-      m_pause(new MenuRow(QStringLiteral("Pause"), QStringLiteral("pause"), {}, this)),
-      m_setup(new MenuRow(QStringLiteral("Folders and tools\u2026"), QStringLiteral("gear"), {}, this))
+    std::function<void()> openSetup, QWidget* parent)
+    : QWidget(parent)
+    , m_machine(machine)
+    , m_status(new QLabel(this))
+    , m_dot(new StatusDot(m_dotWorking, this))
+    , m_updateNote(new QLabel(this))
+    , m_pause(new MenuRow(QStringLiteral("Pause"), QStringLiteral("pause"), {}, this))
+    , m_setup(new MenuRow(QStringLiteral("Folders and tools\u2026"), QStringLiteral("gear"), {}, this))
 {
     setFixedWidth(268);
     auto* layout = new QVBoxLayout(this);
@@ -84,15 +90,27 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     layout->addWidget(m_status);
     layout->addWidget(divider(this));
 
-    auto* ask = new MenuRow(QStringLiteral("Ask Wexa"), QStringLiteral("sparkles"), QStringLiteral("Ctrl+Shift+H"), this);
-    auto* web = new MenuRow(QStringLiteral("Open Wexa on the web"), QStringLiteral("arrow-up-right"), {}, this);
-    auto* updates = new MenuRow(QStringLiteral("Check for updates"), QStringLiteral("arrow-down-circle"), {}, this);
+    auto* ask = new MenuRow(
+        QStringLiteral("Ask Wexa"), QStringLiteral("sparkles"), QStringLiteral("Ctrl+Shift+H"), this);
+    auto* web
+        = new MenuRow(QStringLiteral("Open Wexa on the web"), QStringLiteral("arrow-up-right"), {}, this);
+    auto* updates
+        = new MenuRow(QStringLiteral("Check for updates"), QStringLiteral("arrow-down-circle"), {}, this);
     auto* quit = new MenuRow(QStringLiteral("Quit"), QStringLiteral("power"), {}, this);
     m_rows = { m_pause, ask, m_setup, web, updates, quit };
     for (MenuRow* row : { m_pause, ask, m_setup, web })
         layout->addWidget(row);
     layout->addWidget(divider(this));
     layout->addWidget(updates);
+    // Told inside the popover: another window would close it.
+    m_updateNote->setObjectName(QStringLiteral("updateNote"));
+    m_updateNote->setWordWrap(true);
+    m_updateNote->setFont(WexaMacTheme::font(11.5));
+    m_updateNote->setStyleSheet(QStringLiteral("color: %1; padding: 0 14px 6px 38px;")
+                                    .arg(WexaMacTheme::secondary().name(QColor::HexArgb)));
+    m_updateNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_updateNote->hide();
+    layout->addWidget(m_updateNote);
     layout->addWidget(quit);
 
     connect(m_pause, &MenuRow::clicked, this, [this] {
@@ -104,11 +122,18 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     connect(ask, &MenuRow::clicked, this, [askNow = std::move(askNow)] { askNow(); });
     connect(m_setup, &MenuRow::clicked, this, [openSetup = std::move(openSetup)] { openSetup(); });
     connect(web, &MenuRow::clicked, this, [] { UrlOpener::instance().open(WexaMacConfig::web()); });
-    connect(updates, &MenuRow::clicked, this, [this, &updater] { updater.checkForUpdates(window()); });
+    connect(updates, &MenuRow::clicked, this, [this, &updater] {
+        m_updateNote->setText(updater.checkForUpdates());
+        m_updateNote->show();
+        adjustSize();
+        // The popover grows to hold the note.
+        if (QWidget* popover = window(); popover != this)
+            popover->resize(popover->width(), std::max(popover->height(), popover->sizeHint().height()));
+    });
     connect(quit, &MenuRow::clicked, qApp, &QApplication::quit);
 
     for (auto signal : { &MachineState::credentialsChanged, &MachineState::workingChanged,
-                         &MachineState::foldersChanged, &MachineState::toolsChanged })
+             &MachineState::foldersChanged, &MachineState::toolsChanged })
         connect(&m_machine, signal, this, &MenuContents::refresh);
     refresh();
 }
@@ -116,13 +141,19 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
 QString MenuContents::status() const
 {
     if (!m_machine.credentials())
-        return QStringLiteral("Not connected yet. Connect this computer and Wexa can reach what only lives here.");
+        return QStringLiteral(
+            "Not connected yet. Connect this computer and Wexa can reach what only lives here.");
     if (m_machine.working()) {
         return QStringLiteral("Working as %1 \u2014 %2, %3.")
             .arg(m_machine.machineName(), counted(m_machine.folders().size(), QStringLiteral("folder")),
-                 counted(m_machine.tools().size(), QStringLiteral("tool")));
+                counted(m_machine.tools().size(), QStringLiteral("tool")));
     }
     return QStringLiteral("Paused. Nothing will run on this computer until you start it again.");
+}
+
+QString MenuContents::updateNote() const
+{
+    return m_updateNote->isHidden() ? QString() : m_updateNote->text();
 }
 
 QList<MenuRow*> MenuContents::rows() const
@@ -145,7 +176,8 @@ void MenuContents::refresh()
     m_pause->setVisible(paired);
     m_pause->setText(working ? QStringLiteral("Pause") : QStringLiteral("Start working"));
     m_pause->setIcon(working ? QStringLiteral("pause") : QStringLiteral("play"));
-    m_setup->setText(paired ? QStringLiteral("Folders and tools\u2026") : QStringLiteral("Connect this computer\u2026"));
+    m_setup->setText(
+        paired ? QStringLiteral("Folders and tools\u2026") : QStringLiteral("Connect this computer\u2026"));
     adjustSize();
 }
 

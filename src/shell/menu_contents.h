@@ -19,12 +19,14 @@ class MenuContents : public QWidget {
 
 public:
     MenuContents(std::function<void()> askNow, MachineState& machine, const UpdaterBridge& updater,
-                 std::function<void()> openSetup, QWidget* parent = nullptr);
+        std::function<void()> openSetup, QWidget* parent = nullptr);
 
     // The status line for the machine state as it is now.
     QString status() const;
     QList<MenuRow*> rows() const;
     bool dotShowsWorking() const { return m_dotWorking; }
+    // What "Check for updates" said, empty until it is chosen.
+    QString updateNote() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +38,7 @@ private:
     QLabel* m_status;
     QWidget* m_dot;
     bool m_dotWorking = false;
+    QLabel* m_updateNote;
     MenuRow* m_pause;
     MenuRow* m_setup;
     QList<MenuRow*> m_rows;

@@ -3,6 +3,7 @@
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 namespace wexa {
@@ -14,6 +15,7 @@ MenuRow::MenuRow(const QString& title, const QString& icon, const QString& short
 {
     setText(title);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!shortcut.isEmpty())
         setAccessibleDescription(shortcut);
@@ -41,11 +43,27 @@ void MenuRow::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+void MenuRow::focusInEvent(QFocusEvent* event)
+{
+    m_keyboard.focusIn(event->reason());
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void MenuRow::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboard.focusOut(event->reason());
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+bool MenuRow::showsFocusRing() const { return hasFocus() && m_keyboard.shown(); }
+
 void MenuRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_hovering || hasFocus())
+    if (m_hovering || showsFocusRing())
         painter.fillRect(rect(), QColor::fromRgbF(1, 1, 1, 0.06f));
 
     const int left = 14;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/keyboard_focus.h"
+
 #include <QAbstractButton>
 
 namespace wexa {
@@ -18,13 +20,18 @@ public:
     bool isHovering() const { return m_hovering; }
 
     QSize sizeHint() const override;
+    // Whether it has focus that came from the keyboard, which alone shows.
+    bool showsFocusRing() const;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    KeyboardFocus m_keyboard;
     QString m_icon;
     QString m_shortcut;
     bool m_hovering = false;

@@ -4,6 +4,7 @@
 #include "ui/wexa_mac_theme.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -80,6 +81,22 @@ void SidebarRow::leaveEvent(QEvent* event)
     QAbstractButton::leaveEvent(event);
 }
 
+void SidebarRow::focusInEvent(QFocusEvent* event)
+{
+    m_keyboard.focusIn(event->reason());
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void SidebarRow::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboard.focusOut(event->reason());
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
+bool SidebarRow::showsFocusRing() const { return hasFocus() && m_keyboard.shown(); }
+
 void SidebarRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -96,7 +113,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(plate, 8, 8);
     painter.fillPath(shape, fill);
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboard.shown()) {
         painter.setPen(QPen(WexaMacTheme::gold(), 1));
         painter.drawPath(shape);
     }

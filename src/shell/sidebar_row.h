@@ -2,6 +2,8 @@
 
 #include "ui/surface.h"
 
+#include "ui/keyboard_focus.h"
+
 #include <QAbstractButton>
 
 class QVariantAnimation;
@@ -26,13 +28,18 @@ public:
     QString badgeText() const;
 
     QSize sizeHint() const override;
+    // Whether it has focus that came from the keyboard, which alone shows.
+    bool showsFocusRing() const;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    KeyboardFocus m_keyboard;
     Surface m_item;
     bool m_selected = false;
     int m_badge = 0;

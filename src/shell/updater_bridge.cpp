@@ -2,8 +2,6 @@
 
 #include <wexa/build_settings.h>
 
-#include <QMessageBox>
-
 namespace wexa {
 
 QString UpdaterBridge::version()
@@ -12,14 +10,10 @@ QString UpdaterBridge::version()
     return built.isEmpty() ? QStringLiteral("0") : built;
 }
 
-void UpdaterBridge::checkForUpdates(QWidget* parent) const
+QString UpdaterBridge::checkForUpdates() const
 {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for updates"),
-        QStringLiteral("This is Wexa %1. Updates arrive through your system's package manager.")
-            .arg(version()),
-        QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    return QStringLiteral("This is Wexa %1. Updates arrive through your system's package manager.")
+        .arg(version());
 }
 
 } // namespace wexa

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace wexa {
 
 // Where updates come from. The client is installed by the package manager,
@@ -12,7 +10,8 @@ class UpdaterBridge {
 public:
     // The client's version, "0" when the build has none.
     static QString version();
-    void checkForUpdates(QWidget* parent) const;
+    // What "Check for updates" tells: this version, and where updates come from.
+    QString checkForUpdates() const;
 };
 
 } // namespace wexa

@@ -44,6 +44,8 @@ QString AppleAuth::describe(Failure failure)
         return QStringLiteral("Apple didn't complete that sign-in.");
     case Failure::Lost:
         return QStringLiteral("That sign-in didn't come back. Try again.");
+    case Failure::Unavailable:
+        return QStringLiteral("The Apple sign-in window couldn't open. Try again, or use another way in.");
     }
     return {};
 }
@@ -110,6 +112,8 @@ QCoro::Task<Result<AppleAuth::Signed, AppleAuth::Failure>> AppleAuth::signIn()
     const WebSignInEnd end = co_await m_web->run(pageFor);
     if (!self)
         co_return fail(Failure::Cancelled);
+    if (!end.callback && end.error == WebSignInEnd::Error::Failed)
+        co_return fail(Failure::Unavailable);
     if (!end.callback)
         co_return fail(end.error ? Failure::Cancelled : Failure::Refused);
 

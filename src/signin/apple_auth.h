@@ -35,7 +35,8 @@ public:
         QString name; // may be empty
     };
 
-    enum class Failure { Cancelled, Refused, Lost };
+    // Unavailable: the sign-in window could not be shown at all.
+    enum class Failure { Cancelled, Refused, Lost, Unavailable };
     static QString describe(Failure failure);
 
     struct Config {

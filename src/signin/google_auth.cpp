@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QMetaMethod>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QStringDecoder>
@@ -52,6 +53,14 @@ GoogleAuth::GoogleAuth(
     , m_config(std::move(config))
     , m_random(secureRandomBytes)
 {
+    if (m_web) {
+        m_web->setPageNotOpened([this](const QUrl& page) {
+            if (!isSignalConnected(QMetaMethod::fromSignal(&GoogleAuth::pageNotOpened)))
+                return false;
+            Q_EMIT pageNotOpened(page);
+            return true;
+        });
+    }
 }
 
 GoogleAuth::~GoogleAuth() = default;

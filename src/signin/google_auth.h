@@ -77,6 +77,12 @@ public:
 
     QUrl authorizeAddress(const QString& challenge, const QUrl& redirect) const;
 
+Q_SIGNALS:
+    // The browser could not be opened: the person can open this address in
+    // any browser on this computer, while the sign-in goes on waiting. With
+    // nobody connected, such a sign-in fails at once instead.
+    void pageNotOpened(const QUrl& page);
+
 private:
     QCoro::Task<Result<Signed, Failure>> exchange(QString code, QString verifier, QUrl redirect);
 

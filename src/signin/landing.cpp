@@ -1,29 +1,33 @@
 #include "signin/landing.h"
 
-#include "signin/apple_auth.h"
-#include "signin/apple_door.h"
-#include "signin/capability.h"
 #include "client/service_address.h"
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
-#include "ui/door.h"
-#include "ui/door_label.h"
-#include "ui/gold_link.h"
-#include "ui/gold_spinner.h"
+#include "platform/url_opener.h"
+#include "signin/apple_auth.h"
+#include "signin/apple_door.h"
+#include "signin/capability.h"
 #include "signin/google_auth.h"
 #include "signin/google_mark.h"
 #include "signin/password_rule.h"
 #include "signin/password_rules.h"
-#include "platform/url_opener.h"
 #include "signin/sign_in_field.h"
+#include "ui/door.h"
+#include "ui/door_label.h"
+#include "ui/ghost_button.h"
+#include "ui/gold_link.h"
+#include "ui/gold_spinner.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 
+#include <QClipboard>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QScrollArea>
@@ -87,10 +91,17 @@ QCoro::Task<> emailFlow(
         co_await after();
 }
 
-QCoro::Task<> appleFlow(QPointer<Session> session, QPointer<AppleAuth> apple, Landing::AfterSignIn after)
+QCoro::Task<> appleFlow(QPointer<Session> session, QPointer<AppleAuth> apple, Landing::AfterSignIn after,
+    QPointer<Landing> screen)
 {
     const auto apples = co_await apple->signIn();
-    if (!apples || !session)
+    if (!apples) {
+        // A closed window is the person's choice; anything else they are told.
+        if (screen && apples.error() != AppleAuth::Failure::Cancelled)
+            screen->showProviderProblem(AppleAuth::describe(apples.error()));
+        co_return;
+    }
+    if (!session)
         co_return;
     const QString idToken = apples->idToken;
     const std::optional<QString> nonce = apples->nonce;
@@ -103,9 +114,32 @@ QCoro::Task<> appleFlow(QPointer<Session> session, QPointer<AppleAuth> apple, La
         co_await after();
 }
 
-QCoro::Task<> googleFlow(QPointer<Session> session, QPointer<GoogleAuth> google, Landing::AfterSignIn after)
+QString googleProblem(GoogleAuth::Failure::Kind kind)
+{
+    using Kind = GoogleAuth::Failure::Kind;
+    switch (kind) {
+    case Kind::Cancelled:
+        return {};
+    case Kind::WebSignIn:
+        return QStringLiteral("Google sign-in couldn't start. Try again, or use another way in.");
+    case Kind::Transport:
+        return QStringLiteral("Couldn't reach Google. Check your connection and try again.");
+    case Kind::Exchange:
+    case Kind::NoCode:
+    case Kind::Decoding:
+        break;
+    }
+    return QStringLiteral("Google didn't complete that sign-in. Try again.");
+}
+
+QCoro::Task<> googleFlow(QPointer<Session> session, QPointer<GoogleAuth> google, Landing::AfterSignIn after,
+    QPointer<Landing> screen)
 {
     const auto googles = co_await google->signIn();
+    if (screen) {
+        const QString problem = googles ? QString() : googleProblem(googles.error().kind);
+        screen->showProviderProblem(problem.isEmpty() ? std::nullopt : std::optional(problem));
+    }
     if (!googles || !session)
         co_return;
     const QString idToken = googles->idToken;
@@ -257,6 +291,8 @@ QWidget* Landing::buildForm()
         = new DoorLabel(new GoogleMark, QString(), WexaMacTheme::font(14, QFont::Medium), googleInk, 9);
     m_googleDoor->setContent(m_googleLabel);
     connect(m_googleDoor, &Door::clicked, this, &Landing::signInWithGoogle);
+    if (m_google)
+        connect(m_google, &GoogleAuth::pageNotOpened, this, &Landing::offerGoogleAddress);
     stack->addWidget(m_googleDoor);
 
     m_emailDoor = new Door(Door::Look::Outline, QString(), form);
@@ -289,6 +325,35 @@ QWidget* Landing::buildForm()
     m_problem->setAlignment(Qt::AlignHCenter);
     m_problem->setWordWrap(true);
     stack->addWidget(m_problem);
+
+    // A provider step that failed, and the Google page to open by hand when
+    // the browser could not be started.
+    m_providerProblem = label({}, WexaMacTheme::font(12), WexaMacTheme::bad(), form);
+    m_providerProblem->setObjectName(QStringLiteral("providerProblem"));
+    m_providerProblem->setAlignment(Qt::AlignHCenter);
+    m_providerProblem->setWordWrap(true);
+    m_providerProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_providerProblem->hide();
+    stack->addWidget(m_providerProblem);
+    m_addressRow = new QWidget(form);
+    m_addressRow->setObjectName(QStringLiteral("signInAddressRow"));
+    auto* addressLayout = new QHBoxLayout(m_addressRow);
+    addressLayout->setContentsMargins(0, 0, 0, 0);
+    addressLayout->setSpacing(8);
+    m_address = new QLineEdit(m_addressRow);
+    m_address->setObjectName(QStringLiteral("signInAddress"));
+    m_address->setReadOnly(true);
+    m_address->setAccessibleName(QStringLiteral("Google sign-in address"));
+    auto* copy = new GhostButton(QStringLiteral("Copy address"), m_addressRow);
+    copy->setObjectName(QStringLiteral("copyAddress"));
+    connect(copy, &GhostButton::clicked, this, [this] {
+        QGuiApplication::clipboard()->setText(m_address->text());
+        m_address->selectAll();
+    });
+    addressLayout->addWidget(m_address, 1);
+    addressLayout->addWidget(copy);
+    m_addressRow->hide();
+    stack->addWidget(m_addressRow);
 
     m_switch = new GoldLink(QString(), form);
     m_switch->setObjectName(QStringLiteral("modeSwitch"));
@@ -447,15 +512,42 @@ void Landing::submit()
 void Landing::signInWithApple()
 {
     if (m_apple) {
-        auto flow = appleFlow(&m_session, m_apple, m_afterSignIn);
+        showProviderProblem(std::nullopt);
+        auto flow = appleFlow(&m_session, m_apple, m_afterSignIn, this);
     }
 }
 
 void Landing::signInWithGoogle()
 {
     if (m_google) {
-        auto flow = googleFlow(&m_session, m_google, m_afterSignIn);
+        showProviderProblem(std::nullopt);
+        auto flow = googleFlow(&m_session, m_google, m_afterSignIn, this);
     }
 }
+
+void Landing::showProviderProblem(const std::optional<QString>& message)
+{
+    m_providerProblem->setText(message.value_or(QString()));
+    m_providerProblem->setVisible(message.has_value());
+    m_addressRow->hide();
+    m_address->clear();
+}
+
+void Landing::offerGoogleAddress(const QUrl& page)
+{
+    m_providerProblem->setText(QStringLiteral("Your browser didn't open. Open this address in any browser on "
+                                              "this computer to continue with Google:"));
+    m_providerProblem->show();
+    m_address->setText(page.toString(QUrl::FullyEncoded));
+    m_address->setCursorPosition(0);
+    m_addressRow->show();
+}
+
+QString Landing::providerProblem() const
+{
+    return m_providerProblem->isHidden() ? QString() : m_providerProblem->text();
+}
+
+QString Landing::offeredAddress() const { return m_addressRow->isHidden() ? QString() : m_address->text(); }
 
 } // namespace wexa

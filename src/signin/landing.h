@@ -8,9 +8,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QGraphicsOpacityEffect;
 class QLabel;
+class QLineEdit;
+class QUrl;
 
 namespace wexa {
 
@@ -77,6 +80,17 @@ private:
     void signInWithApple();
     void signInWithGoogle();
 
+public:
+    // How a provider's step ended, as the flows report it: a message for a
+    // failure the person should know of (none for a cancellation or a
+    // success), and for Google the address the browser could not open.
+    void showProviderProblem(const std::optional<QString>& message);
+    void offerGoogleAddress(const QUrl& page);
+    // The message under the provider doors, and the address offered to copy.
+    QString providerProblem() const;
+    QString offeredAddress() const;
+
+private:
     Session& m_session;
     QPointer<AppleAuth> m_apple;
     QPointer<GoogleAuth> m_google;
@@ -104,6 +118,9 @@ private:
     PasswordRules* m_rules;
     Door* m_submitDoor;
     QLabel* m_problem;
+    QLabel* m_providerProblem;
+    QWidget* m_addressRow;
+    QLineEdit* m_address;
     GoldLink* m_switch;
     QLabel* m_legal;
 };

@@ -1,8 +1,15 @@
 #include "ui/hover_button.h"
 
+#include "ui/wexa_mac_theme.h"
+
 #include <QEasingCurve>
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace wexa {
 
@@ -23,7 +30,7 @@ HoverButton::HoverButton(std::chrono::milliseconds hoverDuration, QWidget* paren
     , m_animation(new QVariantAnimation(this))
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     m_animation->setDuration(int(hoverDuration.count()));
     m_animation->setEasingCurve(easeOut());
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -31,6 +38,43 @@ HoverButton::HoverButton(std::chrono::milliseconds hoverDuration, QWidget* paren
         hoverChanged();
         update();
     });
+}
+
+bool HoverButton::event(QEvent* event)
+{
+    const bool handled = QAbstractButton::event(event);
+    // Over whatever the subclass painted.
+    if (event->type() == QEvent::Paint && hasKeyboardFocus()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(WexaMacTheme::gold(), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(focusRingShape());
+    }
+    return handled;
+}
+
+QPainterPath HoverButton::focusRingShape() const
+{
+    const QRectF ring = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    const qreal radius = std::min(8.0, ring.height() / 2);
+    QPainterPath path;
+    path.addRoundedRect(ring, radius, radius);
+    return path;
+}
+
+void HoverButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboard.focusIn(event->reason());
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void HoverButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboard.focusOut(event->reason());
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 void HoverButton::enterEvent(QEnterEvent* event)

@@ -1,16 +1,20 @@
 // bench_startup: the time from starting the client to its main window drawn,
 // and its resident memory then, against a bare Qt Widgets window measured in
-// the same run. Run it on a real display (tests/support/with-xvfb
-// build/.../bench_startup); each program is started `runs` times and the
-// medians are compared.
+// the same run, in two cases: on the session bus it was started with (run it
+// under tests/support/with-keyring for a Secret Service), and on a private bus
+// where nothing can be activated, so that no Secret Service runs. Run it on a
+// real display:
 //
-//   bench_startup [runs]
+//   tests/support/with-keyring tests/support/with-xvfb build/.../bench_startup [runs]
+//
+// Each program is started `runs` times per case and the medians are compared.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +38,44 @@ qint64 residentKb(qint64 pid)
     return -1;
 }
 
-std::optional<Sample> measure(const QString& program)
+// A session bus of its own with no services to activate: nothing answers for
+// the Secret Service there.
+class EmptyBus {
+public:
+    EmptyBus()
+    {
+        QFile config(m_folder.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        QTextStream(&config)
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+               "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>session</type><listen>unix:dir="
+            << m_folder.path()
+            << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+               "<allow own=\"*\"/></policy></busconfig>\n";
+        config.close();
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+            { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--print-address"),
+                QStringLiteral("--nofork") });
+        if (m_daemon.waitForReadyRead(5'000))
+            m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    }
+    ~EmptyBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    QString address() const { return m_address; }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_daemon;
+    QString m_address;
+};
+
+std::optional<Sample> measure(const QString& program, const QString& bus)
 {
     QTemporaryDir home;
     for (const char* folder : { "config", "data", "runtime" })
@@ -44,6 +85,8 @@ std::optional<Sample> measure(const QString& program)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    if (!bus.isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
 
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -64,10 +107,43 @@ std::optional<Sample> measure(const QString& program)
 Sample median(QList<Sample> samples)
 {
     auto middle = [&](auto member) {
-        std::sort(samples.begin(), samples.end(), [&](const Sample& a, const Sample& b) { return a.*member < b.*member; });
+        std::sort(samples.begin(), samples.end(),
+            [&](const Sample& a, const Sample& b) { return a.*member < b.*member; });
         return samples.at(samples.size() / 2).*member;
     };
     return { middle(&Sample::milliseconds), middle(&Sample::residentKb) };
+}
+
+// The medians of each program on one bus (empty: the one this bench has),
+// printed; the client's over the bare window's.
+std::optional<std::pair<double, double>> compare(const QString& caseName, const QString& bus, int runs)
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    const QList<std::pair<QString, QString>> programs { { QStringLiteral("bare window"),
+                                                            here + QStringLiteral("/bare_window") },
+        { QStringLiteral("wexa"), QStringLiteral(WEXA_CLIENT_PATH) } };
+    QList<Sample> medians;
+    std::printf("%s\n", qPrintable(caseName));
+    for (const auto& [name, program] : programs) {
+        QList<Sample> samples;
+        measure(program, bus); // warm the file cache
+        for (int run = 0; run < runs; ++run) {
+            const auto sample = measure(program, bus);
+            if (!sample) {
+                std::fprintf(stderr, "%s did not report its window\n", qPrintable(name));
+                return std::nullopt;
+            }
+            samples.append(*sample);
+        }
+        medians.append(median(samples));
+        std::printf("  %-12s median of %d: %7.1f ms to the window drawn, %7lld kB resident\n",
+            qPrintable(name), runs, medians.last().milliseconds, medians.last().residentKb);
+    }
+    const std::pair ratios { medians[1].milliseconds / medians[0].milliseconds,
+        double(medians[1].residentKb) / medians[0].residentKb };
+    std::printf("  wexa / bare: %.2fx the time, %.2fx the memory (goal: at most 1.5x each)\n", ratios.first,
+        ratios.second);
+    return ratios;
 }
 
 } // namespace
@@ -76,26 +152,17 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
-    const QString here = QCoreApplication::applicationDirPath();
-    const QList<std::pair<QString, QString>> programs { { QStringLiteral("bare window"), here + QStringLiteral("/bare_window") },
-                                                         { QStringLiteral("wexa"), QStringLiteral(WEXA_CLIENT_PATH) } };
-    QList<Sample> medians;
-    for (const auto& [name, program] : programs) {
-        QList<Sample> samples;
-        measure(program);  // warm the file cache
-        for (int run = 0; run < runs; ++run) {
-            const auto sample = measure(program);
-            if (!sample) {
-                std::fprintf(stderr, "%s did not report its window\n", qPrintable(name));
-                return 1;
-            }
-            samples.append(*sample);
-        }
-        medians.append(median(samples));
-        std::printf("%-12s median of %d: %7.1f ms to the window drawn, %7lld kB resident\n", qPrintable(name), runs,
-                    medians.last().milliseconds, medians.last().residentKb);
+    if (!qEnvironmentVariableIsSet("WEXA_KEYRING_HOME"))
+        std::fprintf(stderr,
+            "note: not under tests/support/with-keyring; the first case may have no Secret Service\n");
+    const auto withService
+        = compare(QStringLiteral("with the session bus as given (Secret Service)"), {}, runs);
+    EmptyBus empty;
+    if (empty.address().isEmpty()) {
+        std::fprintf(stderr, "could not start a private dbus-daemon\n");
+        return 1;
     }
-    std::printf("wexa / bare: %.2fx the time, %.2fx the memory (goal: at most 1.5x each)\n",
-                medians[1].milliseconds / medians[0].milliseconds, double(medians[1].residentKb) / medians[0].residentKb);
-    return 0;
+    const auto without = compare(
+        QStringLiteral("with no Secret Service (a bus with nothing to activate)"), empty.address(), runs);
+    return withService && without ? 0 : 1;
 }

@@ -1,13 +1,16 @@
+#include "focus_check.h"
 #include "shell_fixture.h"
 
+#include "app/app_delegate.h"
 #include "client/wexa_mac_config.h"
 #include "platform/url_opener.h"
-#include "app/app_delegate.h"
 #include "shell/menu_contents.h"
 #include "shell/menu_row.h"
 #include "shell/root_window.h"
 #include "shell/status_popover.h"
+#include "shell/updater_bridge.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -71,11 +74,12 @@ private Q_SLOTS:
         UpdaterBridge updater;
         MenuContents contents([] {}, *f.machine, updater, [] {});
         QCOMPARE(contents.status(),
-                 QStringLiteral("Not connected yet. Connect this computer and Wexa can reach what only lives here."));
+            QStringLiteral(
+                "Not connected yet. Connect this computer and Wexa can reach what only lives here."));
         QCOMPARE(titles(contents),
-                 (QStringList { QStringLiteral("Ask Wexa"), QStringLiteral("Connect this computer\u2026"),
-                                QStringLiteral("Open Wexa on the web"), QStringLiteral("Check for updates"),
-                                QStringLiteral("Quit") }));
+            (QStringList { QStringLiteral("Ask Wexa"), QStringLiteral("Connect this computer\u2026"),
+                QStringLiteral("Open Wexa on the web"), QStringLiteral("Check for updates"),
+                QStringLiteral("Quit") }));
         QVERIFY(!contents.dotShowsWorking());
         QCOMPARE(rowTitled(contents, QStringLiteral("Ask Wexa"))->shortcut(), QStringLiteral("Ctrl+Shift+H"));
     }
@@ -87,7 +91,7 @@ private Q_SLOTS:
         UpdaterBridge updater;
         MenuContents contents([] {}, *f.machine, updater, [] {});
         QCOMPARE(contents.status(),
-                 QStringLiteral("Paused. Nothing will run on this computer until you start it again."));
+            QStringLiteral("Paused. Nothing will run on this computer until you start it again."));
         QCOMPARE(titles(contents).first(), QStringLiteral("Start working"));
         QCOMPARE(titles(contents).at(2), QStringLiteral("Folders and tools\u2026"));
 
@@ -125,6 +129,33 @@ private Q_SLOTS:
         QCOMPARE(asked, 1);
         QCOMPARE(opened, 1);
         QCOMPARE(opener.opened, QList<QUrl> { WexaMacConfig::web() });
+    }
+
+    void checkingForUpdatesLeavesThePopoverOpen()
+    {
+        test::ShellFixture f(*m_service, false);
+        UpdaterBridge updater;
+        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
+        StatusPopover popover(contents);
+        popover.showAt(QRect(400, 0, 22, 22));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QCOMPARE(contents->updateNote(), QString());
+        QTest::mouseClick(rowTitled(*contents, QStringLiteral("Check for updates")), Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(popover.isVisible());
+        QVERIFY(QApplication::topLevelWidgets().size() >= 1);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(window == &popover || !window->isVisible(), "another window opened over the popover");
+        QCOMPARE(contents->updateNote(),
+            QStringLiteral("This is Wexa %1. Updates arrive through your system's package manager.")
+                .arg(UpdaterBridge::version()));
+        QVERIFY(popover.height() >= contents->sizeHint().height());
+    }
+
+    void menuRowsTakeFocusOnlyByTab()
+    {
+        MenuRow row(QStringLiteral("Quit"), QStringLiteral("power"));
+        test::checkClickKeepsFocus(&row, [&row] { return row.showsFocusRing(); });
     }
 
     void popoverSitsAtTheIcon_data()
@@ -169,16 +200,17 @@ private Q_SLOTS:
 
         std::function<void()> finish;
         RootWindow root(m_service->session, false,
-                        { [] { return new QLabel(QStringLiteral("sign in")); },
-                          [&](std::function<void()> done) {
-                              finish = done;
-                              return new QLabel(QStringLiteral("welcome"));
-                          },
-                          [] { return new QLabel(QStringLiteral("sections")); } });
+            { [] { return new QLabel(QStringLiteral("sign in")); },
+                [&](std::function<void()> done) {
+                    finish = done;
+                    return new QLabel(QStringLiteral("welcome"));
+                },
+                [] { return new QLabel(QStringLiteral("sections")); } });
         QCOMPARE(root.shown(), RootWindow::Shown::signIn);
 
         m_service->identity.addAccount(QStringLiteral("root@example.com"), QStringLiteral("Root-pass-1"));
-        QVERIFY(test::waitFor(m_service->session.signIn(QStringLiteral("root@example.com"), QStringLiteral("Root-pass-1"), false)));
+        QVERIFY(test::waitFor(m_service->session.signIn(
+            QStringLiteral("root@example.com"), QStringLiteral("Root-pass-1"), false)));
         QCOMPARE(root.shown(), RootWindow::Shown::onboarding);
         finish();
         QCOMPARE(root.shown(), RootWindow::Shown::main);
@@ -188,8 +220,8 @@ private Q_SLOTS:
     void rootSkipsOnboardingOnceDone()
     {
         RootWindow root(m_service->session, true,
-                        { [] { return new QLabel; }, [](std::function<void()>) { return new QLabel; },
-                          [] { return new QLabel; } });
+            { [] { return new QLabel; }, [](std::function<void()>) { return new QLabel; },
+                [] { return new QLabel; } });
         QCOMPARE(root.shown(), RootWindow::Shown::main);
     }
 };

@@ -1,11 +1,16 @@
-#include "manual_clock.h"
+#include "ask/attach_button.h"
 #include "ask/conversation_list.h"
+#include "ask/dock_button.h"
 #include "ask/link_address.h"
 #include "ask/link_card.h"
-#include "ui/selectable_text.h"
+#include "ask/link_row.h"
+#include "ask/screen_toggle.h"
 #include "ask/thinking.h"
 #include "ask/turn_view.h"
 #include "ask_doubles.h"
+#include "focus_check.h"
+#include "manual_clock.h"
+#include "ui/selectable_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QScrollBar>
@@ -42,6 +47,34 @@ class TestConversationRows : public QObject {
 private Q_SLOTS:
     // Read once per process, on first use.
     void initTestCase() { qputenv("WEXA_WEB", "https://app.wexa.test"); }
+
+    // A clicked card, toggle or button leaves the focus in the question (and a
+    // clicked card is not opened again by Space); Tab still reaches it.
+    void paintedControlsTakeFocusOnlyByTab_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : { "link card", "link row", "screen toggle", "attach button", "dock button" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void paintedControlsTakeFocusOnlyByTab()
+    {
+        QFETCH(QString, kind);
+        test::RecordingOpener opener;
+        std::unique_ptr<HoverButton> control;
+        if (kind == QLatin1String("link card"))
+            control = std::make_unique<LinkCard>(QStringLiteral("Invoice"), QStringLiteral("/files/1"));
+        else if (kind == QLatin1String("link row"))
+            control = std::make_unique<LinkRow>(QStringLiteral("Invoice"), QStringLiteral("/files/1"), 12, 6);
+        else if (kind == QLatin1String("screen toggle"))
+            control = std::make_unique<ScreenToggle>();
+        else if (kind == QLatin1String("attach button"))
+            control = std::make_unique<AttachButton>();
+        else
+            control = std::make_unique<DockButton>();
+        HoverButton* button = control.get();
+        test::checkClickKeepsFocus(button, [button] { return button->hasKeyboardFocus(); });
+    }
 
     void linkAddresses_data()
     {

@@ -139,6 +139,38 @@ private Q_SLOTS:
         QTRY_VERIFY(end.has_value());
         QCOMPARE(end->error, std::optional(WebSignInEnd::Error::Failed));
     }
+
+    // Without a browser the address goes to whoever can show it, and the port
+    // waits for the person who opens it elsewhere.
+    void offersTheAddressWhenTheBrowserCannotOpen()
+    {
+        RecordingOpener opener;
+        opener.accepts = false;
+        LoopbackSignIn signIn;
+        QList<QUrl> offered;
+        signIn.setPageNotOpened([&](const QUrl& page) {
+            offered.append(page);
+            return true;
+        });
+        QUrl returnAddress;
+        const WebSignIn::PageFor pageFor = [&](const QUrl& back) {
+            returnAddress = back;
+            return QUrl(QStringLiteral("https://provider.test/auth"));
+        };
+        std::optional<WebSignInEnd> end;
+        auto task = runInto(&signIn, pageFor, &end);
+        QCOMPARE(offered, QList<QUrl> { QUrl(QStringLiteral("https://provider.test/auth")) });
+        QTest::qWait(50);
+        QVERIFY(!end);
+
+        QTcpSocket browser;
+        browser.connectToHost(QHostAddress::LocalHost, quint16(returnAddress.port()));
+        QVERIFY(browser.waitForConnected(2000));
+        browser.write(get("/oauth2redirect?code=c1"));
+        QTRY_VERIFY(end.has_value());
+        QCOMPARE(end->error, std::nullopt);
+        QCOMPARE(end->callback->query(), QStringLiteral("code=c1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLoopbackSignIn)

@@ -1,13 +1,14 @@
+#include "focus_check.h"
 #include "shell_fixture.h"
 
 #include "shell/hotkey_lesson.h"
 #include "shell/main_window.h"
 #include "shell/sidebar_row.h"
 
-#include <QPushButton>
-#include <QSignalSpy>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace wexa;
@@ -20,8 +21,9 @@ namespace {
 
 FakeReply notifications(int unread)
 {
-    return FakeReply::json(200, QJsonObject { { QStringLiteral("notifications"), QJsonArray {} },
-                                              { QStringLiteral("unread"), unread } });
+    return FakeReply::json(200,
+        QJsonObject {
+            { QStringLiteral("notifications"), QJsonArray {} }, { QStringLiteral("unread"), unread } });
 }
 
 } // namespace
@@ -48,7 +50,10 @@ class TestMainWindow : public QObject {
         return window;
     }
 
-    int pollRequests() const { return int(m_service->server.requestsTo(QStringLiteral("/api/notifications")).size()); }
+    int pollRequests() const
+    {
+        return int(m_service->server.requestsTo(QStringLiteral("/api/notifications")).size());
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -76,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(!window->dock()->isVisible());
         QCOMPARE(window->bindings().viewing(), std::nullopt);
         QCOMPARE(m_built.value(Surface::ask), 1);
-        QCOMPARE(m_built.size(), 1);  // the other sections are built when first shown
+        QCOMPARE(m_built.size(), 1); // the other sections are built when first shown
     }
 
     void switchingAnnouncesTheSectionsTitle_data()
@@ -104,14 +109,15 @@ private Q_SLOTS:
         QCOMPARE(window->surface(), surface);
         QVERIFY(window->row(surface)->isSelected());
         QVERIFY(!window->row(Surface::ask)->isSelected());
-        QCOMPARE(window->bindings().viewing(), std::optional(Viewing { announced, std::nullopt, std::nullopt }));
+        QCOMPARE(
+            window->bindings().viewing(), std::optional(Viewing { announced, std::nullopt, std::nullopt }));
         QCOMPARE(window->dock()->isVisible(), dock);
         QCOMPARE(titles.value(0).value(0).toString(), announced);
 
         QTest::mouseClick(window->row(Surface::ask), Qt::LeftButton);
         QVERIFY(!window->dock()->isVisible());
         QTest::mouseClick(window->row(surface), Qt::LeftButton);
-        QCOMPARE(m_built.value(surface), 1);  // kept, not rebuilt
+        QCOMPARE(m_built.value(surface), 1); // kept, not rebuilt
     }
 
     void aSectionCanAskForAnother()
@@ -123,7 +129,7 @@ private Q_SLOTS:
         window->bindings().goTo(Surface::filing);
         QCOMPARE(window->surface(), Surface::filing);
         QVERIFY(window->row(Surface::filing)->isSelected());
-        window->bindings().goTo(Surface::filing);  // already there: nothing changes
+        window->bindings().goTo(Surface::filing); // already there: nothing changes
         QCOMPARE(window->surface(), Surface::filing);
     }
 
@@ -131,7 +137,7 @@ private Q_SLOTS:
     {
         test::ShellFixture f(*m_service, false);
         m_service->server.script("GET", QStringLiteral("/api/notifications"), notifications(3));
-        auto window = makeWindow(f);  // the next request would come an hour later
+        auto window = makeWindow(f); // the next request would come an hour later
         QCOMPARE(pollRequests(), 0);
         window->show();
         QTRY_COMPARE(window->row(Surface::notifications)->badgeText(), QStringLiteral("3"));
@@ -141,12 +147,13 @@ private Q_SLOTS:
     void keepsTheBadgeCurrent()
     {
         test::ShellFixture f(*m_service, false);
-        m_service->server.scriptSequence(
-            "GET", QStringLiteral("/api/notifications"),
-            { notifications(5), FakeReply::text(503, "down"), FakeReply::text(200, "not json"), notifications(2) });
+        m_service->server.scriptSequence("GET", QStringLiteral("/api/notifications"),
+            { notifications(5), FakeReply::text(503, "down"), FakeReply::text(200, "not json"),
+                notifications(2) });
         auto window = makeWindow(f, 20ms);
         QList<int> shown;
-        connect(&window->bindings(), &MainWindowBindings::unreadChanged, this, [&](int count) { shown.append(count); });
+        connect(&window->bindings(), &MainWindowBindings::unreadChanged, this,
+            [&](int count) { shown.append(count); });
 
         window->show();
         QTRY_VERIFY(shown.size() >= 3);
@@ -161,7 +168,7 @@ private Q_SLOTS:
         window->hide();
         const int whenHidden = pollRequests();
         QTest::qWait(200);
-        QVERIFY(pollRequests() <= whenHidden + 1);  // at most the one already under way
+        QVERIFY(pollRequests() <= whenHidden + 1); // at most the one already under way
     }
 
     void theLessonIsDismissedForGood()
@@ -173,7 +180,7 @@ private Q_SLOTS:
             QVERIFY(window->lesson());
             QVERIFY(window->lesson()->isVisible());
             window->setSurface(Surface::diary);
-            QVERIFY(window->lesson()->isVisible());  // on every section
+            QVERIFY(window->lesson()->isVisible()); // on every section
             QTest::mouseClick(window->lesson()->gotIt(), Qt::LeftButton);
             QCOMPARE(window->lesson(), nullptr);
             QCOMPARE(QSettings().value(QStringLiteral("wexa.taught.hotkey")).toBool(), true);
@@ -183,6 +190,39 @@ private Q_SLOTS:
         QSettings().setValue(QStringLiteral("wexa.taught.hotkey"), false);
         auto again = makeWindow(f);
         QVERIFY(again->lesson());
+    }
+
+    void sidebarRowsTakeFocusOnlyByTab()
+    {
+        SidebarRow row(Surface::diary);
+        test::checkClickKeepsFocus(&row, [&row] { return row.showsFocusRing(); });
+    }
+
+    // The window's first focus goes to the first row when it is activated:
+    // that shows no ring, and stays on no row once another is chosen.
+    void activatingTheWindowShowsNoFocusRing()
+    {
+        test::ShellFixture f(*m_service, false);
+        auto window = makeWindow(f);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        for (Surface surface : allSurfaces())
+            QVERIFY2(!window->row(surface)->showsFocusRing(), qPrintable(rawValue(surface)));
+        QTest::mouseClick(window->row(Surface::diary), Qt::LeftButton);
+        QCOMPARE(window->surface(), Surface::diary);
+        QVERIFY(!window->row(Surface::diary)->hasFocus());
+        for (Surface surface : allSurfaces())
+            QVERIFY2(!window->row(surface)->showsFocusRing(), qPrintable(rawValue(surface)));
+    }
+
+    void theFooterCutsTheEmailToItsWidth()
+    {
+        test::ShellFixture f(*m_service, false);
+        auto window = makeWindow(f);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->accountShown(), test::SignedInService::kEmail);
     }
 
     void theFooterSaysWhoAndWhere()

@@ -1,7 +1,7 @@
 #include "shell/menu_bar_glyph.h"
 #include "shell/sidebar_row.h"
-#include "ui/surface.h"
 #include "shell/unread_poll.h"
+#include "ui/surface.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QFontMetricsF>
@@ -122,7 +122,7 @@ private Q_SLOTS:
         int mostAtOnce = 0;
         QList<std::optional<int>> answers { 5, std::nullopt, 0, 2 };
         UnreadPoll poll(
-            [&]() -> QCoro::Task<std::optional<int>> {
+            [&](std::shared_ptr<UnreadPoll::Canceller>) -> QCoro::Task<std::optional<int>> {
                 ++asked;
                 mostAtOnce = std::max(mostAtOnce, ++running);
                 co_await QCoro::sleepFor(30ms); // slower than the interval
@@ -149,6 +149,79 @@ private Q_SLOTS:
         QCOMPARE(counts, (QList<int> { 5, 0, 2 }));
         QCOMPARE(mostAtOnce, 1);
         QCOMPARE(asked, askedWhenStopped); // nothing asked after stop()
+    }
+
+    // The window hidden and shown again while a request is out: that request
+    // is cancelled, no second one starts beside it, and its answer (should it
+    // come anyway) is dropped; the new run asks once it has ended.
+    void pollRestartedWhileAskingAsksAgainAfterward_data()
+    {
+        QTest::addColumn<bool>("honoursCancel");
+        QTest::newRow("request aborted") << true;
+        QTest::newRow("answer comes anyway") << false;
+    }
+
+    void pollRestartedWhileAskingAsksAgainAfterward()
+    {
+        QFETCH(bool, honoursCancel);
+        int asked = 0;
+        int running = 0;
+        int mostAtOnce = 0;
+        bool released = false;
+        QList<std::shared_ptr<UnreadPoll::Canceller>> cancellers;
+        UnreadPoll poll(
+            [&](std::shared_ptr<UnreadPoll::Canceller> canceller) -> QCoro::Task<std::optional<int>> {
+                const int request = ++asked;
+                cancellers.append(canceller);
+                mostAtOnce = std::max(mostAtOnce, ++running);
+                // The first request is slow; it ends when released, or when
+                // cancelled if it honours that.
+                while (request == 1 && !released && !(honoursCancel && canceller->cancelled()))
+                    co_await QCoro::sleepFor(5ms);
+                --running;
+                if (honoursCancel && canceller->cancelled())
+                    co_return std::nullopt;
+                co_return request == 1 ? 7 : 3;
+            },
+            10s);
+        QList<int> counts;
+        connect(&poll, &UnreadPoll::unreadCount, this, [&](int count) { counts.append(count); });
+
+        poll.start();
+        QCOMPARE(asked, 1);
+        poll.stop();
+        QVERIFY(cancellers.first()->cancelled());
+        poll.start();
+        QCOMPARE(asked, 1); // not beside the one still out
+        QTest::qWait(30);
+        released = true;
+        QTRY_COMPARE(asked, 2);
+        QTRY_COMPARE(counts, QList<int> { 3 });
+        QCOMPARE(mostAtOnce, 1);
+        QVERIFY(!cancellers.last()->cancelled());
+    }
+
+    void pollStoppedDropsTheAnswerOut()
+    {
+        bool released = false;
+        std::shared_ptr<UnreadPoll::Canceller> out;
+        UnreadPoll poll(
+            [&](std::shared_ptr<UnreadPoll::Canceller> canceller) -> QCoro::Task<std::optional<int>> {
+                out = canceller;
+                while (!released)
+                    co_await QCoro::sleepFor(5ms);
+                co_return 4;
+            },
+            10ms);
+        QSignalSpy counts(&poll, &UnreadPoll::unreadCount);
+        poll.start();
+        QVERIFY(poll.isAsking());
+        poll.stop();
+        QVERIFY(out->cancelled());
+        released = true;
+        QTRY_VERIFY(!poll.isAsking());
+        QTest::qWait(50);
+        QCOMPARE(counts.size(), 0);
     }
 };
 

@@ -97,7 +97,7 @@ private:
 class BrowsingUrlOpener : public UrlOpener {
 public:
     explicit BrowsingUrlOpener(bool browsing = true)
-        : m_browsing(browsing)
+        : browsing(browsing)
     {
         UrlOpener::setInstance(this);
     }
@@ -106,7 +106,7 @@ public:
     bool open(const QUrl& address) override
     {
         opened.append(address);
-        if (m_browsing && address.host() == QLatin1String("127.0.0.1")) {
+        if (browsing && address.host() == QLatin1String("127.0.0.1")) {
             auto visiting = browse(address);
         }
         return accepts;
@@ -114,11 +114,11 @@ public:
 
     QList<QUrl> opened;
     bool accepts = true;
+    bool browsing; // visits what it opens
 
 private:
     QCoro::Task<> browse(QUrl address) { co_await m_browser.visit(address); }
 
-    bool m_browsing;
     TestBrowser m_browser;
 };
 

@@ -3,8 +3,8 @@
 #include "fake_identity_service.h"
 #include "fake_provider_service.h"
 #include "fake_server.h"
-#include "signin/apple_auth.h"
 #include "sign_in_doubles.h"
+#include "signin/apple_auth.h"
 #include "wait_for.h"
 
 #include <QCryptographicHash>
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QTest::newRow("closed by the person")
             << std::optional(WebSignInEnd::Error::Cancelled) << AppleAuth::Failure::Cancelled;
         QTest::newRow("could not be shown")
-            << std::optional(WebSignInEnd::Error::Failed) << AppleAuth::Failure::Cancelled;
+            << std::optional(WebSignInEnd::Error::Failed) << AppleAuth::Failure::Unavailable;
         QTest::newRow("neither address nor error")
             << std::optional<WebSignInEnd::Error>() << AppleAuth::Failure::Refused;
     }

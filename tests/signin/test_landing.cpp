@@ -4,21 +4,24 @@
 #include "fake_provider_service.h"
 #include "fake_server.h"
 #include "platform/loopback_sign_in.h"
+#include "sign_in_doubles.h"
 #include "signin/apple_auth.h"
 #include "signin/apple_door.h"
-#include "ui/gold_link.h"
-#include "ui/gold_spinner.h"
 #include "signin/google_auth.h"
 #include "signin/landing.h"
 #include "signin/password_rules.h"
 #include "signin/sign_in_field.h"
+#include "ui/gold_link.h"
+#include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
-#include "sign_in_doubles.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QRegularExpression>
@@ -429,7 +432,7 @@ private Q_SLOTS:
         QVERIFY(!postBody.hasQueryItem(QStringLiteral("nonce")));
     }
 
-    void aFailedGoogleExchangeShowsNothing()
+    void aFailedGoogleExchangeSaysSoAndSignsNobodyIn()
     {
         Fixture f;
         f.server.script("POST", FakeProviderService::kGoogleTokenPath,
@@ -437,10 +440,74 @@ private Q_SLOTS:
         f.openForm(LandingMode::SignIn);
         f.click(f.door("googleDoor"));
         QTRY_COMPARE(f.requestsTo(FakeProviderService::kGoogleTokenPath), 1);
-        QTest::qWait(100);
+        QTRY_COMPARE(
+            f.landing->providerProblem(), QStringLiteral("Google didn't complete that sign-in. Try again."));
         QVERIFY(!f.shows(f.problem()));
         QVERIFY(f.registrations.isEmpty());
         QCOMPARE(f.requestsTo(kAccounts + QStringLiteral("signInWithIdp")), 0);
+        QCOMPARE(f.session.email(), std::nullopt);
+    }
+
+    // No browser could be opened: the screen says so and offers the address,
+    // which the person opens in another browser while the sign-in waits.
+    void withoutABrowserTheGoogleAddressIsOffered()
+    {
+        Fixture f;
+        f.providers.setGoogleUser(QStringLiteral("grace@example.com"));
+        f.browser.browsing = false;
+        f.browser.accepts = false;
+        f.openForm(LandingMode::SignIn);
+        f.click(f.door("googleDoor"));
+        QTRY_VERIFY(!f.landing->offeredAddress().isEmpty());
+        QCOMPARE(f.browser.opened.size(), 1);
+        QCOMPARE(QUrl(f.landing->offeredAddress()), f.browser.opened.first());
+        QVERIFY(f.landing->providerProblem().startsWith(QStringLiteral("Your browser didn't open.")));
+        auto* field = f.find<QLineEdit>("signInAddress");
+        QVERIFY(field->isReadOnly());
+        QVERIFY(f.shows(field));
+        f.click(f.find<QWidget>("copyAddress"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), f.landing->offeredAddress());
+
+        test::TestBrowser elsewhere;
+        auto visiting = elsewhere.visit(QUrl(f.landing->offeredAddress()));
+        QTRY_COMPARE(f.registrations, QStringList { QStringLiteral("grace@example.com|") });
+        QCOMPARE(f.landing->offeredAddress(), QString());
+    }
+
+    // A provider step that fails says why; a cancelled one says nothing.
+    void providerFailuresAreNeverSilent_data()
+    {
+        QTest::addColumn<QString>("door");
+        QTest::addColumn<int>("appleEnd"); // -1: Apple is not used
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Apple's window could not open")
+            << "appleDoor" << int(WebSignInEnd::Error::Failed)
+            << AppleAuth::describe(AppleAuth::Failure::Unavailable);
+        QTest::newRow("Apple's window closed") << "appleDoor" << int(WebSignInEnd::Error::Cancelled) << "";
+        QTest::newRow("no browser, and nobody to show the address to")
+            << "googleDoor" << -1 << "Google sign-in couldn't start. Try again, or use another way in.";
+    }
+
+    void providerFailuresAreNeverSilent()
+    {
+        QFETCH(QString, door);
+        QFETCH(int, appleEnd);
+        QFETCH(QString, message);
+        Fixture f;
+        if (appleEnd >= 0)
+            *f.appleWeb->scriptedEnd = WebSignInEnd { std::nullopt, WebSignInEnd::Error(appleEnd) };
+        // Nobody to show Google's address to and no browser: the sign-in cannot run.
+        QObject::disconnect(&f.google, &GoogleAuth::pageNotOpened, nullptr, nullptr);
+        f.browser.browsing = false;
+        f.browser.accepts = false;
+        f.openForm(LandingMode::SignIn);
+        f.click(f.door(qPrintable(door)));
+        if (message.isEmpty()) {
+            QTRY_COMPARE(*f.appleWeb->runs, 1);
+            QTest::qWait(50);
+        }
+        QTRY_COMPARE(f.landing->providerProblem(), message);
+        QVERIFY(!f.shows(f.problem()));
         QCOMPARE(f.session.email(), std::nullopt);
     }
 

@@ -1,15 +1,18 @@
+#include "focus_check.h"
 #include "signin/apple_door.h"
+#include "ui/chip.h"
 #include "ui/door.h"
+#include "ui/elided_label.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_link.h"
 #include "ui/relative_date_text.h"
 #include "ui/wexa_mac_theme.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QGraphicsEffect>
-#include <QSignalSpy>
-#include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace wexa;
@@ -178,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(!labels.isEmpty());
         for (QLabel* label : labels) {
             if (!label->text().isEmpty())
-                QVERIFY2(label->palette().color(label->foregroundRole()).lightness() < 80, "light ink on a white door");
+                QVERIFY2(label->palette().color(label->foregroundRole()).lightness() < 80,
+                    "light ink on a white door");
         }
     }
 
@@ -209,6 +213,63 @@ private Q_SLOTS:
         QVERIFY(near(button.fillColor(), alpha(Qt::white, 0.06), 1));
         QVERIFY(near(button.strokeColor(), alpha(WexaMacTheme::gold(), 0.5), 1));
         QVERIFY(near(button.textColor(), WexaMacTheme::goldBright(), 1));
+    }
+
+    void paintedControlsTakeFocusOnlyByTab_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : { "door", "apple door", "ghost button", "gold link", "chip" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void paintedControlsTakeFocusOnlyByTab()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<HoverButton> control;
+        if (kind == QLatin1String("door"))
+            control = std::make_unique<Door>(Door::Look::Gold, QStringLiteral("Log in"));
+        else if (kind == QLatin1String("apple door"))
+            control = std::make_unique<AppleDoor>(LandingMode::SignIn);
+        else if (kind == QLatin1String("ghost button"))
+            control = std::make_unique<GhostButton>(QStringLiteral("Refresh"));
+        else if (kind == QLatin1String("gold link"))
+            control = std::make_unique<GoldLink>(QStringLiteral("I'm new here"));
+        else
+            control = std::make_unique<Chip>(QStringLiteral("Draft a reply"));
+        HoverButton* button = control.get();
+        test::checkClickKeepsFocus(button, [button] { return button->hasKeyboardFocus(); });
+    }
+
+    void elidedLabelCutsToItsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("room for all") << 400 << true;
+        QTest::newRow("wider than the old fixed cut") << 260 << true;
+        QTest::newRow("narrow") << 120 << false;
+    }
+
+    void elidedLabelCutsToItsWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        const QString email = QStringLiteral("margaret.hamilton-longname@example.com");
+        ElidedLabel label;
+        label.setFont(WexaMacTheme::font(11));
+        label.setFullText(email);
+        label.resize(width, 20);
+        label.show();
+        const QFontMetrics metrics(label.font());
+        QVERIFY(metrics.horizontalAdvance(email) < 260); // the case the old fixed cut got wrong
+        QCOMPARE(label.text() == email, whole);
+        QVERIFY(metrics.horizontalAdvance(label.text()) <= width);
+        QCOMPARE(label.toolTip(), email);
+        if (!whole) {
+            QVERIFY(label.text().startsWith(QStringLiteral("mar")));
+            QVERIFY(label.text().endsWith(QStringLiteral(".com")));
+        }
+        label.resize(400, 20);
+        QCOMPARE(label.text(), email);
     }
 
     void relativeDates_data()

@@ -1,0 +1,123 @@
+// The application delegate: the main window it builds, the frame it keeps,
+// and what it writes to the log at launch.
+
+#include "manual_clock.h"
+#include "recording_file_chooser.h"
+#include "signed_in_service.h"
+
+#include "app/app_delegate.h"
+#include "client/memory_keychain.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wexa;
+
+namespace {
+
+const QString kFrame = QStringLiteral("WexaMainWindow");
+
+// What the process logs while one is alive.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { s_lines->append(text); });
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    QStringList lines() const { return m_lines; }
+
+private:
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous;
+};
+
+// A delegate over the signed-in stand-in, with this computer not paired, so
+// that launching opens the main window.
+struct Launched {
+    explicit Launched(test::SignedInService& service)
+        : delegate({ service.keychain, agentKeychain, chooser, clock, service.identityConfig() })
+    {
+        QCoro::waitFor(delegate.launch());
+    }
+
+    QTemporaryDir dataHome;
+    // Before the delegate: its machine state reads its lists from there.
+    bool dataHomeSet = qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    MemoryKeychain agentKeychain;
+    test::RecordingFileChooser chooser;
+    test::ManualClock clock;
+    AppDelegate delegate;
+};
+
+} // namespace
+
+class TestAppDelegate : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::SignedInService> m_service;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("WexaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("test_app_delegate"));
+        m_service = std::make_unique<test::SignedInService>();
+    }
+    void init()
+    {
+        m_service->reset();
+        QSettings().clear();
+        QSettings().setValue(QStringLiteral("wexa.onboarded"), true);
+    }
+    void cleanupTestCase() { m_service.reset(); }
+
+    void theWindowIsTitledAfterTheFirstSectionFromTheStart()
+    {
+        Launched launched(*m_service);
+        QWidget* window = launched.delegate.window();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Ask Wexa"));
+    }
+
+    // Saved a moment after each change while the window stays open, so a
+    // process that is killed keeps it.
+    void theFrameIsSavedSoonAfterEveryMoveAndResize()
+    {
+        Launched launched(*m_service);
+        QWidget* window = launched.delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(600);
+        QSettings().remove(kFrame);
+
+        window->move(window->pos() + QPoint(31, 17));
+        QTRY_VERIFY(!QSettings().value(kFrame).toByteArray().isEmpty());
+        QCOMPARE(QSettings().value(kFrame).toByteArray(), window->saveGeometry());
+
+        window->resize(window->size() + QSize(40, 30));
+        QTRY_COMPARE(QSettings().value(kFrame).toByteArray(), window->saveGeometry());
+        QVERIFY(window->isVisible());
+    }
+
+    // The status item's line is a debug line, off unless asked for.
+    void launchingLogsNothingByDefault()
+    {
+        LogCapture log;
+        Launched launched(*m_service);
+        for (const QString& line : log.lines())
+            QVERIFY2(!line.contains(QLatin1String("status item")), qPrintable(line));
+    }
+};
+
+QTEST_MAIN(TestAppDelegate)
+#include "test_app_delegate.moc"
