@@ -62,7 +62,11 @@ AttachmentMark::AttachmentMark(const QString& id, const QString& name, bool remo
         m_remove->setText(QStringLiteral("Remove"));
         m_remove->setToolTip(QStringLiteral("Take this file off the email"));
         m_remove->setAccessibleName(QStringLiteral("Take %1 off the email").arg(name));
-        connect(m_remove, &QAbstractButton::clicked, this, [this] { Q_EMIT removeRequested(m_id); });
+        connect(m_remove, &QAbstractButton::clicked, this, [this] {
+            // The owner may rebuild its marks, this one included, on hearing it.
+            const QString id = m_id;
+            Q_EMIT removeRequested(id);
+        });
     }
 }
 

@@ -343,8 +343,12 @@ void DraftCard::refreshMarks()
         return;
     m_shownAttachments = m_draft.attachments;
     m_marksRemovable = removable;
+    // A mark may be the one whose cross is being clicked: it goes once that is over.
     while (QLayoutItem* item = m_marksRow->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* mark = item->widget()) {
+            mark->hide();
+            mark->deleteLater();
+        }
         delete item;
     }
     for (const DraftAttachment& attachment : m_draft.attachments) {
