@@ -23,9 +23,11 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace wexa {
 
@@ -126,6 +128,7 @@ void DraftCard::buildDetail()
     auto* bodyBox = new QWidget(m_detail);
     m_bodySlot = new QVBoxLayout(bodyBox);
     m_bodySlot->setContentsMargins(0, 0, 0, 0);
+    m_bodySlot->setSpacing(0);
     m_body = new QPlainTextEdit(bodyBox);
     m_body->setFont(WexaMacTheme::font(12.5));
     m_body->setFrameShape(QFrame::NoFrame);
@@ -137,9 +140,7 @@ void DraftCard::buildDetail()
     m_body->setMaximumHeight(kBodyMax);
     m_bodySlot->addWidget(m_body);
     connect(m_body, &QPlainTextEdit::textChanged, this, [this] {
-        const int lines = int(m_body->document()->documentLayout()->documentSize().height());
-        m_body->setFixedHeight(
-            std::clamp(lines * m_body->fontMetrics().lineSpacing() + 24, kBodyMin, kBodyMax));
+        fitBody();
         // Filling the editor from the draft is not an edit.
         if (m_fillingBody)
             return;
@@ -201,7 +202,7 @@ void DraftCard::buildDetail()
     connect(m_discard, &QAbstractButton::clicked, this, &DraftCard::discardRequested);
     m_send = new Door(Door::Look::Gold, QStringLiteral("Send"), m_actionRow);
     m_send->setLabelFont(WexaMacTheme::font(13, QFont::DemiBold));
-    m_send->setFixedWidth(96);
+    m_send->setFixedSize(96, 34);
     m_send->setFocusPolicy(Qt::TabFocus);
     m_send->setAccessibleName(QStringLiteral("Send"));
     connect(m_send, &QAbstractButton::clicked, this, &DraftCard::sendRequested);
@@ -223,6 +224,24 @@ void DraftCard::buildDetail()
     sent->addWidget(m_sentLabel);
     sent->addStretch(1);
     column->addWidget(m_sentRow);
+}
+
+void DraftCard::fitBody()
+{
+    // Tall enough for the text at the editor's width, within its limits.
+    QTextDocument measure;
+    measure.setDefaultFont(m_body->font());
+    measure.setDocumentMargin(m_body->document()->documentMargin());
+    measure.setPlainText(m_body->toPlainText());
+    measure.setTextWidth(std::max(1, m_body->viewport()->width()));
+    const int height = int(std::ceil(measure.size().height())) + 8 + 8 + 2;
+    m_body->setFixedHeight(std::clamp(height, kBodyMin, kBodyMax));
+}
+
+void DraftCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitBody();
 }
 
 bool DraftCard::isSent() const { return m_draft.status == kSent; }
@@ -308,11 +327,11 @@ void DraftCard::refresh()
         m_sentBody = new SelectableText(m_draft.body,
             SelectableText::Style { WexaMacTheme::font(12.5), WexaMacTheme::ivory(), 3 }, m_detail);
         m_sentBody->setAccessibleName(QStringLiteral("Reply"));
-        m_sentBody->setContentsMargins(14, 14, 14, 14);
         m_bodySlot->addWidget(m_sentBody);
     }
     if (m_sentBody)
         m_sentBody->setVisible(sent);
+    m_bodySlot->setContentsMargins(sent ? QMargins(14, 14, 14, 14) : QMargins());
 
     refreshMarks();
     m_reviseRow->setVisible(m_revising);

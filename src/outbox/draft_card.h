@@ -110,12 +110,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildDetail();
     QWidget* divider();
     void refresh();
     void refreshMarks();
+    void fitBody();
     void edit(const std::function<void(WexaDraft&)>& change);
     QCoro::Task<> chooseAndAttach();
 

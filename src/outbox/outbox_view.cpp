@@ -106,9 +106,12 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
                                    "send \u2014 nothing leaves without your word."),
             WexaMacTheme::font(12.5), WexaMacTheme::secondary(), this);
     intro->setWordWrap(true);
-    intro->setMaximumWidth(620 + 40);
-    intro->setContentsMargins(20, 18, 20, 0);
-    stack->addWidget(intro, 0, Qt::AlignLeft);
+    intro->setMaximumWidth(620);
+    auto* introRow = new QHBoxLayout;
+    introRow->setContentsMargins(20, 18, 20, 0);
+    introRow->addWidget(intro, 1);
+    introRow->addStretch(0);
+    stack->addLayout(introRow);
 
     auto* header = new QWidget(this);
     header->setFixedHeight(54);
@@ -191,7 +194,9 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(14);
     m_column->addStretch(1);
-    outer->addWidget(columnBox, 1, Qt::AlignLeft);
+    // As wide as it may be, up to its limit, from the left.
+    columnBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    outer->addWidget(columnBox, 1);
     outer->addStretch(0);
     m_scroll->setWidget(content);
     m_body->addWidget(m_scroll);
