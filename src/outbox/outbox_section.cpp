@@ -1,10 +1,9 @@
 #include "outbox/outbox_section.h"
 
-#include "ui/section_placeholder.h"
-#include "ui/surface.h"
+#include "outbox/outbox_view.h"
 
 namespace wexa {
 
-QWidget* makeOutboxSection(const SectionContext&) { return new SectionPlaceholder(surfaceTitle(Surface::outbox)); }
+QWidget* makeOutboxSection(const SectionContext& context) { return new OutboxView(context); }
 
 } // namespace wexa

@@ -234,6 +234,13 @@ QJsonArray FakeOutboxService::drafts() const
     return list;
 }
 
+void FakeOutboxService::clear()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->drafts.clear();
+    m_state->files.clear();
+}
+
 std::optional<FakeOutboxService::StoredAttachment> FakeOutboxService::attachment(
     const QString& draftId, const QString& attachmentId) const
 {
@@ -275,10 +282,37 @@ void FakeOutboxService::seedDemo()
         { QStringLiteral("body"), QStringLiteral("Thank you, received with thanks.") },
         { QStringLiteral("status"), QStringLiteral("sent") },
         { QStringLiteral("createdAt"), isoNow(60 * 26) }, { QStringLiteral("sentAt"), isoNow(60 * 25) } });
+    addDraft({ { QStringLiteral("id"), QStringLiteral("dr-4") },
+        { QStringLiteral("to"), QStringLiteral("sipho.dlamini@northwind.test") },
+        { QStringLiteral("cc"), QJsonArray { QStringLiteral("projects@northwind.test") } },
+        { QStringLiteral("bcc"), QJsonArray { QStringLiteral("me@wexa.test") } },
+        { QStringLiteral("subject"), QStringLiteral("Re: Kitchen quote and drawings") },
+        { QStringLiteral("body"),
+            QStringLiteral("Hi Sipho,\n\nThanks for the revised quote. I've attached the signed copy and the "
+                           "floor plan with the measurements you asked for.\n\nCould the team start on the "
+                           "14th?\n\nBest") },
+        { QStringLiteral("attachments"),
+            QJsonArray { QJsonObject { { QStringLiteral("id"), QStringLiteral("att-quote") },
+                             { QStringLiteral("name"), QStringLiteral("Quote Q-1182 signed.pdf") } },
+                QJsonObject { { QStringLiteral("id"), QStringLiteral("att-plan") },
+                    { QStringLiteral("name"),
+                        QStringLiteral("Kitchen floor plan with measurements, v3.png") } } } },
+        { QStringLiteral("createdAt"), isoNow(5) } });
+    addDraft({ { QStringLiteral("id"), QStringLiteral("dr-5") },
+        { QStringLiteral("to"), QStringLiteral("reception@greenpoint-dental.test") },
+        { QStringLiteral("subject"), QStringLiteral("Re: Appointment reminder") },
+        { QStringLiteral("body"), QStringLiteral("Hi,\n\nConfirming Tuesday at 10:30. Thank you.") },
+        { QStringLiteral("status"), QStringLiteral("sent") },
+        { QStringLiteral("createdAt"), isoNow(60 * 50) }, { QStringLiteral("sentAt"), isoNow(60 * 49) } });
     std::lock_guard lock(m_state->mutex);
     m_state->files.insert(QStringLiteral("att-demo"),
         StoredAttachment { QStringLiteral("Proof of payment.txt"), "text/plain",
             "Paid R1,850.00 to Cape Plumbing, reference INV-2291.\n" });
+    m_state->files.insert(QStringLiteral("att-quote"),
+        StoredAttachment { QStringLiteral("Quote Q-1182 signed.pdf"), "application/pdf", "%PDF-1.4 demo\n" });
+    m_state->files.insert(QStringLiteral("att-plan"),
+        StoredAttachment {
+            QStringLiteral("Kitchen floor plan with measurements, v3.png"), "image/png", "demo" });
 }
 
 } // namespace wexa::fake

@@ -28,6 +28,8 @@ public:
     // "createdAt" to now and the lists to empty ones.
     void addDraft(QJsonObject draft);
     void seedDemo();
+    // No drafts and no stored files.
+    void clear();
 
     QJsonArray drafts() const;
     std::optional<StoredAttachment> attachment(const QString& draftId, const QString& attachmentId) const;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QQueue>
+#include <QStringList>
 
 namespace wexa::test {
 
@@ -17,13 +18,16 @@ public:
         co_return m_answers.isEmpty() ? std::nullopt : m_answers.dequeue();
     }
 
-    // Files are never chosen here: every choice of files is cancelled.
-    QCoro::Task<QList<QUrl>> chooseFiles(QString) override
+    // The next scripted files; cancelled (none) when nothing is scripted.
+    QCoro::Task<QList<QUrl>> chooseFiles(QString prompt) override
     {
         ++m_fileRequests;
-        co_return QList<QUrl> {};
+        m_filePrompts.append(prompt);
+        co_return m_fileAnswers.isEmpty() ? QList<QUrl> {} : m_fileAnswers.dequeue();
     }
     int fileRequests() const { return m_fileRequests; }
+    const QStringList& filePrompts() const { return m_filePrompts; }
+    void answerFiles(QList<QUrl> files) { m_fileAnswers.enqueue(std::move(files)); }
 
     void answer(std::optional<QString> path) { m_answers.enqueue(std::move(path)); }
     const QList<Request>& requests() const { return m_requests; }
@@ -37,6 +41,8 @@ private:
     QQueue<std::optional<QString>> m_answers;
     QList<Request> m_requests;
     int m_fileRequests = 0;
+    QStringList m_filePrompts;
+    QQueue<QList<QUrl>> m_fileAnswers;
 };
 
 } // namespace wexa::test

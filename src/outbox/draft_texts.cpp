@@ -1,0 +1,45 @@
+#include "outbox/draft_texts.h"
+
+#include "client/wexa_draft.h"
+#include "ui/relative_date_text.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace wexa::draft_texts {
+
+QString initial(const QString& to)
+{
+    const QStringList pieces = to.split(QLatin1Char('@'), Qt::SkipEmptyParts);
+    const QString source = pieces.isEmpty() ? to : pieces.first();
+    return source.left(1).toUpper();
+}
+
+QString recipientLine(const WexaDraft& draft)
+{
+    QStringList parts { draft.to.isEmpty() ? QStringLiteral("no recipient") : draft.to };
+    if (!draft.cc.isEmpty())
+        parts.append(QStringLiteral("cc ") + draft.cc.join(QStringLiteral(", ")));
+    return parts.join(QStringLiteral(" \u00b7 "));
+}
+
+QString when(const WexaDraft& draft, const QDateTime& now)
+{
+    return relativeDateText(draft.sentAt.value_or(draft.createdAt), now);
+}
+
+QString sentLine(const WexaDraft& draft)
+{
+    static const QRegularExpression strict(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2})")));
+    const QString sent = QStringLiteral("Sent");
+    if (!draft.sentAt || !strict.match(*draft.sentAt).hasMatch())
+        return sent;
+    const QDateTime moment = QDateTime::fromString(*draft.sentAt, Qt::ISODate);
+    if (!moment.isValid())
+        return sent;
+    return sent + QLatin1Char(' ') + QLocale().toString(moment.toLocalTime(), QStringLiteral("d MMM, HH:mm"));
+}
+
+} // namespace wexa::draft_texts

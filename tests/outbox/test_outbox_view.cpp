@@ -1,0 +1,564 @@
+// The Outbox section against the outbox stand-in: loading, the tabs and the
+// search, and each action with its failure: send, discard, rewrite, attach,
+// detach and the field saves, and the 3-second message on a test clock.
+
+#include "fake_outbox_service.h"
+#include "outbox/attachment_mark.h"
+#include "outbox/draft_card.h"
+#include "outbox/field_line.h"
+#include "outbox/outbox_view.h"
+#include "outbox/segment.h"
+#include "platform/url_opener.h"
+#include "shell_fixture.h"
+#include "signed_in_service.h"
+#include "ui/door.h"
+#include "ui/ghost_button.h"
+#include "ui/gold_spinner.h"
+#include "ui/main_window_bindings.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace wexa;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kOutbox = QStringLiteral("/api/outbox");
+const QString kSend = QStringLiteral("/api/outbox/send");
+const QString kRevise = QStringLiteral("/api/outbox/revise");
+const QString kAttachment = QStringLiteral("/api/outbox/attachment");
+
+QJsonObject draftJson(const QString& id, const QString& to, const QString& status = QStringLiteral("draft"))
+{
+    return { { QStringLiteral("id"), id }, { QStringLiteral("to"), to },
+        { QStringLiteral("subject"), QStringLiteral("Subject of ") + id },
+        { QStringLiteral("body"), QStringLiteral("Body of ") + id }, { QStringLiteral("status"), status } };
+}
+
+QJsonArray attachmentsJson(const QStringList& ids)
+{
+    QJsonArray list;
+    for (const QString& id : ids)
+        list.append(QJsonObject {
+            { QStringLiteral("id"), id }, { QStringLiteral("name"), id + QStringLiteral(".pdf") } });
+    return list;
+}
+
+QStringList ids(const QList<WexaDraft>& drafts)
+{
+    QStringList list;
+    for (const WexaDraft& draft : drafts)
+        list.append(draft.id);
+    return list;
+}
+
+QStringList attachmentIds(const WexaDraft& draft)
+{
+    QStringList list;
+    for (const DraftAttachment& attachment : draft.attachments)
+        list.append(attachment.id);
+    return list;
+}
+
+fake::FakeReply slow(fake::FakeReply reply)
+{
+    reply.delay = 300ms;
+    return reply;
+}
+
+fake::FakeReply refused() { return fake::FakeReply::json(500, QJsonObject {}); }
+
+} // namespace
+
+class TestOutboxView : public QObject {
+    Q_OBJECT
+
+    test::SignedInService service;
+    fake::FakeOutboxService outbox { service.server };
+    test::ShellFixture shell { service, false };
+    MainWindowBindings bindings;
+    QTemporaryDir files;
+    std::unique_ptr<OutboxView> view;
+
+    // A view shown over the stand-in holding these drafts, loaded.
+    void open(const QList<QJsonObject>& drafts)
+    {
+        view.reset();
+        service.server.clearScripts();
+        outbox.clear();
+        for (const QJsonObject& draft : drafts)
+            outbox.addDraft(draft);
+        view = std::make_unique<OutboxView>(SectionContext {
+            service.session, *shell.machine, bindings, UrlOpener::instance(), shell.chooser, shell.clock });
+        view->resize(900, 700);
+        view->show();
+        QTRY_VERIFY(view->isLoaded());
+        service.server.clearRequests();
+    }
+
+    QList<fake::FakeRequest> requests(const QByteArray& method, const QString& path)
+    {
+        QList<fake::FakeRequest> list;
+        for (const fake::FakeRequest& request : service.server.requestsTo(path)) {
+            if (request.method == method)
+                list.append(request);
+        }
+        return list;
+    }
+
+    const WexaDraft* find(const QString& id)
+    {
+        for (const WexaDraft& draft : view->drafts()) {
+            if (draft.id == id)
+                return &draft;
+        }
+        return nullptr;
+    }
+
+    QUrl file(const QString& name)
+    {
+        QFile out(files.filePath(name));
+        if (!out.open(QIODevice::WriteOnly))
+            qFatal("cannot write a test file");
+        out.write("contents of " + name.toUtf8());
+        return QUrl::fromLocalFile(out.fileName());
+    }
+
+private Q_SLOTS:
+    void cleanup() { view.reset(); }
+
+    void loadsIntoTabs()
+    {
+        outbox.clear();
+        outbox.addDraft(draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")));
+        outbox.addDraft(draftJson(QStringLiteral("s"), QStringLiteral("s@x.test"), QStringLiteral("sent")));
+        outbox.addDraft(draftJson(QStringLiteral("b"), QStringLiteral("b@x.test")));
+        service.server.script("GET", kOutbox,
+            slow(fake::FakeReply::json(200, QJsonObject { { QStringLiteral("drafts"), outbox.drafts() } })));
+        view = std::make_unique<OutboxView>(SectionContext {
+            service.session, *shell.machine, bindings, UrlOpener::instance(), shell.chooser, shell.clock });
+        view->show();
+        QCOMPARE(bindings.viewing(),
+            std::optional<Viewing>(Viewing { QStringLiteral("Outbox"), std::nullopt, std::nullopt }));
+        QVERIFY(view->spinner()->isVisible());
+        QTRY_VERIFY(view->isLoaded());
+        QVERIFY(!view->spinner()->isVisible());
+        QCOMPARE(view->draftsSegment()->count(), 2);
+        QCOMPARE(view->sentSegment()->count(), 1);
+        QVERIFY(view->draftsSegment()->isOn());
+        QVERIFY(!view->searchBox()->isVisible());
+        QVERIFY(view->card(QStringLiteral("a")) && view->card(QStringLiteral("b")));
+        QCOMPARE(view->card(QStringLiteral("s")), nullptr);
+
+        view->sentSegment()->click();
+        QVERIFY(view->sentSegment()->isOn());
+        QVERIFY(view->searchBox()->isVisible());
+        QVERIFY(view->card(QStringLiteral("s")));
+        QCOMPARE(view->card(QStringLiteral("a")), nullptr);
+    }
+
+    void aFailedLoadSaysSo()
+    {
+        service.server.clearScripts();
+        service.server.script("GET", kOutbox, refused());
+        view = std::make_unique<OutboxView>(SectionContext {
+            service.session, *shell.machine, bindings, UrlOpener::instance(), shell.chooser, shell.clock });
+        view->show();
+        QTRY_VERIFY(view->isLoaded());
+        QCOMPARE(view->message(), QStringLiteral("Couldn't load your Outbox."));
+        QVERIFY(view->emptyState()->isVisible());
+        QCOMPARE(view->emptyTitle()->text(), QStringLiteral("Nothing waiting to send"));
+        QVERIFY(view->emptyLine()->isVisible());
+    }
+
+    void searchesSent_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("empty") << QString() << QStringList { QStringLiteral("s1"), QStringLiteral("s2") };
+        QTest::newRow("spaces and tabs")
+            << QStringLiteral(" \t ") << QStringList { QStringLiteral("s1"), QStringLiteral("s2") };
+        QTest::newRow("capitals find lower case")
+            << QStringLiteral("  ADA@") << QStringList { QStringLiteral("s1") };
+        QTest::newRow("the body") << QStringLiteral("body of s2") << QStringList { QStringLiteral("s2") };
+        QTest::newRow("cc is not searched") << QStringLiteral("carbon@") << QStringList {};
+        QTest::newRow("a line break is not trimmed") << QStringLiteral("s2\n") << QStringList {};
+    }
+    void searchesSent()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, shown);
+        QJsonObject first
+            = draftJson(QStringLiteral("s1"), QStringLiteral("ada@x.test"), QStringLiteral("sent"));
+        first.insert(QStringLiteral("cc"), QJsonArray { QStringLiteral("carbon@x.test") });
+        open({ first, draftJson(QStringLiteral("s2"), QStringLiteral("bo@x.test"), QStringLiteral("sent")),
+            draftJson(QStringLiteral("d"), QStringLiteral("ada@x.test")) });
+        view->setTab(OutboxView::Tab::Sent);
+        view->searchField()->setText(query);
+        QCOMPARE(ids(view->sentMatching()), shown);
+        QCOMPARE(view->sentSegment()->count(), 2);
+        if (shown.isEmpty()) {
+            QVERIFY(view->emptyState()->isVisible());
+            QCOMPARE(view->emptyTitle()->text(), QStringLiteral("No sent replies yet"));
+            QVERIFY(!view->emptyLine()->isVisible());
+        }
+        for (const QString& id : shown)
+            QVERIFY(view->card(id));
+    }
+
+    void sends()
+    {
+        QJsonObject draft = draftJson(QStringLiteral("a"), QStringLiteral(" a@x.test "));
+        draft.insert(
+            QStringLiteral("cc"), QJsonArray { QStringLiteral("c@x.test"), QStringLiteral("d@x.test") });
+        open({ draft, draftJson(QStringLiteral("b"), QStringLiteral("b@x.test")) });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        card->sendButton()->click();
+        QTRY_COMPARE(view->message(), QStringLiteral("Sent to  a@x.test "));
+        const auto sent = requests("POST", kSend);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(
+            sent.first().json().value(QStringLiteral("cc")).toString(), QStringLiteral("c@x.test, d@x.test"));
+        QCOMPARE(sent.first().json().value(QStringLiteral("draftId")).toString(), QStringLiteral("a"));
+        const WexaDraft* after = find(QStringLiteral("a"));
+        QCOMPARE(after->status, QStringLiteral("sent"));
+        QVERIFY(QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral(
+                                       "[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z")))
+                    .match(*after->sentAt)
+                    .hasMatch());
+        QCOMPARE(view->draftsSegment()->count(), 1);
+        QCOMPARE(view->sentSegment()->count(), 1);
+        QCOMPARE(view->card(QStringLiteral("a")), nullptr);
+    }
+
+    void sendsNothingWithoutARecipient()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral(" \t ")) });
+        view->card(QStringLiteral("a"))->sendButton()->click();
+        QCOMPARE(view->message(), QStringLiteral("Add a recipient first."));
+        QTest::qWait(50);
+        QVERIFY(requests("POST", kSend).isEmpty());
+    }
+
+    // A refused send leaves the draft as it was; the body edit that a
+    // pending save held back is saved after all.
+    void aRefusedSend()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        QTest::keyClick(card->bodyEditor(), Qt::Key_X);
+        service.server.script("POST", kSend, refused());
+        card->sendButton()->click();
+        QVERIFY(card->bodyEditor()->isReadOnly());
+        QVERIFY(!card->hasPendingSave());
+        QTRY_COMPARE(view->message(), QStringLiteral("That didn't send. Try again."));
+        QCOMPARE(find(QStringLiteral("a"))->status, QStringLiteral("draft"));
+        QVERIFY(!card->bodyEditor()->isReadOnly());
+        QVERIFY(card->sendButton()->isEnabled());
+        shell.clock.advance(900ms);
+        QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
+    }
+
+    // Its own send in flight keeps a draft's Send disabled, even when another
+    // draft's send ends first; nothing is saved onto a draft being sent.
+    void aDraftIsSentOnce()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")),
+            draftJson(QStringLiteral("b"), QStringLiteral("b@x.test")) });
+        DraftCard* a = view->card(QStringLiteral("a"));
+        DraftCard* b = view->card(QStringLiteral("b"));
+        Q_EMIT a->toggleRequested();
+        QTest::keyClick(a->bodyEditor(), Qt::Key_X);
+        service.server.scriptSequence("POST", kSend,
+            { [] {
+                 auto r = fake::FakeReply::json(200, QJsonObject {});
+                 r.delay = 600ms;
+                 return r;
+             }(),
+                fake::FakeReply::json(200, QJsonObject {}) });
+        a->sendButton()->click();
+        a->sendButton()->click();
+        b->sendButton()->click();
+        QTRY_COMPARE(view->message(), QStringLiteral("Sent to b@x.test"));
+        QVERIFY(!a->sendButton()->isEnabled());
+        QVERIFY(a->bodyEditor()->isReadOnly());
+        QTRY_COMPARE(find(QStringLiteral("a"))->status, QStringLiteral("sent"));
+        QCOMPARE(requests("POST", kSend).size(), 2);
+        shell.clock.advance(2s);
+        QTest::qWait(50);
+        QVERIFY(requests("PATCH", kOutbox).isEmpty());
+    }
+
+    void discards()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        view->card(QStringLiteral("a"))->discardButton()->click();
+        QVERIFY(view->drafts().isEmpty());
+        QVERIFY(view->emptyState()->isVisible());
+        QTRY_COMPARE(requests("DELETE", kOutbox).size(), 1);
+        QTest::qWait(50);
+        QVERIFY(outbox.drafts().isEmpty());
+        QCOMPARE(view->message(), QString());
+    }
+
+    // A refused discard puts back that draft alone, before the draft that
+    // followed it, keeping what changed meanwhile; no pending save survives it.
+    void aRefusedDiscard()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")),
+            draftJson(QStringLiteral("b"), QStringLiteral("b@x.test")),
+            draftJson(QStringLiteral("c"), QStringLiteral("c@x.test")) });
+        DraftCard* b = view->card(QStringLiteral("b"));
+        Q_EMIT b->toggleRequested();
+        QTest::keyClick(b->bodyEditor(), Qt::Key_X);
+        service.server.script("DELETE", kOutbox, slow(refused()));
+        b->discardButton()->click();
+        view->card(QStringLiteral("a"))->discardButton()->click();
+        QCOMPARE(ids(view->drafts()), QStringList { QStringLiteral("c") });
+        WexaDraft edited = view->card(QStringLiteral("c"))->draft();
+        edited.subject = QStringLiteral("Changed meanwhile");
+        Q_EMIT view->card(QStringLiteral("c"))->draftEdited(edited);
+        QTRY_COMPARE(ids(view->drafts()),
+            (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
+        QCOMPARE(find(QStringLiteral("c"))->subject, QStringLiteral("Changed meanwhile"));
+        QCOMPARE(view->message(), QStringLiteral("Couldn't discard that."));
+        shell.clock.advance(2s);
+        QTest::qWait(50);
+        QVERIFY(requests("PATCH", kOutbox).isEmpty());
+    }
+
+    void rewrites()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->reviseButton()->click();
+        QVERIFY(card->reviseRow()->isVisible());
+        card->rewriteButton()->click(); // nothing typed: nothing asked
+        QTest::keyClicks(card->instructionField(), QStringLiteral("  warmer  "));
+        QTest::keyClick(card->instructionField(), Qt::Key_Return);
+        QVERIFY(card->isSending());
+        QTRY_VERIFY(!card->isSending());
+        const auto asked = requests("POST", kRevise);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(
+            asked.first().json().value(QStringLiteral("instruction")).toString(), QStringLiteral("warmer"));
+        QCOMPARE(find(QStringLiteral("a"))->body, QStringLiteral("Body of a\n\n(warmer)"));
+        QCOMPARE(card->bodyEditor()->toPlainText(), QStringLiteral("Body of a\n\n(warmer)"));
+        QVERIFY(!card->reviseRow()->isVisible());
+        QCOMPARE(card->instructionField()->text(), QString());
+        shell.clock.advance(900ms);
+        QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
+    }
+
+    void rewriteReplies_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("boxOpen");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no body: closes silently") << 200 << QByteArray("{}") << false << QString();
+        QTest::newRow("refused: box and instruction stay")
+            << 500 << QByteArray("{}") << true << QStringLiteral("Wexa couldn't revise that.");
+    }
+    void rewriteReplies()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, boxOpen);
+        QFETCH(QString, message);
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->reviseButton()->click();
+        service.answer("POST", kRevise, body, status);
+        QTest::keyClicks(card->instructionField(), QStringLiteral("shorter"));
+        card->rewriteButton()->click();
+        QTRY_VERIFY(!card->isSending());
+        QCOMPARE(find(QStringLiteral("a"))->body, QStringLiteral("Body of a"));
+        QCOMPARE(card->reviseRow()->isVisible(), boxOpen);
+        QCOMPARE(card->instructionField()->text(), boxOpen ? QStringLiteral("shorter") : QString());
+        QCOMPARE(view->message(), message);
+    }
+
+    void attaches_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one file") << QStringList { QStringLiteral("lease.pdf") }
+                                  << QStringLiteral("Attached lease.pdf");
+        QTest::newRow("two files: the draft's count after the upload")
+            << QStringList { QStringLiteral("a.pdf"), QStringLiteral("b.png") }
+            << QStringLiteral("Attached 3 files");
+    }
+    void attaches()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        QJsonObject draft = draftJson(QStringLiteral("a"), QStringLiteral("a@x.test"));
+        draft.insert(QStringLiteral("attachments"), attachmentsJson({ QStringLiteral("old") }));
+        open({ draft });
+        QList<QUrl> chosen;
+        for (const QString& name : names)
+            chosen.append(file(name));
+        shell.chooser.answerFiles(chosen);
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->attachButton()->click();
+        QTRY_COMPARE(view->message(), message);
+        QVERIFY(!card->attachingNote()->isVisible());
+        QCOMPARE(find(QStringLiteral("a"))->attachments.size(), names.size() + 1);
+        QCOMPARE(card->marks().size(), names.size() + 1);
+    }
+
+    void attachFailures_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("attachments");
+        QTest::newRow("unreadable file")
+            << false << 200 << QByteArray() << QStringLiteral("Couldn't read that file.") << 1;
+        QTest::newRow("the service's message")
+            << true << 413 << QByteArray(R"({"ok":false,"message":"That file is too large."})")
+            << QStringLiteral("That file is too large.") << 1;
+        QTest::newRow("signed out: the action's own text")
+            << true << 401 << QByteArray("{}") << QStringLiteral("Couldn't attach that.") << 1;
+        QTest::newRow("no readable list: kept as shown")
+            << true << 200 << QByteArray(R"({"ok":true,"attachments":"?"})")
+            << QStringLiteral("Couldn't refresh the attachments.") << 1;
+    }
+    void attachFailures()
+    {
+        QFETCH(bool, readable);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        QFETCH(int, attachments);
+        QJsonObject draft = draftJson(QStringLiteral("a"), QStringLiteral("a@x.test"));
+        draft.insert(QStringLiteral("attachments"), attachmentsJson({ QStringLiteral("old") }));
+        open({ draft });
+        if (!body.isEmpty())
+            service.answer("POST", kAttachment, body, status);
+        view->card(QStringLiteral("a"))
+            ->attachRequested({ readable ? file(QStringLiteral("x.pdf"))
+                                         : QUrl::fromLocalFile(files.filePath(QStringLiteral("missing"))) });
+        QTRY_COMPARE(view->message(), message);
+        QCOMPARE(find(QStringLiteral("a"))->attachments.size(), attachments);
+        QVERIFY(!view->card(QStringLiteral("a"))->attachingNote()->isVisible());
+    }
+
+    void detaches()
+    {
+        QJsonObject draft = draftJson(QStringLiteral("a"), QStringLiteral("a@x.test"));
+        draft.insert(
+            QStringLiteral("attachments"), attachmentsJson({ QStringLiteral("p"), QStringLiteral("q") }));
+        open({ draft });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->marks().first()->removeButton()->click();
+        QCOMPARE(attachmentIds(*find(QStringLiteral("a"))), QStringList { QStringLiteral("q") });
+        QTRY_COMPARE(requests("DELETE", kAttachment).size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(outbox.drafts().first().toObject().value(QStringLiteral("attachments")).toArray().size(), 1);
+        QCOMPARE(view->message(), QString());
+    }
+
+    void detachFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused: put back where it was")
+            << 500 << QByteArray("{}")
+            << QStringList { QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("r") }
+            << QStringLiteral("Couldn't remove that file.");
+        QTest::newRow("no readable list: kept as shown")
+            << 200 << QByteArray("{}") << QStringList { QStringLiteral("p"), QStringLiteral("r") }
+            << QStringLiteral("Couldn't refresh the attachments.");
+    }
+    void detachFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, after);
+        QFETCH(QString, message);
+        QJsonObject draft = draftJson(QStringLiteral("a"), QStringLiteral("a@x.test"));
+        draft.insert(QStringLiteral("attachments"),
+            attachmentsJson({ QStringLiteral("p"), QStringLiteral("q"), QStringLiteral("r") }));
+        open({ draft });
+        service.answer("DELETE", kAttachment, body, status);
+        view->card(QStringLiteral("a"))->detachRequested(QStringLiteral("q"));
+        QCOMPARE(attachmentIds(*find(QStringLiteral("a"))),
+            (QStringList { QStringLiteral("p"), QStringLiteral("r") }));
+        QTRY_COMPARE(view->message(), message);
+        QCOMPARE(attachmentIds(*find(QStringLiteral("a"))), after);
+        QCOMPARE(view->card(QStringLiteral("a"))->marks().size(), after.size());
+    }
+
+    // Committed lines are saved at once, with the card's whole draft.
+    void savesFields()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        QLineEdit* subject = card->subjectLine()->field();
+        subject->selectAll();
+        QTest::keyClicks(subject, QStringLiteral("New subject"));
+        QCOMPARE(find(QStringLiteral("a"))->subject, QStringLiteral("New subject"));
+        QTest::keyClick(subject, Qt::Key_Return);
+        QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
+        const QJsonObject saved = requests("PATCH", kOutbox).first().json();
+        QCOMPARE(saved.value(QStringLiteral("subject")).toString(), QStringLiteral("New subject"));
+        QCOMPARE(saved.value(QStringLiteral("cc")).toArray(), QJsonArray());
+        QTest::qWait(50);
+        QCOMPARE(outbox.drafts().first().toObject().value(QStringLiteral("subject")).toString(),
+            QStringLiteral("New subject"));
+    }
+
+    void togglesOneOpenCard()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")),
+            draftJson(QStringLiteral("b"), QStringLiteral("b@x.test")) });
+        DraftCard* a = view->card(QStringLiteral("a"));
+        DraftCard* b = view->card(QStringLiteral("b"));
+        a->toggleRequested();
+        QVERIFY(a->isOpen());
+        b->toggleRequested();
+        QVERIFY(!a->isOpen());
+        QVERIFY(b->isOpen());
+        b->toggleRequested();
+        QCOMPARE(view->openDraft(), std::nullopt);
+    }
+
+    // Each message shows for 3 seconds of its own; an earlier one's time
+    // does not cut a later one short.
+    void messagesLastThreeSeconds()
+    {
+        open({ draftJson(QStringLiteral("a"), QString()) });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        card->sendButton()->click();
+        QVERIFY(view->messageLabel()->isVisible());
+        shell.clock.advance(2s);
+        card->sendButton()->click();
+        QCOMPARE(view->message(), QStringLiteral("Add a recipient first."));
+        shell.clock.advance(2s);
+        QVERIFY(view->messageLabel()->isVisible());
+        shell.clock.advance(999ms);
+        QVERIFY(view->messageLabel()->isVisible());
+        shell.clock.advance(1ms);
+        QVERIFY(!view->messageLabel()->isVisible());
+        QCOMPARE(view->message(), QString());
+    }
+};
+
+QTEST_MAIN(TestOutboxView)
+#include "test_outbox_view.moc"
