@@ -5,8 +5,8 @@
 #include "ask/dock_send.h"
 #include "ask/dock_turn.h"
 #include "ask/soft_shadow.h"
+#include "client/ask_client.h"
 #include "client/session.h"
-#include "client/wexa_api.h"
 #include "shell/gold_spinner.h"
 #include "shell/hover_button.h"
 #include "shell/main_window_bindings.h"
@@ -303,7 +303,7 @@ QCoro::Task<Result<Answer, ServiceFailure>> WexaDock::ask(
 {
     if (!session)
         co_return fail(ServiceFailure::signedOut());
-    co_return co_await WexaAPI(*session).ask(question, history, std::nullopt, viewing);
+    co_return co_await AskClient(*session).ask(question, history, std::nullopt, viewing);
 }
 
 void WexaDock::forget()

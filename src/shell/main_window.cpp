@@ -1,8 +1,8 @@
 #include "main_window.h"
 
 #include "agent/machine_state.h"
+#include "client/mail_client.h"
 #include "client/session.h"
-#include "client/wexa_api.h"
 #include "hotkey_lesson.h"
 #include "section_placeholder.h"
 #include "sidebar_row.h"
@@ -81,7 +81,7 @@ MainWindow::MainWindow(Session& session, MachineState& machine, SectionFactory s
         [polled]() -> QCoro::Task<std::optional<int>> {
             if (!polled)
                 co_return std::nullopt;
-            const auto reply = co_await WexaAPI(*polled).notifications();
+            const auto reply = co_await MailClient(*polled).notifications();
             if (!reply)
                 co_return std::nullopt;
             co_return reply->unread;

@@ -7,6 +7,7 @@
 #include "signed_in_service.h"
 
 #include "client/workspace_stream.h"
+#include "client/workspaces_client.h"
 
 #include <QCoreApplication>
 
@@ -108,7 +109,8 @@ Reading readTurn(test::SignedInService& service, const QByteArray& part)
         reading.finalDocumentSize = text.size();
     };
     const auto result = test::waitFor(
-        service.api().workspaceTurn(QStringLiteral("bench"), QStringLiteral("Go"), onReply, onDocument));
+        WorkspacesClient(service.session)
+            .workspaceTurn(QStringLiteral("bench"), QStringLiteral("Go"), onReply, onDocument));
     reading.cpuMs = threadCpuMs() - started;
     if (!result.ok())
         qFatal("the turn failed: %s", qPrintable(result.error().text()));

@@ -1,8 +1,6 @@
-#include "wexa_api.h"
+#include "workspaces_client.h"
 
 #include "lossy.h"
-#include "owned_reply.h"
-#include "session.h"
 #include "workspace_reply_reader.h"
 
 #include <QCoroNetworkReply>
@@ -16,20 +14,21 @@ namespace {
 constexpr std::chrono::seconds kTurnTimeout { 300 };
 const QString kTurnFailed = QStringLiteral("I couldn't reach my thinking just now — try again.");
 
+const QString kWorkspacesPath = QStringLiteral("/api/workspaces");
+
 // A workspace's path: its id is one path segment whatever it holds.
-QString workspacePath(const QString& id)
+ServicePath workspacePath(const QString& id, const QString& rest = {})
 {
-    return QStringLiteral("/api/workspaces/") + QString::fromLatin1(QUrl::toPercentEncoding(id));
+    return ServicePath(kWorkspacesPath, id, rest);
 }
 
 bool isSuccess(int status) { return status >= 200 && status <= 299; }
 
 } // namespace
 
-WexaAPI::Outcome<QList<WorkspaceLite>> WexaAPI::workspaces()
+WorkspacesClient::Outcome<QList<WorkspaceLite>> WorkspacesClient::workspaces()
 {
-    const QPointer<Session> session = m_session;
-    const auto reply = co_await get(session, QStringLiteral("/api/workspaces"), {});
+    const auto reply = co_await m_transport.get(kWorkspacesPath);
     if (!reply)
         co_return fail(reply.error());
     co_return decodeEnvelope<Lossy<WorkspaceLite>>(reply->body, "workspaces")
@@ -37,10 +36,9 @@ WexaAPI::Outcome<QList<WorkspaceLite>> WexaAPI::workspaces()
         .values;
 }
 
-WexaAPI::Outcome<WorkspaceFull> WexaAPI::workspace(QString id)
+WorkspacesClient::Outcome<WorkspaceFull> WorkspacesClient::workspace(QString id)
 {
-    const QPointer<Session> session = m_session;
-    const auto reply = co_await get(session, workspacePath(id), {});
+    const auto reply = co_await m_transport.get(workspacePath(id));
     if (!reply)
         co_return fail(reply.error());
     if (std::optional<WorkspaceFull> workspace = decodeEnvelope<WorkspaceFull>(reply->body, "workspace"))
@@ -48,11 +46,10 @@ WexaAPI::Outcome<WorkspaceFull> WexaAPI::workspace(QString id)
     co_return fail(Failure::server(QStringLiteral("Couldn't open that workspace.")));
 }
 
-WexaAPI::Outcome<std::optional<QString>> WexaAPI::newWorkspace(QString title)
+WorkspacesClient::Outcome<std::optional<QString>> WorkspacesClient::newWorkspace(QString title)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("title"), title } };
-    const auto reply = co_await send(session, QStringLiteral("/api/workspaces"), body, "POST");
+    const auto reply = co_await m_transport.send("POST", kWorkspacesPath, body);
     if (!reply)
         co_return fail(reply.error());
     // A "workspace" that is present must be a whole entry; missing or null means none.
@@ -61,55 +58,43 @@ WexaAPI::Outcome<std::optional<QString>> WexaAPI::newWorkspace(QString title)
     co_return std::optional<QString>();
 }
 
-WexaAPI::Outcome<void> WexaAPI::deleteWorkspace(QString id)
+WorkspacesClient::Outcome<void> WorkspacesClient::deleteWorkspace(QString id)
 {
-    const QPointer<Session> session = m_session;
-    const auto reply = co_await send(session, workspacePath(id), QJsonObject(), "DELETE");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return {};
+    co_return withoutBody(co_await m_transport.send("DELETE", workspacePath(id), QJsonObject()));
 }
 
-WexaAPI::Outcome<void> WexaAPI::saveWorkspaceDocument(QString id, QString document)
+WorkspacesClient::Outcome<void> WorkspacesClient::saveWorkspaceDocument(QString id, QString document)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("document"), document } };
-    const auto reply = co_await send(session, workspacePath(id), body, "PATCH");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return {};
+    co_return withoutBody(co_await m_transport.send("PATCH", workspacePath(id), body));
 }
 
-WexaAPI::Outcome<void> WexaAPI::renameWorkspace(QString id, QString title)
+WorkspacesClient::Outcome<void> WorkspacesClient::renameWorkspace(QString id, QString title)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("title"), title } };
-    const auto reply = co_await send(session, workspacePath(id), body, "PATCH");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return {};
+    co_return withoutBody(co_await m_transport.send("PATCH", workspacePath(id), body));
 }
 
 // Its own request, read as the body arrives. Only a missing token is
 // "signed out"; any refusal, 401 and 403 included, is the turn's own text; a
 // connection that fails or is lost is the network's own error, after the
 // callbacks already made.
-WexaAPI::Outcome<void> WexaAPI::workspaceTurn(QString id, QString message,
+WorkspacesClient::Outcome<void> WorkspacesClient::workspaceTurn(QString id, QString message,
     std::function<void(QString)> onReply, std::function<void(QString)> onDocument)
 {
-    const QPointer<Session> session = m_session;
-    const auto token = co_await bearerToken(session);
-    if (!token)
-        co_return fail(token.error());
-    if (!session)
-        co_return fail(Failure::signedOut());
-
-    QNetworkRequest request
-        = serviceRequest(workspacePath(id) + QStringLiteral("/message"), *token, kTurnTimeout);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QJsonObject payload { { QStringLiteral("message"), message } };
-    const QByteArray body = QJsonDocument(payload).toJson(QJsonDocument::Compact);
-    OwnedReply reply(session->network().post(request, body));
+    const ServiceTransport::Request request {
+        .method = "POST",
+        .path = workspacePath(id, QStringLiteral("/message")),
+        .timeout = kTurnTimeout,
+        .contentType = "application/json",
+        .body = QJsonDocument(payload).toJson(QJsonDocument::Compact),
+        .fixedText = kTurnFailed,
+    };
+    auto opened = co_await m_transport.stream(request);
+    if (!opened)
+        co_return fail(opened.error());
+    OwnedReply reply = std::move(opened).value();
 
     WorkspaceReplyReader reader(std::move(onReply), std::move(onDocument));
     bool reading = false; // a callback may run an event loop; lines stay in order
