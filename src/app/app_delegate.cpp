@@ -181,7 +181,7 @@ QCoro::Task<> AppDelegate::launch()
         qCDebug(lcApp, "status item: button=yes image=%dx%d visible=%s", glyph.width(), glyph.height(),
             m_tray->isVisible() ? "true" : "false");
     } else {
-        qCDebug(lcApp, "status item: NO BUTTON \u2014 nothing will appear in the system tray");
+        qCInfo(lcApp, "status item: NO BUTTON \u2014 nothing will appear in the system tray");
     }
 }
 

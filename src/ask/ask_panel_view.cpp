@@ -4,8 +4,8 @@
 #include "ask/link_row.h"
 #include "ask/screen_toggle.h"
 #include "ui/selectable_text.h"
+#include "client/ask_client.h"
 #include "client/session.h"
-#include "client/wexa_api.h"
 #include "platform/screen_context.h"
 #include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
@@ -173,7 +173,7 @@ QCoro::Task<Result<Answer, ServiceFailure>> AskPanelView::askWithScreen(
         screenshot = co_await capture(panels);
     if (!session)
         co_return fail(ServiceFailure::signedOut());
-    co_return co_await WexaAPI(*session).ask(question, {}, screenshot, std::nullopt);
+    co_return co_await AskClient(*session).ask(question, {}, screenshot, std::nullopt);
 }
 
 void AskPanelView::showAnswer()

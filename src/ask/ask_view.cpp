@@ -11,11 +11,11 @@
 #include "ask/example_typewriter.h"
 #include "ui/flow_layout.h"
 #include "client/session.h"
-#include "client/wexa_api.h"
 #include "platform/dialog_file_chooser.h"
 #include "ui/door.h"
 #include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
+#include "client/ask_client.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -244,16 +244,16 @@ QCoro::Task<> AskView::chooseFiles()
 QCoro::Task<Result<Answer, ServiceFailure>> AskView::ask(
     QPointer<Session> session, QString question, QList<Turn> history, QList<QUrl> files)
 {
-    QList<WexaAPI::Upload> uploads;
+    QList<AskClient::Upload> uploads;
     for (const QUrl& file : files) {
-        std::optional<WexaAPI::Upload> upload = Attachment::read(file);
+        std::optional<AskClient::Upload> upload = Attachment::read(file);
         if (!upload)
             co_return fail(ServiceFailure::server(QStringLiteral("Couldn't read %1.").arg(file.fileName())));
         uploads.append(std::move(*upload));
     }
     if (!session)
         co_return fail(ServiceFailure::signedOut());
-    co_return co_await WexaAPI(*session).ask(question, history, std::nullopt, std::nullopt, uploads);
+    co_return co_await AskClient(*session).ask(question, history, std::nullopt, std::nullopt, uploads);
 }
 
 void AskView::setAttached(QList<QUrl> files)

@@ -7,7 +7,7 @@
 
 namespace wexa {
 
-std::optional<WexaAPI::Upload> Attachment::read(const QUrl& file)
+std::optional<AskClient::Upload> Attachment::read(const QUrl& file)
 {
     if (!file.isLocalFile())
         return std::nullopt;
@@ -18,7 +18,7 @@ std::optional<WexaAPI::Upload> Attachment::read(const QUrl& file)
     if (source.error() != QFileDevice::NoError)
         return std::nullopt;
     const QString name = QFileInfo(source.fileName()).fileName();
-    return WexaAPI::Upload { name, FileType::forName(name), std::move(bytes) };
+    return AskClient::Upload { name, FileType::forName(name), std::move(bytes) };
 }
 
 } // namespace wexa

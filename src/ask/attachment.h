@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/wexa_api.h"
+#include "client/ask_client.h"
 
 #include <QUrl>
 
@@ -15,7 +15,7 @@ public:
     // The file's base name, the type registered for its extension
     // ("application/octet-stream" when none is) and its bytes; nothing when it
     // is not a local file or cannot be read.
-    static std::optional<WexaAPI::Upload> read(const QUrl& file);
+    static std::optional<AskClient::Upload> read(const QUrl& file);
 };
 
 } // namespace wexa

@@ -6,12 +6,12 @@
 #include "ask/dock_turn.h"
 #include "ui/soft_shadow.h"
 #include "client/session.h"
-#include "client/wexa_api.h"
 #include "ui/gold_spinner.h"
 #include "ui/hover_button.h"
 #include "ui/main_window_bindings.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
+#include "client/ask_client.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -303,7 +303,7 @@ QCoro::Task<Result<Answer, ServiceFailure>> WexaDock::ask(
 {
     if (!session)
         co_return fail(ServiceFailure::signedOut());
-    co_return co_await WexaAPI(*session).ask(question, history, std::nullopt, viewing);
+    co_return co_await AskClient(*session).ask(question, history, std::nullopt, viewing);
 }
 
 void WexaDock::forget()

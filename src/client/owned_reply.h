@@ -3,6 +3,8 @@
 #include <QNetworkReply>
 #include <QPointer>
 
+#include <utility>
+
 namespace wexa {
 
 // Owns a reply across a coroutine's suspensions. The reply's network manager
@@ -21,6 +23,20 @@ public:
     }
     OwnedReply(const OwnedReply&) = delete;
     OwnedReply& operator=(const OwnedReply&) = delete;
+    // Hands the reply on; the one moved from owns nothing.
+    OwnedReply(OwnedReply&& other) noexcept
+        : m_reply(std::exchange(other.m_reply, nullptr))
+    {
+    }
+    OwnedReply& operator=(OwnedReply&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_reply)
+                m_reply->deleteLater();
+            m_reply = std::exchange(other.m_reply, nullptr);
+        }
+        return *this;
+    }
 
     QNetworkReply* get() const { return m_reply.data(); }
     QNetworkReply* operator->() const { return m_reply.data(); }

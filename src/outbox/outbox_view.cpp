@@ -1,6 +1,6 @@
 #include "outbox/outbox_view.h"
 
-#include "client/wexa_api.h"
+#include "client/outbox_client.h"
 #include "core/clock.h"
 #include "outbox/draft_card.h"
 #include "outbox/segment.h"
@@ -235,7 +235,7 @@ void OutboxView::reload() { load(); }
 void OutboxView::load()
 {
     const quint64 generation = ++m_loadGeneration;
-    QCoro::connect(WexaAPI(m_context.session).drafts(), this, [this, generation](const auto& result) {
+    QCoro::connect(OutboxClient(m_context.session).drafts(), this, [this, generation](const auto& result) {
         // An older load that ends later says nothing about now.
         if (generation != m_loadGeneration)
             return;
@@ -425,7 +425,7 @@ void OutboxView::sendIt(const QString& id)
     const bool hadPendingSave = card && card->cancelPendingSave();
     m_sending.insert(id);
     render();
-    QCoro::connect(WexaAPI(m_context.session).sendDraft(sending), this,
+    QCoro::connect(OutboxClient(m_context.session).sendDraft(sending), this,
         [this, sending, hadPendingSave](const auto& result) {
             m_sending.remove(sending.id);
             if (result) {
@@ -458,7 +458,7 @@ void OutboxView::discard(const QString& id)
     }
     render();
     QCoro::connect(
-        WexaAPI(m_context.session).discardDraft(id), this, [this, id, removed, before](const auto& result) {
+        OutboxClient(m_context.session).discardDraft(id), this, [this, id, removed, before](const auto& result) {
             if (result)
                 return;
             // Only the discarded draft comes back, unless a load brought it back already.
@@ -476,7 +476,7 @@ void OutboxView::applyRevision(const QString& id)
         return;
     m_revisionBusy = id;
     render();
-    QCoro::connect(WexaAPI(m_context.session).revise(id, instruction), this, [this, id](const auto& result) {
+    QCoro::connect(OutboxClient(m_context.session).revise(id, instruction), this, [this, id](const auto& result) {
         m_revisionBusy.reset();
         if (result) {
             if (WexaDraft* draft = current(id); draft && result.value())
@@ -494,14 +494,14 @@ void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
 {
     const WexaDraft* draft = current(id);
     const WexaDraft saving = draft ? *draft : fallback;
-    QCoro::connect(WexaAPI(m_context.session).saveDraft(saving), this, [](const auto&) {});
+    QCoro::connect(OutboxClient(m_context.session).saveDraft(saving), this, [](const auto&) {});
 }
 
 void OutboxView::attach(const QString& id, const QList<QUrl>& files)
 {
     m_attaching = id;
     render();
-    QCoro::connect(WexaAPI(m_context.session).attach(id, files), this, [this, id, files](const auto& result) {
+    QCoro::connect(OutboxClient(m_context.session).attach(id, files), this, [this, id, files](const auto& result) {
         m_attaching.reset();
         if (!result) {
             const ServiceFailure& failure = result.error();
@@ -533,7 +533,7 @@ void OutboxView::detach(const QString& id, const QString& attachmentId)
         }
     }
     render();
-    QCoro::connect(WexaAPI(m_context.session).detach(id, attachmentId), this,
+    QCoro::connect(OutboxClient(m_context.session).detach(id, attachmentId), this,
         [this, id, attachmentId, removed, before](const auto& result) {
             WexaDraft* draft = current(id);
             if (!result) {

@@ -1,8 +1,8 @@
 #include "shell/main_window.h"
 
 #include "agent/machine_state.h"
+#include "client/mail_client.h"
 #include "client/session.h"
-#include "client/wexa_api.h"
 #include "shell/hotkey_lesson.h"
 #include "shell/sidebar_row.h"
 #include "shell/unread_poll.h"
@@ -95,7 +95,7 @@ MainWindow::MainWindow(Session& session, MachineState& machine, SectionServices 
         [polled](std::shared_ptr<UnreadPoll::Canceller> canceller) -> QCoro::Task<std::optional<int>> {
             if (!polled)
                 co_return std::nullopt;
-            const auto reply = co_await WexaAPI(*polled).notifications(canceller);
+            const auto reply = co_await MailClient(*polled).notifications(canceller);
             if (!reply)
                 co_return std::nullopt;
             co_return reply->unread;

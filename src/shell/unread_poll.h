@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/direct_request.h"
+#include "client/service_transport.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -22,7 +22,7 @@ class UnreadPoll : public QObject {
 public:
     // The unread count, or nothing when the request failed. The request ends
     // early, without a count, when the canceller is cancelled.
-    using Canceller = DirectRequest::Canceller;
+    using Canceller = ServiceTransport::Canceller;
     using Fetch = std::function<QCoro::Task<std::optional<int>>(std::shared_ptr<Canceller>)>;
 
     UnreadPoll(Fetch fetch, std::chrono::milliseconds interval, QObject* parent = nullptr);

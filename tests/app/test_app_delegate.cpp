@@ -9,6 +9,7 @@
 #include "client/memory_keychain.h"
 
 #include <QSettings>
+#include <QSystemTrayIcon>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,10 +46,21 @@ private:
 // that launching opens the main window.
 struct Launched {
     explicit Launched(test::SignedInService& service)
-        : delegate({ service.keychain, agentKeychain, chooser, clock, service.identityConfig() })
+        : service(service)
+        , delegate({ service.keychain, agentKeychain, chooser, clock, service.identityConfig() })
     {
         QCoro::waitFor(delegate.launch());
     }
+    // The shown window asks for the unread count at once: its answer comes
+    // before the test ends, so no request is left waiting at exit.
+    ~Launched()
+    {
+        (void)QTest::qWaitFor(
+            [this] { return !service.server.requestsTo(QStringLiteral("/api/notifications")).isEmpty(); }, 10000);
+        QTest::qWait(100);
+    }
+
+    test::SignedInService& service;
 
     QTemporaryDir dataHome;
     // Before the delegate: its machine state reads its lists from there.
@@ -114,8 +126,12 @@ private Q_SLOTS:
     {
         LogCapture log;
         Launched launched(*m_service);
-        for (const QString& line : log.lines())
-            QVERIFY2(!line.contains(QLatin1String("status item")), qPrintable(line));
+        // Only a missing tray is worth a line by default.
+        for (const QString& line : log.lines()) {
+            if (line.contains(QLatin1String("status item")))
+                QVERIFY2(line.contains(QLatin1String("NO BUTTON")) && !QSystemTrayIcon::isSystemTrayAvailable(),
+                         qPrintable(line));
+        }
     }
 };
 

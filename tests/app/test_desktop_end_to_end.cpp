@@ -92,6 +92,8 @@ private Q_SLOTS:
         m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The tray's line is a debug line of its own category.
+        m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wexa.app.debug=true"));
         m_environment.insert(QStringLiteral("WEXA_API"), base);
         m_environment.insert(QStringLiteral("WEXA_IDENTITY_ACCOUNTS_URL"), base + QStringLiteral("/identity"));
         m_environment.insert(QStringLiteral("WEXA_IDENTITY_TOKEN_URL"), base + QStringLiteral("/identity"));

@@ -12,6 +12,7 @@
 
 #include "client/workspace_stream.h"
 #include "client/workspace_turn.h"
+#include "client/workspaces_client.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -152,7 +153,7 @@ Reading readTurn(test::SignedInService& service, const QString& base, const QByt
 
     const double started = threadCpuMs();
     const std::unique_ptr<WorkspaceTurn> turn(
-        service.api().startWorkspaceTurn(QStringLiteral("bench"), QStringLiteral("Go"), base));
+        WorkspacesClient(service.session).startWorkspaceTurn(QStringLiteral("bench"), QStringLiteral("Go"), base));
     View view(turn.get());
     QEventLoop loop;
     QObject::connect(turn.get(), &WorkspaceTurn::ended, &loop, &QEventLoop::quit, Qt::QueuedConnection);

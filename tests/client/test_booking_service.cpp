@@ -1,5 +1,7 @@
 #include "signed_in_service.h"
 
+#include "client/booking_client.h"
+
 #include "fake_booking_service.h"
 
 #include <QJsonArray>
@@ -8,7 +10,7 @@
 
 using namespace wexa;
 using namespace wexa::fake;
-using Failure = WexaAPI::Failure;
+using Failure = BookingClient::Failure;
 using DayHours = BookingConfig::DayHours;
 
 class TestBookingService : public QObject {
@@ -18,7 +20,7 @@ class TestBookingService : public QObject {
     std::unique_ptr<FakeBookingService> m_standIn;
 
     test::SignedInService& service() { return *m_service; }
-    WexaAPI api() { return service().api(); }
+    BookingClient booking() { return BookingClient(service().session); }
 
     void script(const QByteArray& method, const QString& path, const QByteArray& body, int status = 200)
     {
@@ -104,7 +106,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(Availability, expected);
         script("GET", QStringLiteral("/api/booking/availability"), body);
-        const auto page = test::waitFor(api().availability());
+        const auto page = test::waitFor(booking().availability());
         QVERIFY(page.ok());
         QCOMPARE(page->days.size(), expected.days.size());
         QVERIFY(page.value() == expected);
@@ -129,7 +131,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(Failure, expected);
         script("GET", QStringLiteral("/api/booking/availability"), body, status);
-        QCOMPARE(test::waitFor(api().availability()).error(), expected);
+        QCOMPARE(test::waitFor(booking().availability()).error(), expected);
     }
 
     void readsTheSettings_data()
@@ -180,7 +182,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(std::optional<BookingConfig>, expected);
         script("GET", QStringLiteral("/api/booking/settings"), body);
-        const auto settings = test::waitFor(api().bookingSettings());
+        const auto settings = test::waitFor(booking().bookingSettings());
         QVERIFY(settings.ok());
         QCOMPARE(settings->has_value(), expected.has_value());
         QVERIFY(settings.value() == expected);
@@ -190,7 +192,7 @@ private Q_SLOTS:
     {
         script("PATCH", QStringLiteral("/api/booking/settings"), R"({"settings":{"durationMins":45}})");
         const QByteArray change = R"({"durationMins": 45})";
-        const auto saved = test::waitFor(api().saveBookingConfig(change));
+        const auto saved = test::waitFor(booking().saveBookingConfig(change));
         QVERIFY(saved.ok());
         QCOMPARE(saved.value()->durationMins, 45);
         const FakeRequest request = service().serviceRequests().value(0);
@@ -198,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(request.body, change);
 
         script("PATCH", QStringLiteral("/api/booking/settings"), R"({"error":"Too long."})", 422);
-        QCOMPARE(test::waitFor(api().saveBookingConfig(change)).error(),
+        QCOMPARE(test::waitFor(booking().saveBookingConfig(change)).error(),
             Failure::server(QStringLiteral("Too long.")));
     }
 
@@ -223,10 +225,10 @@ private Q_SLOTS:
         QFETCH(std::optional<SlugCheck>, check);
         script("GET", QStringLiteral("/api/booking/settings"), body);
         script("POST", QStringLiteral("/api/booking/settings"), R"({"ok":true,"slug":"a+b"})");
-        const auto checked = test::waitFor(api().checkSlug(QStringLiteral("a+b&c")));
+        const auto checked = test::waitFor(booking().checkSlug(QStringLiteral("a+b&c")));
         QVERIFY(checked.ok());
         QVERIFY(checked.value() == check);
-        const auto claimed = test::waitFor(api().claimSlug(QStringLiteral("a+b")));
+        const auto claimed = test::waitFor(booking().claimSlug(QStringLiteral("a+b")));
         QCOMPARE(claimed.value(), std::optional(SlugClaim { true, QStringLiteral("a+b"), {}, {} }));
 
         const auto requests = service().serviceRequests();
@@ -266,8 +268,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(std::optional<MadeBooking>, expected);
         script("POST", QStringLiteral("/api/booking/create"), body);
-        const auto booked
-            = test::waitFor(api().createBooking(QStringLiteral("2025-03-11T10:00:00Z"), QStringLiteral("Sam"),
+        const auto booked = test::waitFor(
+            booking().createBooking(QStringLiteral("2025-03-11T10:00:00Z"), QStringLiteral("Sam"),
                 QStringLiteral("sam@example.com"), QString(), QString(), QStringLiteral(" note ")));
         QVERIFY(booked.ok());
         QCOMPARE(booked->has_value(), expected.has_value());
@@ -280,30 +282,30 @@ private Q_SLOTS:
     void theStandInKeepsWhatTheClientChanges()
     {
         m_standIn->seedDemo();
-        const auto settings = test::waitFor(api().bookingSettings());
+        const auto settings = test::waitFor(booking().bookingSettings());
         QVERIFY(settings.ok() && settings.value());
         QCOMPARE(settings.value()->days.size(), 7);
         QVERIFY(settings.value()->enabled);
 
         const auto saved
-            = test::waitFor(api().saveBookingConfig(R"({"durationMins":45,"title":"Longer call"})"));
+            = test::waitFor(booking().saveBookingConfig(R"({"durationMins":45,"title":"Longer call"})"));
         QCOMPARE(saved.value()->durationMins, 45);
         QCOMPARE(saved.value()->slug, QStringLiteral("demo"));
 
-        QCOMPARE(test::waitFor(api().checkSlug(QStringLiteral("taken"))).value()->available, false);
-        QCOMPARE(test::waitFor(api().checkSlug(QStringLiteral("ada-l"))).value()->available, true);
-        const auto claimed = test::waitFor(api().claimSlug(QStringLiteral("ada-l")));
+        QCOMPARE(test::waitFor(booking().checkSlug(QStringLiteral("taken"))).value()->available, false);
+        QCOMPARE(test::waitFor(booking().checkSlug(QStringLiteral("ada-l"))).value()->available, true);
+        const auto claimed = test::waitFor(booking().claimSlug(QStringLiteral("ada-l")));
         QVERIFY(claimed.value()->ok);
         QCOMPARE(m_standIn->settings().value(QStringLiteral("slug")).toString(), QStringLiteral("ada-l"));
 
-        const auto page = test::waitFor(api().availability());
+        const auto page = test::waitFor(booking().availability());
         QVERIFY(page.ok());
         QCOMPARE(page->durationMins, 45);
         QCOMPARE(page->title, QStringLiteral("Longer call"));
         QVERIFY(!page->days.isEmpty());
         const QString start = page->days.first().slots.first().startISO;
 
-        const auto booked = test::waitFor(api().createBooking(start, QStringLiteral("Ada"),
+        const auto booked = test::waitFor(booking().createBooking(start, QStringLiteral("Ada"),
             QStringLiteral("ada@example.com"), QStringLiteral("Engines Ltd"), {}, {}));
         QVERIFY(booked.value());
         QVERIFY(booked.value()->contactCreated);
@@ -311,13 +313,13 @@ private Q_SLOTS:
         QCOMPARE(m_standIn->bookings().size(), 1);
 
         // The time is gone from the page, and a second booking of it fails.
-        const auto after = test::waitFor(api().availability());
+        const auto after = test::waitFor(booking().availability());
         for (const BookingDay& day : after->days) {
             for (const BookingSlot& open : day.slots)
                 QVERIFY(open.startISO != start);
         }
-        const auto again = test::waitFor(
-            api().createBooking(start, QStringLiteral("Bo"), QStringLiteral("bo@example.com"), {}, {}, {}));
+        const auto again = test::waitFor(booking().createBooking(
+            start, QStringLiteral("Bo"), QStringLiteral("bo@example.com"), {}, {}, {}));
         QVERIFY(again.ok());
         QVERIFY(!again.value());
     }

@@ -1,6 +1,8 @@
 #include "operation_outcome.h"
 #include "signed_in_service.h"
 
+#include "client/contacts_client.h"
+
 #include "fake_contacts_service.h"
 
 #include <QElapsedTimer>
@@ -9,7 +11,7 @@
 
 using namespace wexa;
 using namespace wexa::fake;
-using Failure = WexaAPI::Failure;
+using Failure = ContactsClient::Failure;
 
 namespace {
 
@@ -50,7 +52,7 @@ class TestContactsService : public QObject {
     std::unique_ptr<FakeContactsService> m_contacts;
 
     test::SignedInService& service() { return *m_service; }
-    WexaAPI api() { return service().api(); }
+    ContactsClient contactsClient() { return ContactsClient(service().session); }
     void answer(const QString& path, const QByteArray& body)
     {
         service().server.script("GET", path, FakeReply::text(200, body, "application/json"));
@@ -118,7 +120,7 @@ private Q_SLOTS:
         answer(kSchemaPath, schema);
         answer(kContactsPath, contacts);
 
-        const auto book = test::waitFor(api().contacts());
+        const auto book = test::waitFor(contactsClient().contacts());
 
         QVERIFY(book.ok());
         QVERIFY(book->types == types);
@@ -130,7 +132,7 @@ private Q_SLOTS:
         answer(kSchemaPath, schemaOf(""));
         answer(kContactsPath, contactsOf(""));
 
-        QVERIFY(test::waitFor(api().contacts()).ok());
+        QVERIFY(test::waitFor(contactsClient().contacts()).ok());
 
         const auto requests = service().serviceRequests();
         QCOMPARE(requests.size(), 2);
@@ -172,7 +174,7 @@ private Q_SLOTS:
         service().server.script("GET", kSchemaPath, schema);
         service().server.script("GET", kContactsPath, contacts);
 
-        QCOMPARE(test::waitFor(api().contacts()).error(), expected);
+        QCOMPARE(test::waitFor(contactsClient().contacts()).error(), expected);
     }
 
     void aFailedSchemaCancelsTheContactsAndWaitsForThem()
@@ -189,7 +191,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
 
-        const auto book = test::waitFor(api().contacts());
+        const auto book = test::waitFor(contactsClient().contacts());
 
         QCOMPARE(book.error(), Failure::server(kFetch));
         QVERIFY(clock.elapsed() < 10'000);
@@ -199,13 +201,13 @@ private Q_SLOTS:
     void withoutATokenNothingIsSent()
     {
         service().keychain.remove(Session::kRefreshAccount);
-        QCOMPARE(test::waitFor(api().contacts()).error(), Failure::signedOut());
+        QCOMPARE(test::waitFor(contactsClient().contacts()).error(), Failure::signedOut());
         QVERIFY(service().server.requests().isEmpty());
     }
 
     void theStandInServesTheSchemaAndTheContacts()
     {
-        const auto book = test::waitFor(api().contacts());
+        const auto book = test::waitFor(contactsClient().contacts());
 
         QVERIFY(book.ok());
         QCOMPARE(book->types.size(), 2);

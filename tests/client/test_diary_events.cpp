@@ -1,5 +1,7 @@
 #include "signed_in_service.h"
 
+#include "client/diary_client.h"
+
 #include "fake_diary_service.h"
 
 #include <QJsonArray>
@@ -11,7 +13,7 @@
 
 using namespace wexa;
 using namespace wexa::fake;
-using Failure = WexaAPI::Failure;
+using Failure = DiaryClient::Failure;
 using Moment = DiaryEvent::Moment;
 
 class TestDiaryEvents : public QObject {
@@ -26,8 +28,9 @@ class TestDiaryEvents : public QObject {
     {
         service().server.script(
             "GET", QStringLiteral("/api/calendar"), FakeReply::text(200, body, "application/json"));
-        const auto events = test::waitFor(
-            service().api().events(QDateTime::currentDateTime(), QDateTime::currentDateTime()));
+        const auto events
+            = test::waitFor(DiaryClient(service().session)
+                                .events(QDateTime::currentDateTime(), QDateTime::currentDateTime()));
         if (!events)
             qFatal("events failed: %s", qPrintable(events.error().text()));
         QStringList ids;
@@ -132,8 +135,9 @@ private Q_SLOTS:
                 "{\"id\":\"b\",\"title\":\"B\",\"start\":\"s\",\"end\":\"e\",\"location\":\"Room "
                 "4\",\"conferenceUrl\":\"https://m.test/x\",\"attendees\":5,\"extra\":1}]}",
                 "application/json"));
-        const auto events = test::waitFor(
-            service().api().events(QDateTime::currentDateTime(), QDateTime::currentDateTime()));
+        const auto events
+            = test::waitFor(DiaryClient(service().session)
+                                .events(QDateTime::currentDateTime(), QDateTime::currentDateTime()));
         QVERIFY(events.ok());
         QCOMPARE(events->size(), 2);
         QCOMPARE(events->at(0),
@@ -148,7 +152,7 @@ private Q_SLOTS:
         service().server.script("GET", QStringLiteral("/api/calendar"), FakeReply::text(200, "{}"));
         const QDateTime from(QDate(2025, 3, 10), QTime(0, 0), Qt::OffsetFromUTC, 2 * 3600);
         const QDateTime to(QDate(2025, 3, 16), QTime(23, 59, 59, 999), QTimeZone("America/New_York"));
-        QVERIFY(test::waitFor(service().api().events(from, to)).ok());
+        QVERIFY(test::waitFor(DiaryClient(service().session).events(from, to)).ok());
         const FakeRequest request = service().serviceRequests().value(0);
         QCOMPARE(request.queryValue(QStringLiteral("from")), QStringLiteral("2025-03-09T22:00:00Z"));
         QCOMPARE(request.queryValue(QStringLiteral("to")), QStringLiteral("2025-03-17T03:59:59Z"));
@@ -158,9 +162,9 @@ private Q_SLOTS:
     {
         service().server.script(
             "GET", QStringLiteral("/api/calendar"), FakeReply::text(401, R"({"events":[]})"));
-        QCOMPARE(
-            test::waitFor(service().api().events(QDateTime::currentDateTime(), QDateTime::currentDateTime()))
-                .error(),
+        QCOMPARE(test::waitFor(DiaryClient(service().session)
+                                   .events(QDateTime::currentDateTime(), QDateTime::currentDateTime()))
+                     .error(),
             Failure::signedOut());
     }
 
@@ -169,8 +173,8 @@ private Q_SLOTS:
         m_standIn->seedDemo();
         const QDate today = QDate::currentDate();
         const QDate monday = today.addDays(1 - today.dayOfWeek());
-        const auto week
-            = test::waitFor(service().api().events(monday.startOfDay(), monday.addDays(7).startOfDay()));
+        const auto week = test::waitFor(
+            DiaryClient(service().session).events(monday.startOfDay(), monday.addDays(7).startOfDay()));
         QVERIFY(week.ok());
         QVERIFY(week->size() >= 7);
         int allDay = 0;
@@ -186,8 +190,8 @@ private Q_SLOTS:
         // Thursday alone: the conference that spans it and the release that
         // runs into Friday, nothing of Wednesday.
         const QDate thursday = monday.addDays(3);
-        const auto one
-            = test::waitFor(service().api().events(thursday.startOfDay(), thursday.addDays(1).startOfDay()));
+        const auto one = test::waitFor(
+            DiaryClient(service().session).events(thursday.startOfDay(), thursday.addDays(1).startOfDay()));
         QStringList ids;
         for (const DiaryEvent& event : one.value())
             ids << event.id;

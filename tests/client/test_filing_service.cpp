@@ -1,6 +1,8 @@
 #include "operation_outcome.h"
 #include "signed_in_service.h"
 
+#include "client/filing_client.h"
+
 #include "fake_filing_service.h"
 
 #include <QDir>
@@ -14,9 +16,11 @@
 
 using namespace wexa;
 using namespace wexa::fake;
-using Failure = WexaAPI::Failure;
-using test::Operation;
+using Failure = FilingClient::Failure;
+using Operation = test::OperationOn<FilingClient>;
 using QueryItems = QList<QPair<QString, QString>>;
+
+Q_DECLARE_METATYPE(Operation)
 
 namespace {
 
@@ -56,7 +60,7 @@ class TestFilingService : public QObject {
     QByteArray m_savedCache;
 
     test::SignedInService& service() { return *m_service; }
-    WexaAPI api() { return service().api(); }
+    FilingClient filing() { return FilingClient(service().session); }
     QString filingFolder() const { return m_runtime->filePath(QStringLiteral("WexaFiling")); }
     void serveDocument(const QByteArray& bytes, int status = 200)
     {
@@ -123,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QList<WexaFolder>, expected);
         service().answer("GET", QStringLiteral("/api/filing/folders"), body);
 
-        const auto folders = test::waitFor(api().folders());
+        const auto folders = test::waitFor(filing().folders());
 
         QVERIFY(folders.ok());
         QVERIFY(folders.value() == expected);
@@ -176,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QList<WexaFiledFile>, expected);
         service().answer("GET", QStringLiteral("/api/filing/files"), body);
 
-        const auto files = test::waitFor(api().files(QStringLiteral("f2"), false));
+        const auto files = test::waitFor(filing().files(QStringLiteral("f2"), false));
 
         QVERIFY(files.ok());
         QVERIFY(files.value() == expected);
@@ -198,7 +202,7 @@ private Q_SLOTS:
         QFETCH(QueryItems, query);
         service().answer("GET", QStringLiteral("/api/filing/files"), R"({"files":[]})");
 
-        QVERIFY(test::waitFor(api().files(QStringLiteral("f 1&2"), superseded)).ok());
+        QVERIFY(test::waitFor(filing().files(QStringLiteral("f 1&2"), superseded)).ok());
 
         auto sent = service().serviceRequests().value(0).query;
         std::sort(sent.begin(), sent.end());
@@ -213,18 +217,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
 
         const QString folders = QStringLiteral("/api/filing/folders");
-        QTest::newRow("a folder at the top") << Operation([](WexaAPI api) {
-            return test::failureOf(api.newFolder(QStringLiteral("Tax"), std::nullopt));
+        QTest::newRow("a folder at the top") << Operation([](FilingClient filing) {
+            return test::failureOf(filing.newFolder(QStringLiteral("Tax"), std::nullopt));
         }) << folders << test::compact({ { "name", "Tax" } });
-        QTest::newRow("an empty parent is sent") << Operation([](WexaAPI api) {
-            return test::failureOf(api.newFolder(QStringLiteral("Tax"), QString()));
+        QTest::newRow("an empty parent is sent") << Operation([](FilingClient filing) {
+            return test::failureOf(filing.newFolder(QStringLiteral("Tax"), QString()));
         }) << folders << test::compact({ { "name", "Tax" }, { "parentId", "" } });
-        QTest::newRow("a folder inside another") << Operation([](WexaAPI api) {
-            return test::failureOf(api.newFolder(QStringLiteral("2025"), QStringLiteral("f9")));
+        QTest::newRow("a folder inside another") << Operation([](FilingClient filing) {
+            return test::failureOf(filing.newFolder(QStringLiteral("2025"), QStringLiteral("f9")));
         }) << folders << test::compact({ { "name", "2025" }, { "parentId", "f9" } });
         QTest::newRow("an email's attachment")
-            << Operation([](WexaAPI api) {
-                   return test::failureOf(api.fileAttachment(
+            << Operation([](FilingClient filing) {
+                   return test::failureOf(filing.fileAttachment(
                        QStringLiteral("em-3"), QStringLiteral("Lease.pdf"), QStringLiteral("f2")));
                })
             << QStringLiteral("/api/filing/files")
@@ -239,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         service().answer("POST", path, "");
 
-        QCOMPARE(operation(api()), std::nullopt);
+        QCOMPARE(operation(filing()), std::nullopt);
 
         const FakeRequest request = service().serviceRequests().value(0);
         QCOMPARE(request.method, QByteArray("POST"));
@@ -255,14 +259,15 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<Failure>("expected");
 
-        const Operation folders = [](WexaAPI api) { return test::failureOf(api.folders()); };
+        const Operation folders = [](FilingClient filing) { return test::failureOf(filing.folders()); };
         const Operation files
-            = [](WexaAPI api) { return test::failureOf(api.files(QStringLiteral("f1"), true)); };
-        const Operation newFolder
-            = [](WexaAPI api) { return test::failureOf(api.newFolder(QStringLiteral("x"), std::nullopt)); };
-        const Operation file = [](WexaAPI api) {
+            = [](FilingClient filing) { return test::failureOf(filing.files(QStringLiteral("f1"), true)); };
+        const Operation newFolder = [](FilingClient filing) {
+            return test::failureOf(filing.newFolder(QStringLiteral("x"), std::nullopt));
+        };
+        const Operation file = [](FilingClient filing) {
             return test::failureOf(
-                api.fileAttachment(QStringLiteral("e"), QStringLiteral("n"), QStringLiteral("f")));
+                filing.fileAttachment(QStringLiteral("e"), QStringLiteral("n"), QStringLiteral("f")));
         };
         const QString foldersPath = QStringLiteral("/api/filing/folders");
         const QString filesPath = QStringLiteral("/api/filing/files");
@@ -320,7 +325,7 @@ private Q_SLOTS:
         const QByteArray bytes("%PDF-1.4 lease");
         serveDocument(bytes);
 
-        const auto url = test::waitFor(api().download(QStringLiteral("doc-1"), name));
+        const auto url = test::waitFor(filing().download(QStringLiteral("doc-1"), name));
 
         QVERIFY2(url.ok(), url.ok() ? "" : qPrintable(url.error().text()));
         const QString path = filingFolder() + QLatin1Char('/') + written;
@@ -338,7 +343,7 @@ private Q_SLOTS:
     {
         serveDocument("x");
 
-        QVERIFY(test::waitFor(api().download(QStringLiteral("doc 1&2+3"), QStringLiteral("a.pdf"))).ok());
+        QVERIFY(test::waitFor(filing().download(QStringLiteral("doc 1&2+3"), QStringLiteral("a.pdf"))).ok());
 
         const FakeRequest request = service().serviceRequests().value(0);
         QCOMPARE(request.method, QByteArray("GET"));
@@ -368,7 +373,7 @@ private Q_SLOTS:
         QFETCH(Failure, expected);
         service().server.script("GET", kDownloadPath, reply);
 
-        const auto url = test::waitFor(api().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
+        const auto url = test::waitFor(filing().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
 
         QCOMPARE(url.error(), expected);
         QVERIFY(!QFile::exists(filingFolder() + QStringLiteral("/a.pdf")));
@@ -377,7 +382,7 @@ private Q_SLOTS:
     void aDownloadWithoutATokenSendsNothing()
     {
         service().keychain.remove(Session::kRefreshAccount);
-        QCOMPARE(test::waitFor(api().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf"))).error(),
+        QCOMPARE(test::waitFor(filing().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf"))).error(),
             Failure::signedOut());
         QVERIFY(service().server.requests().isEmpty());
     }
@@ -385,9 +390,10 @@ private Q_SLOTS:
     void aLaterDownloadReplacesTheFile()
     {
         serveDocument("first");
-        const auto first = test::waitFor(api().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
+        const auto first = test::waitFor(filing().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
         serveDocument("");
-        const auto second = test::waitFor(api().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
+        const auto second
+            = test::waitFor(filing().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
 
         QVERIFY(first.ok() && second.ok());
         QCOMPARE(second.value(), first.value());
@@ -412,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(victim, filingFolder() + QStringLiteral("/a.pdf")));
         serveDocument("downloaded");
 
-        const auto url = test::waitFor(api().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
+        const auto url = test::waitFor(filing().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
 
         QVERIFY2(url.ok(), url.ok() ? "" : qPrintable(url.error().text()));
         QVERIFY(!QFileInfo(url->toLocalFile()).isSymLink());
@@ -428,7 +434,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(elsewhere.path(), filingFolder()));
         serveDocument("downloaded");
 
-        const auto url = test::waitFor(api().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
+        const auto url = test::waitFor(filing().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
 
         QVERIFY(!url.ok());
         QCOMPARE(url.error().kind(), Failure::Kind::System);
@@ -443,7 +449,7 @@ private Q_SLOTS:
                 | QFileDevice::ExeOther));
         serveDocument("x");
 
-        QVERIFY(test::waitFor(api().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf"))).ok());
+        QVERIFY(test::waitFor(filing().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf"))).ok());
 
         QCOMPARE(modeOf(filingFolder()), 0700);
     }
@@ -455,7 +461,7 @@ private Q_SLOTS:
         qunsetenv("XDG_RUNTIME_DIR");
         serveDocument("cached");
 
-        const auto url = test::waitFor(api().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
+        const auto url = test::waitFor(filing().download(QStringLiteral("doc-1"), QStringLiteral("a.pdf")));
 
         qputenv("XDG_CACHE_HOME", m_savedCache);
         QVERIFY2(url.ok(), url.ok() ? "" : qPrintable(url.error().text()));
@@ -467,49 +473,50 @@ private Q_SLOTS:
 
     void theStandInKeepsWhatTheClientChanges()
     {
-        const auto folders = test::waitFor(api().folders());
+        const auto folders = test::waitFor(filing().folders());
         QVERIFY(folders.ok());
         QCOMPARE(folders->size(), 6);
         const WexaFolder home = folders->at(0);
         const WexaFolder lease = folders->at(1);
         QCOMPARE(lease.parentId, std::optional(home.id));
 
-        const auto current = test::waitFor(api().files(lease.id, false));
-        const auto all = test::waitFor(api().files(lease.id, true));
+        const auto current = test::waitFor(filing().files(lease.id, false));
+        const auto all = test::waitFor(filing().files(lease.id, true));
         QVERIFY(current.ok() && all.ok());
         QCOMPARE(current->size(), 1);
         QCOMPARE(all->size(), 2);
         QCOMPARE(current->first().version, std::optional(2));
         QVERIFY(current->first().extracted && current->first().extracted->fields);
 
-        const auto opened = test::waitFor(api().download(current->first().id, current->first().name));
+        const auto opened = test::waitFor(filing().download(current->first().id, current->first().name));
         QVERIFY(opened.ok());
         QVERIFY(contents(opened->toLocalFile()).startsWith("%PDF-"));
 
-        QCOMPARE(test::failureOf(api().newFolder(QStringLiteral("Receipts"), home.id)), std::nullopt);
-        QCOMPARE(test::failureOf(api().newFolder(QStringLiteral("Lost"), QStringLiteral("no-such-folder"))),
+        QCOMPARE(test::failureOf(filing().newFolder(QStringLiteral("Receipts"), home.id)), std::nullopt);
+        QCOMPARE(
+            test::failureOf(filing().newFolder(QStringLiteral("Lost"), QStringLiteral("no-such-folder"))),
             std::optional(Failure::server(QStringLiteral("That folder is gone."))));
-        const auto after = test::waitFor(api().folders());
+        const auto after = test::waitFor(filing().folders());
         QCOMPARE(after->size(), 7);
         QCOMPARE(after->last().name, QStringLiteral("Receipts"));
         QCOMPARE(after->last().parentId, std::optional(home.id));
 
         // Filing the renewed lease again makes it the third version.
-        QCOMPARE(test::failureOf(api().fileAttachment(
+        QCOMPARE(test::failureOf(filing().fileAttachment(
                      QStringLiteral("em-3"), QStringLiteral("Lease agreement.pdf"), lease.id)),
             std::nullopt);
         QCOMPARE(test::failureOf(
-                     api().fileAttachment(QStringLiteral("em-3"), QStringLiteral("Nope.pdf"), lease.id)),
+                     filing().fileAttachment(QStringLiteral("em-3"), QStringLiteral("Nope.pdf"), lease.id)),
             std::optional(Failure::server(QStringLiteral("That attachment is gone."))));
-        const auto filed = test::waitFor(api().files(lease.id, false));
+        const auto filed = test::waitFor(filing().files(lease.id, false));
         QCOMPARE(filed->size(), 1);
         QCOMPARE(filed->first().version, std::optional(3));
         QCOMPARE(filed->first().subject, std::optional(QStringLiteral("Signed lease renewal")));
-        QCOMPARE(test::waitFor(api().files(lease.id, true))->size(), 3);
-        const auto fetched = test::waitFor(api().download(filed->first().id, filed->first().name));
+        QCOMPARE(test::waitFor(filing().files(lease.id, true))->size(), 3);
+        const auto fetched = test::waitFor(filing().download(filed->first().id, filed->first().name));
         QCOMPARE(contents(fetched->toLocalFile()), QByteArray("%PDF-renewed"));
         QCOMPARE(
-            test::waitFor(api().download(QStringLiteral("no-such-document"), QStringLiteral("x"))).error(),
+            test::waitFor(filing().download(QStringLiteral("no-such-document"), QStringLiteral("x"))).error(),
             Failure::server(kDocumentFailed));
     }
 };

@@ -1,5 +1,7 @@
 #include "signed_in_service.h"
 
+#include "client/inbound_client.h"
+
 #include "fake_inbound_service.h"
 
 #include <QJsonArray>
@@ -8,7 +10,7 @@
 using namespace wexa;
 using namespace wexa::fake;
 using namespace std::chrono_literals;
-using Failure = WexaAPI::Failure;
+using Failure = InboundClient::Failure;
 
 namespace {
 
@@ -25,7 +27,7 @@ class TestInboundAddress : public QObject {
     std::unique_ptr<FakeInboundService> m_standIn;
 
     test::SignedInService& service() { return *m_service; }
-    WexaAPI api() { return service().api(); }
+    InboundClient inbound() { return InboundClient(service().session); }
 
     void script(const QByteArray& method, const QString& path, const QByteArray& body, int status = 200)
     {
@@ -75,7 +77,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(std::optional<InboundAddress>, expected);
         script("GET", QStringLiteral("/api/inbound/address"), body);
-        const auto address = test::waitFor(api().inboundAddress());
+        const auto address = test::waitFor(inbound().inboundAddress());
         QVERIFY(address.ok());
         QVERIFY(address.value() == expected);
     }
@@ -84,7 +86,7 @@ private Q_SLOTS:
     {
         const auto check = [&](const QByteArray& body) {
             script("GET", QStringLiteral("/api/inbound/address"), body);
-            return test::waitFor(api().checkWexaAddress(QStringLiteral("ada"))).value();
+            return test::waitFor(inbound().checkWexaAddress(QStringLiteral("ada"))).value();
         };
         QCOMPARE(check(R"({"available":"yes"})"), std::optional(AddressCheck {}));
         QCOMPARE(check("{}"), std::optional(AddressCheck {}));
@@ -93,15 +95,15 @@ private Q_SLOTS:
             std::optional(AddressCheck { true, {}, QStringLiteral("ada@i.test") }));
 
         script("POST", QStringLiteral("/api/inbound/address"), R"({"ok":true})");
-        QCOMPARE(test::waitFor(api().claimWexaAddress(QStringLiteral("ada"))).value(),
+        QCOMPARE(test::waitFor(inbound().claimWexaAddress(QStringLiteral("ada"))).value(),
             std::optional(AddressClaim { true, {}, {} }));
         script("POST", QStringLiteral("/api/inbound/handshake"), R"({"ok":false,"reason":"No."})");
-        QCOMPARE(test::waitFor(api().expectFrom(QStringLiteral("ada@example.com"))).value(),
+        QCOMPARE(test::waitFor(inbound().expectFrom(QStringLiteral("ada@example.com"))).value(),
             std::optional(ExpectFrom { false, QStringLiteral("No.") }));
 
         const auto handshake = [&](const QByteArray& body) {
             script("GET", QStringLiteral("/api/inbound/handshake"), body);
-            return test::waitFor(api().inboundHandshake()).value();
+            return test::waitFor(inbound().inboundHandshake()).value();
         };
         QCOMPARE(handshake(R"({"found":true})"), std::optional(InboundHandshake { true, {} }));
         QCOMPARE(handshake(R"({"found":1})"), std::optional(InboundHandshake {}));
@@ -131,7 +133,7 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         script("POST", QStringLiteral("/api/connections/imap"), {}, 204);
         QVERIFY(test::waitFor(
-            api().connectMailbox(QStringLiteral("ada@mail.test"), QStringLiteral("abcd efgh"), host))
+            inbound().connectMailbox(QStringLiteral("ada@mail.test"), QStringLiteral("abcd efgh"), host))
                     .ok());
         const QJsonObject body = service().serviceRequests().value(0).json();
         QCOMPARE(body.keys(), keys);
@@ -163,8 +165,8 @@ private Q_SLOTS:
         script("POST", QStringLiteral("/api/connections/imap"), body, status);
         g_logLines.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepLogLine);
-        const auto result = test::waitFor(
-            api().connectMailbox(QStringLiteral("ada@mail.test"), QStringLiteral("s3cr3t-pw!"), QString()));
+        const auto result = test::waitFor(inbound().connectMailbox(
+            QStringLiteral("ada@mail.test"), QStringLiteral("s3cr3t-pw!"), QString()));
         qInstallMessageHandler(previous);
         QCOMPARE(result.error(), expected);
         for (const QString& line : std::as_const(g_logLines))
@@ -177,41 +179,44 @@ private Q_SLOTS:
             script(method, QStringLiteral("/api/inbound/address"), R"({"error":"x"})", 403);
             script(method, QStringLiteral("/api/inbound/handshake"), R"({"error":"x"})", 403);
         }
-        QCOMPARE(test::waitFor(api().inboundAddress()).error(), Failure::signedOut());
-        QCOMPARE(test::waitFor(api().checkWexaAddress(QStringLiteral("a"))).error(), Failure::signedOut());
-        QCOMPARE(test::waitFor(api().claimWexaAddress(QStringLiteral("a"))).error(), Failure::signedOut());
-        QCOMPARE(test::waitFor(api().expectFrom(QStringLiteral("a@b.c"))).error(), Failure::signedOut());
-        QCOMPARE(test::waitFor(api().inboundHandshake()).error(), Failure::signedOut());
+        QCOMPARE(test::waitFor(inbound().inboundAddress()).error(), Failure::signedOut());
+        QCOMPARE(
+            test::waitFor(inbound().checkWexaAddress(QStringLiteral("a"))).error(), Failure::signedOut());
+        QCOMPARE(
+            test::waitFor(inbound().claimWexaAddress(QStringLiteral("a"))).error(), Failure::signedOut());
+        QCOMPARE(test::waitFor(inbound().expectFrom(QStringLiteral("a@b.c"))).error(), Failure::signedOut());
+        QCOMPARE(test::waitFor(inbound().inboundHandshake()).error(), Failure::signedOut());
     }
 
     void theStandInRunsTheWholeSetup()
     {
         m_standIn->setArrivalDelay(0ms);
-        QVERIFY(!test::waitFor(api().inboundAddress()).value()->address);
+        QVERIFY(!test::waitFor(inbound().inboundAddress()).value()->address);
 
-        QCOMPARE(test::waitFor(api().checkWexaAddress(QStringLiteral("info"))).value()->available, false);
-        const auto refused = test::waitFor(api().claimWexaAddress(QStringLiteral("info")));
+        QCOMPARE(test::waitFor(inbound().checkWexaAddress(QStringLiteral("info"))).value()->available, false);
+        const auto refused = test::waitFor(inbound().claimWexaAddress(QStringLiteral("info")));
         QVERIFY(!refused.value()->ok && refused.value()->reason);
-        const auto claimed = test::waitFor(api().claimWexaAddress(QStringLiteral("ada.l")));
+        const auto claimed = test::waitFor(inbound().claimWexaAddress(QStringLiteral("ada.l")));
         QCOMPARE(claimed.value()->address, std::optional(QStringLiteral("ada.l@in.wexa.test")));
 
-        const auto address = test::waitFor(api().inboundAddress());
+        const auto address = test::waitFor(inbound().inboundAddress());
         QCOMPARE(address.value()->address, std::optional(QStringLiteral("ada.l@in.wexa.test")));
         QVERIFY(address.value()->guide && !address.value()->guide->steps.isEmpty());
         QVERIFY(!address.value()->ready);
 
-        QCOMPARE(test::waitFor(api().inboundHandshake()).value()->found, false);
-        QCOMPARE(test::waitFor(api().expectFrom(QStringLiteral("not an address"))).value()->ok, false);
-        QCOMPARE(test::waitFor(api().expectFrom(QStringLiteral("ada@mail.test"))).value()->ok, true);
-        QCOMPARE(test::waitFor(api().inboundHandshake()).value(),
+        QCOMPARE(test::waitFor(inbound().inboundHandshake()).value()->found, false);
+        QCOMPARE(test::waitFor(inbound().expectFrom(QStringLiteral("not an address"))).value()->ok, false);
+        QCOMPARE(test::waitFor(inbound().expectFrom(QStringLiteral("ada@mail.test"))).value()->ok, true);
+        QCOMPARE(test::waitFor(inbound().inboundHandshake()).value(),
             std::optional(InboundHandshake { true, QStringLiteral("ada@mail.test") }));
-        QVERIFY(test::waitFor(api().inboundAddress()).value()->ready);
+        QVERIFY(test::waitFor(inbound().inboundAddress()).value()->ready);
 
-        QCOMPARE(test::waitFor(api().connectMailbox(QStringLiteral("ada@mail.test"), QString(), QString()))
-                     .error(),
+        QCOMPARE(
+            test::waitFor(inbound().connectMailbox(QStringLiteral("ada@mail.test"), QString(), QString()))
+                .error(),
             Failure::server(QStringLiteral("Enter your email address and an app password.")));
         QVERIFY(test::waitFor(
-            api().connectMailbox(QStringLiteral("ada@mail.test"), QStringLiteral("pw"), QString()))
+            inbound().connectMailbox(QStringLiteral("ada@mail.test"), QStringLiteral("pw"), QString()))
                     .ok());
         QCOMPARE(m_standIn->mailbox()->host, QStringLiteral("imap.mail.test"));
     }

@@ -1,6 +1,8 @@
 #include "operation_outcome.h"
 #include "signed_in_service.h"
 
+#include "client/lists_client.h"
+
 #include "client/wexa_money.h"
 #include "fake_lists_service.h"
 
@@ -11,8 +13,10 @@
 
 using namespace wexa;
 using namespace wexa::fake;
-using Failure = WexaAPI::Failure;
-using test::Operation;
+using Failure = ListsClient::Failure;
+using Operation = test::OperationOn<ListsClient>;
+
+Q_DECLARE_METATYPE(Operation)
 
 namespace {
 
@@ -42,7 +46,7 @@ class TestListsService : public QObject {
     std::unique_ptr<FakeListsService> m_lists;
 
     test::SignedInService& service() { return *m_service; }
-    WexaAPI api() { return service().api(); }
+    ListsClient listsClient() { return ListsClient(service().session); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -92,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QList<WexaItem>, items);
         service().answer("GET", QStringLiteral("/api/lists"), body);
 
-        const auto result = test::waitFor(api().lists());
+        const auto result = test::waitFor(listsClient().lists());
 
         QVERIFY(result.ok());
         QVERIFY(result->lists == lists);
@@ -108,8 +112,9 @@ private Q_SLOTS:
 
         const QString item = QStringLiteral("/api/lists/item");
         const auto add = [](std::optional<QString> amount) {
-            return Operation([amount](WexaAPI api) {
-                return test::failureOf(api.addItem(QStringLiteral("l2"), QStringLiteral(" Rates "), amount));
+            return Operation([amount](ListsClient lists) {
+                return test::failureOf(
+                    lists.addItem(QStringLiteral("l2"), QStringLiteral(" Rates "), amount));
             });
         };
         QTest::newRow("an item without an amount")
@@ -124,18 +129,18 @@ private Q_SLOTS:
         QTest::newRow("an amount") << add(QStringLiteral("R1 850,00")) << QByteArray("POST") << item
                                    << test::compact({ { "listId", "l2" }, { "title", " Rates " },
                                           { "amount", "R1 850,00" } });
-        QTest::newRow("ticking off sends a JSON true")
-            << Operation([](WexaAPI api) { return test::failureOf(api.completeItem(QStringLiteral("i1"))); })
-            << QByteArray("PATCH") << item << QByteArray(R"({"done":true,"id":"i1"})");
-        QTest::newRow("reordering items") << Operation([](WexaAPI api) {
-            return test::failureOf(api.reorderItems({ QStringLiteral("i3"), QStringLiteral("i1") }));
+        QTest::newRow("ticking off sends a JSON true") << Operation([](ListsClient lists) {
+            return test::failureOf(lists.completeItem(QStringLiteral("i1")));
+        }) << QByteArray("PATCH") << item << QByteArray(R"({"done":true,"id":"i1"})");
+        QTest::newRow("reordering items") << Operation([](ListsClient lists) {
+            return test::failureOf(lists.reorderItems({ QStringLiteral("i3"), QStringLiteral("i1") }));
         }) << QByteArray("POST") << QStringLiteral("/api/lists/item/reorder")
                                           << QByteArray(R"({"order":["i3","i1"]})");
         QTest::newRow("reordering no lists")
-            << Operation([](WexaAPI api) { return test::failureOf(api.reorderLists({})); })
+            << Operation([](ListsClient lists) { return test::failureOf(lists.reorderLists({})); })
             << QByteArray("POST") << QStringLiteral("/api/lists/reorder") << QByteArray(R"({"order":[]})");
-        QTest::newRow("a new list") << Operation([](WexaAPI api) {
-            return test::failureOf(api.newList(QStringLiteral("Holiday")));
+        QTest::newRow("a new list") << Operation([](ListsClient lists) {
+            return test::failureOf(lists.newList(QStringLiteral("Holiday")));
         }) << QByteArray("POST") << QStringLiteral("/api/lists")
                                     << QByteArray(R"({"name":"Holiday"})");
     }
@@ -168,7 +173,8 @@ private Q_SLOTS:
         QFETCH(std::optional<WexaItem>, expected);
         service().answer("POST", QStringLiteral("/api/lists/item"), body, 201);
 
-        const auto result = test::waitFor(api().addItem(QStringLiteral("l2"), QStringLiteral("Rates"), {}));
+        const auto result
+            = test::waitFor(listsClient().addItem(QStringLiteral("l2"), QStringLiteral("Rates"), {}));
 
         QVERIFY(result.ok());
         QVERIFY(result.value() == expected);
@@ -182,18 +188,18 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<Failure>("expected");
 
-        const Operation lists = [](WexaAPI api) { return test::failureOf(api.lists()); };
-        const Operation add = [](WexaAPI api) {
-            return test::failureOf(api.addItem(QStringLiteral("l1"), QStringLiteral("t"), {}));
+        const Operation lists = [](ListsClient lists) { return test::failureOf(lists.lists()); };
+        const Operation add = [](ListsClient lists) {
+            return test::failureOf(lists.addItem(QStringLiteral("l1"), QStringLiteral("t"), {}));
         };
         const Operation complete
-            = [](WexaAPI api) { return test::failureOf(api.completeItem(QStringLiteral("i1"))); };
+            = [](ListsClient lists) { return test::failureOf(lists.completeItem(QStringLiteral("i1"))); };
         const Operation items
-            = [](WexaAPI api) { return test::failureOf(api.reorderItems({ QStringLiteral("i1") })); };
+            = [](ListsClient lists) { return test::failureOf(lists.reorderItems({ QStringLiteral("i1") })); };
         const Operation order
-            = [](WexaAPI api) { return test::failureOf(api.reorderLists({ QStringLiteral("l1") })); };
+            = [](ListsClient lists) { return test::failureOf(lists.reorderLists({ QStringLiteral("l1") })); };
         const Operation newList
-            = [](WexaAPI api) { return test::failureOf(api.newList(QStringLiteral("x"))); };
+            = [](ListsClient lists) { return test::failureOf(lists.newList(QStringLiteral("x"))); };
         const QString listsPath = QStringLiteral("/api/lists");
         const QString itemPath = QStringLiteral("/api/lists/item");
 
@@ -293,7 +299,7 @@ private Q_SLOTS:
     void theStandInKeepsWhatTheClientChanges()
     {
         const auto everything = [&] {
-            const auto result = test::waitFor(api().lists());
+            const auto result = test::waitFor(listsClient().lists());
             if (!result)
                 qFatal("lists failed: %s", qPrintable(result.error().text()));
             return result.value();
@@ -306,17 +312,17 @@ private Q_SLOTS:
         const WexaList groceries = first.lists[2];
         QCOMPARE(bills.kind, QStringLiteral("bills"));
 
-        const auto bill
-            = test::waitFor(api().addItem(bills.id, QStringLiteral("Water"), QStringLiteral("420.10")));
+        const auto bill = test::waitFor(
+            listsClient().addItem(bills.id, QStringLiteral("Water"), QStringLiteral("420.10")));
         QVERIFY(bill.ok() && bill->has_value());
         QCOMPARE((*bill)->type, QStringLiteral("bill"));
         QCOMPARE((*bill)->amount, std::optional(QStringLiteral("420.10")));
         QCOMPARE(everything().items.last(), **bill);
-        QCOMPARE(
-            test::waitFor(api().addItem(QStringLiteral("no-such-list"), QStringLiteral("x"), {})).error(),
+        QCOMPARE(test::waitFor(listsClient().addItem(QStringLiteral("no-such-list"), QStringLiteral("x"), {}))
+                     .error(),
             Failure::server(QStringLiteral("That list is gone.")));
 
-        QCOMPARE(test::failureOf(api().completeItem(first.items[0].id)), std::nullopt);
+        QCOMPARE(test::failureOf(listsClient().completeItem(first.items[0].id)), std::nullopt);
         QVERIFY(everything().items[0].done);
 
         // The two groceries swap places; nothing else moves.
@@ -325,19 +331,20 @@ private Q_SLOTS:
             if (item.listId == groceries.id)
                 groceryIds.prepend(item.id);
         }
-        QCOMPARE(test::failureOf(api().reorderItems(groceryIds)), std::nullopt);
+        QCOMPARE(test::failureOf(listsClient().reorderItems(groceryIds)), std::nullopt);
         const auto reordered = everything().items;
         QCOMPARE(reordered[6].id, groceryIds[0]);
         QCOMPARE(reordered[7].id, groceryIds[1]);
         QCOMPARE(reordered[0].id, first.items[0].id);
 
-        QCOMPARE(test::failureOf(api().newList(QStringLiteral("Holiday"))), std::nullopt);
+        QCOMPARE(test::failureOf(listsClient().newList(QStringLiteral("Holiday"))), std::nullopt);
         const auto withNew = everything().lists;
         QCOMPARE(withNew.size(), 4);
         QCOMPARE(withNew.last().name, QStringLiteral("Holiday"));
         QVERIFY(!withNew.last().system);
 
-        QCOMPARE(test::failureOf(api().reorderLists({ withNew.last().id, groceries.id })), std::nullopt);
+        QCOMPARE(
+            test::failureOf(listsClient().reorderLists({ withNew.last().id, groceries.id })), std::nullopt);
         QStringList names;
         for (const WexaList& list : everything().lists)
             names.append(list.name);

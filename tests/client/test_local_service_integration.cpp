@@ -1,10 +1,10 @@
 // The client against wexa-local-service running as its own process, the way
 // scripts/run uses it: sign up, sign in, then ask with a fresh token.
 
+#include "client/ask_client.h"
 #include "client/identity_config.h"
 #include "client/memory_keychain.h"
 #include "client/session.h"
-#include "client/wexa_api.h"
 #include "wait_for.h"
 
 #include <QProcess>
@@ -37,7 +37,7 @@ private Q_SLOTS:
         const QString portFile = m_dir.filePath(QStringLiteral("port"));
         m_service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_service.start(QStringLiteral(WEXA_LOCAL_SERVICE_PATH),
-                        { QStringLiteral("--api-key"), kApiKey, QStringLiteral("--port-file"), portFile });
+            { QStringLiteral("--api-key"), kApiKey, QStringLiteral("--port-file"), portFile });
         QVERIFY(m_service.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 10'000);
         QFile file(portFile);
@@ -66,18 +66,19 @@ private Q_SLOTS:
         MemoryKeychain keychain;
         Session session(keychain, identity());
         QVERIFY(!test::waitFor(session.signIn(email, QStringLiteral("wrong-pass"), false)));
-        QCOMPARE(session.problem(), std::optional(QStringLiteral("That email and password don't match an account.")));
+        QCOMPARE(session.problem(),
+            std::optional(QStringLiteral("That email and password don't match an account.")));
         QVERIFY(test::waitFor(session.signIn(email, password, false)));
         QCOMPARE(session.email(), std::optional(email));
 
         const auto answer = test::waitFor(
-            WexaAPI(session).ask(QStringLiteral("Where is the lease?"), {}, std::nullopt, std::nullopt));
+            AskClient(session).ask(QStringLiteral("Where is the lease?"), {}, std::nullopt, std::nullopt));
         QVERIFY2(answer.ok(), answer.ok() ? "" : qPrintable(answer.error().text()));
         QVERIFY(answer->answer.contains(QStringLiteral("Where is the lease?")));
         QVERIFY(answer->links.has_value() && !answer->links->isEmpty());
 
         const auto withScreen = test::waitFor(
-            WexaAPI(session).ask(QStringLiteral("And this?"), {}, QByteArray("\x89PNG"), std::nullopt));
+            AskClient(session).ask(QStringLiteral("And this?"), {}, QByteArray("\x89PNG"), std::nullopt));
         QVERIFY(withScreen.ok());
         QVERIFY(withScreen->answer.contains(QStringLiteral("see your screen")));
     }
@@ -90,9 +91,10 @@ private Q_SLOTS:
         Session session(keychain, identity());
         QCoro::waitFor(session.restore());
 
-        const auto answer = test::waitFor(WexaAPI(session).ask(QStringLiteral("q"), {}, std::nullopt, std::nullopt));
-        QCOMPARE(answer.error(), WexaAPI::Failure::signedOut());
-        QCOMPARE(session.email(), std::nullopt);  // the refused session is gone
+        const auto answer
+            = test::waitFor(AskClient(session).ask(QStringLiteral("q"), {}, std::nullopt, std::nullopt));
+        QCOMPARE(answer.error(), AskClient::Failure::signedOut());
+        QCOMPARE(session.email(), std::nullopt); // the refused session is gone
     }
 };
 

@@ -1,6 +1,8 @@
 #include "operation_outcome.h"
 #include "signed_in_service.h"
 
+#include "client/mail_client.h"
+
 #include "fake_mail_service.h"
 
 #include <QJsonArray>
@@ -9,8 +11,10 @@
 
 using namespace wexa;
 using namespace wexa::fake;
-using Failure = WexaAPI::Failure;
-using test::Operation;
+using Failure = MailClient::Failure;
+using Operation = test::OperationOn<MailClient>;
+
+Q_DECLARE_METATYPE(Operation)
 
 namespace {
 
@@ -35,7 +39,7 @@ class TestMailService : public QObject {
     std::unique_ptr<FakeMailService> m_mail;
 
     test::SignedInService& service() { return *m_service; }
-    WexaAPI api() { return service().api(); }
+    MailClient mail() { return MailClient(service().session); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -85,7 +89,7 @@ private Q_SLOTS:
         QFETCH(int, unread);
         service().answer("GET", kNotificationsPath, body);
 
-        const auto result = test::waitFor(api().notifications());
+        const auto result = test::waitFor(mail().notifications());
 
         QVERIFY(result.ok());
         QStringList read;
@@ -106,7 +110,7 @@ private Q_SLOTS:
             R"("confirmTask":null,"fromWexa":false,"status":"read","createdAt":"2026-03-02T08:00:00Z","extra":1}],)"
             R"("unread":0})");
 
-        const auto result = test::waitFor(api().notifications());
+        const auto result = test::waitFor(mail().notifications());
 
         const WexaNotification expected { .id = QStringLiteral("n1"),
             .title = QStringLiteral("Invoice due"),
@@ -137,45 +141,47 @@ private Q_SLOTS:
                   QTest::newRow(name) << operation << path << test::compact(body);
               };
         const QString act = QStringLiteral("/api/act-on-email");
-        row("mark all read", [](WexaAPI api) { return test::failureOf(api.markAllRead()); },
+        row("mark all read", [](MailClient mail) { return test::failureOf(mail.markAllRead()); },
             kNotificationsPath, { { "action", "read" } });
-        row("clear all", [](WexaAPI api) { return test::failureOf(api.clearAllNotifications()); },
+        row("clear all", [](MailClient mail) { return test::failureOf(mail.clearAllNotifications()); },
             kNotificationsPath, { { "action", "clear" } });
-        row("dismiss", [](WexaAPI api) { return test::failureOf(api.dismiss(QStringLiteral("em-9"))); },
+        row("dismiss", [](MailClient mail) { return test::failureOf(mail.dismiss(QStringLiteral("em-9"))); },
             kNotificationsPath, { { "action", "dismiss" }, { "id", "em-9" } });
         row("confirm done",
-            [](WexaAPI api) {
+            [](MailClient mail) {
                 return test::failureOf(
-                    api.answerConfirm(QStringLiteral("n4"), QStringLiteral("task-7"), true));
+                    mail.answerConfirm(QStringLiteral("n4"), QStringLiteral("task-7"), true));
             },
             kNotificationsPath, { { "action", "confirm-done" }, { "id", "n4" }, { "taskId", "task-7" } });
         row("confirm not yet",
-            [](WexaAPI api) {
+            [](MailClient mail) {
                 return test::failureOf(
-                    api.answerConfirm(QStringLiteral("n4"), QStringLiteral("task-7"), false));
+                    mail.answerConfirm(QStringLiteral("n4"), QStringLiteral("task-7"), false));
             },
             kNotificationsPath, { { "action", "confirm-not-yet" }, { "id", "n4" }, { "taskId", "task-7" } });
         row("act on an email",
-            [](WexaAPI api) {
+            [](MailClient mail) {
                 return test::failureOf(
-                    api.actOnEmail(QStringLiteral("em-1"), QStringLiteral("Pay it Friday")));
+                    mail.actOnEmail(QStringLiteral("em-1"), QStringLiteral("Pay it Friday")));
             },
             act, { { "obsId", "em-1" }, { "prompt", "Pay it Friday" } });
         row("mute a sender",
-            [](WexaAPI api) { return test::failureOf(api.mute(QStringLiteral("a@b.test"), std::nullopt)); },
+            [](MailClient mail) {
+                return test::failureOf(mail.mute(QStringLiteral("a@b.test"), std::nullopt));
+            },
             QStringLiteral("/api/mute"), { { "from", "a@b.test" } });
         row("mute with an empty subject sends none",
-            [](WexaAPI api) { return test::failureOf(api.mute(QStringLiteral("a@b.test"), QString())); },
+            [](MailClient mail) { return test::failureOf(mail.mute(QStringLiteral("a@b.test"), QString())); },
             QStringLiteral("/api/mute"), { { "from", "a@b.test" } });
         row("mute a subject phrase",
-            [](WexaAPI api) {
-                return test::failureOf(api.mute(QStringLiteral("a@b.test"), QStringLiteral("newsletter")));
+            [](MailClient mail) {
+                return test::failureOf(mail.mute(QStringLiteral("a@b.test"), QStringLiteral("newsletter")));
             },
             QStringLiteral("/api/mute"), { { "from", "a@b.test" }, { "subject", "newsletter" } });
         row("quick reply",
-            [](WexaAPI api) {
+            [](MailClient mail) {
                 return test::failureOf(
-                    api.quickReply(QStringLiteral("em-2"), QStringLiteral("Yes, 15:00 works.")));
+                    mail.quickReply(QStringLiteral("em-2"), QStringLiteral("Yes, 15:00 works.")));
             },
             QStringLiteral("/api/quick-reply"), { { "obsId", "em-2" }, { "body", "Yes, 15:00 works." } });
     }
@@ -187,7 +193,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         service().answer("POST", path, "{}");
 
-        QCOMPARE(operation(api()), std::nullopt);
+        QCOMPARE(operation(mail()), std::nullopt);
 
         const auto requests = service().serviceRequests();
         QCOMPARE(requests.size(), 1);
@@ -235,7 +241,7 @@ private Q_SLOTS:
         QFETCH(std::optional<WexaEmail>, expected);
         service().answer("GET", QStringLiteral("/api/message/em-1"), body);
 
-        const auto email = test::waitFor(api().message(QStringLiteral("em-1")));
+        const auto email = test::waitFor(mail().message(QStringLiteral("em-1")));
 
         if (expected) {
             QVERIFY(email.ok());
@@ -265,7 +271,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, target);
         service().answer("GET", QStringLiteral("/api/message/") + id, "{}");
 
-        test::waitFor(api().message(id));
+        test::waitFor(mail().message(id));
 
         QCOMPARE(service().serviceRequests().value(0).target, target);
     }
@@ -280,7 +286,7 @@ private Q_SLOTS:
     void anIdThatIsNoSegmentIsNotSent()
     {
         QFETCH(QString, id);
-        QCOMPARE(test::waitFor(api().message(id)).error(),
+        QCOMPARE(test::waitFor(mail().message(id)).error(),
             Failure::server(QStringLiteral("Couldn't open that email.")));
         QVERIFY(service().serviceRequests().isEmpty());
     }
@@ -306,7 +312,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         service().answer("POST", QStringLiteral("/api/act-on-email"), body);
 
-        const auto result = test::waitFor(api().actOnEmail(QStringLiteral("em-1"), QStringLiteral("pay")));
+        const auto result = test::waitFor(mail().actOnEmail(QStringLiteral("em-1"), QStringLiteral("pay")));
 
         QVERIFY(result.ok());
         QCOMPARE(result.value(), expected);
@@ -336,7 +342,7 @@ private Q_SLOTS:
         QFETCH(int, cleared);
         service().answer("POST", QStringLiteral("/api/mute"), body);
 
-        const auto result = test::waitFor(api().mute(QStringLiteral("a@b.test"), std::nullopt));
+        const auto result = test::waitFor(mail().mute(QStringLiteral("a@b.test"), std::nullopt));
 
         QVERIFY(result.ok());
         QCOMPARE(result->muted, muted);
@@ -351,22 +357,23 @@ private Q_SLOTS:
         QTest::addColumn<FakeReply>("reply");
         QTest::addColumn<Failure>("expected");
 
-        const Operation notifications = [](WexaAPI api) { return test::failureOf(api.notifications()); };
+        const Operation notifications = [](MailClient mail) { return test::failureOf(mail.notifications()); };
         const Operation message
-            = [](WexaAPI api) { return test::failureOf(api.message(QStringLiteral("em-1"))); };
-        const Operation readAll = [](WexaAPI api) { return test::failureOf(api.markAllRead()); };
-        const Operation clear = [](WexaAPI api) { return test::failureOf(api.clearAllNotifications()); };
+            = [](MailClient mail) { return test::failureOf(mail.message(QStringLiteral("em-1"))); };
+        const Operation readAll = [](MailClient mail) { return test::failureOf(mail.markAllRead()); };
+        const Operation clear = [](MailClient mail) { return test::failureOf(mail.clearAllNotifications()); };
         const Operation dismiss
-            = [](WexaAPI api) { return test::failureOf(api.dismiss(QStringLiteral("n1"))); };
-        const Operation confirm = [](WexaAPI api) {
-            return test::failureOf(api.answerConfirm(QStringLiteral("n1"), QStringLiteral("t1"), true));
+            = [](MailClient mail) { return test::failureOf(mail.dismiss(QStringLiteral("n1"))); };
+        const Operation confirm = [](MailClient mail) {
+            return test::failureOf(mail.answerConfirm(QStringLiteral("n1"), QStringLiteral("t1"), true));
         };
-        const Operation act = [](WexaAPI api) {
-            return test::failureOf(api.actOnEmail(QStringLiteral("em-1"), QStringLiteral("p")));
+        const Operation act = [](MailClient mail) {
+            return test::failureOf(mail.actOnEmail(QStringLiteral("em-1"), QStringLiteral("p")));
         };
-        const Operation mute = [](WexaAPI api) { return test::failureOf(api.mute(QStringLiteral("a"), {})); };
-        const Operation reply = [](WexaAPI api) {
-            return test::failureOf(api.quickReply(QStringLiteral("em-1"), QStringLiteral("b")));
+        const Operation mute
+            = [](MailClient mail) { return test::failureOf(mail.mute(QStringLiteral("a"), {})); };
+        const Operation reply = [](MailClient mail) {
+            return test::failureOf(mail.quickReply(QStringLiteral("em-1"), QStringLiteral("b")));
         };
 
         QTest::newRow("notifications: 500") << notifications << QByteArray("GET") << kNotificationsPath
@@ -413,12 +420,12 @@ private Q_SLOTS:
     void theStandInKeepsWhatTheClientChanges()
     {
         const auto notifications = [&] {
-            const auto result = test::waitFor(api().notifications());
+            const auto result = test::waitFor(mail().notifications());
             if (!result)
                 qFatal("notifications failed: %s", qPrintable(result.error().text()));
             return result.value();
         };
-        const auto status = [](const WexaAPI::Notifications& list, const QString& id) {
+        const auto status = [](const MailClient::Notifications& list, const QString& id) {
             for (const auto& notification : list.items) {
                 if (notification.id == id)
                     return notification.status;
@@ -431,42 +438,42 @@ private Q_SLOTS:
         QCOMPARE(first.unread, 3);
 
         // The email behind a notification opens, with its attachments.
-        const auto email = test::waitFor(api().message(*first.items[2].sourceObsId));
+        const auto email = test::waitFor(mail().message(*first.items[2].sourceObsId));
         QVERIFY(email.ok());
         QCOMPARE(email->subject, QStringLiteral("Signed lease renewal"));
         QCOMPARE(email->attachments.size(), 2);
         QCOMPARE(
-            test::waitFor(api().message(QStringLiteral("no-such-email"))).error(), Failure::server(kFetch));
+            test::waitFor(mail().message(QStringLiteral("no-such-email"))).error(), Failure::server(kFetch));
 
-        QCOMPARE(test::failureOf(api().dismiss(QStringLiteral("n-1"))), std::nullopt);
+        QCOMPARE(test::failureOf(mail().dismiss(QStringLiteral("n-1"))), std::nullopt);
         QCOMPARE(status(notifications(), QStringLiteral("n-1")), QStringLiteral("dismissed"));
-        QCOMPARE(test::failureOf(api().dismiss(QStringLiteral("n-404"))),
+        QCOMPARE(test::failureOf(mail().dismiss(QStringLiteral("n-404"))),
             std::optional(Failure::server(QStringLiteral("That notification is gone."))));
 
-        QCOMPARE(test::failureOf(api().answerConfirm(QStringLiteral("n-4"), QStringLiteral("task-7"), true)),
+        QCOMPARE(test::failureOf(mail().answerConfirm(QStringLiteral("n-4"), QStringLiteral("task-7"), true)),
             std::nullopt);
         const auto confirmed = notifications();
         QCOMPARE(status(confirmed, QStringLiteral("n-4")), QStringLiteral("read"));
         QCOMPARE(confirmed.unread, 1);
 
-        const auto act = test::waitFor(api().actOnEmail(QStringLiteral("em-2"), QStringLiteral("Accept")));
+        const auto act = test::waitFor(mail().actOnEmail(QStringLiteral("em-2"), QStringLiteral("Accept")));
         QVERIFY(act.ok() && act->contains(QStringLiteral("Accept")));
 
-        QCOMPARE(test::failureOf(api().quickReply(QStringLiteral("em-2"), QStringLiteral("15:00 is fine."))),
+        QCOMPARE(test::failureOf(mail().quickReply(QStringLiteral("em-2"), QStringLiteral("15:00 is fine."))),
             std::nullopt);
         QCOMPARE(m_mail->quickReplies().size(), 1);
         QCOMPARE(m_mail->quickReplies().first().body, QStringLiteral("15:00 is fine."));
 
-        const auto muted = test::waitFor(api().mute(QStringLiteral("news@bookclub.test"), std::nullopt));
+        const auto muted = test::waitFor(mail().mute(QStringLiteral("news@bookclub.test"), std::nullopt));
         QVERIFY(muted.ok());
         QCOMPARE(muted->muted, QStringLiteral("news@bookclub.test"));
         QCOMPARE(muted->cleared, 1);
         QCOMPARE(status(notifications(), QStringLiteral("n-5")), QStringLiteral("(gone)"));
 
-        QCOMPARE(test::failureOf(api().markAllRead()), std::nullopt);
+        QCOMPARE(test::failureOf(mail().markAllRead()), std::nullopt);
         QCOMPARE(notifications().unread, 0);
 
-        QCOMPARE(test::failureOf(api().clearAllNotifications()), std::nullopt);
+        QCOMPARE(test::failureOf(mail().clearAllNotifications()), std::nullopt);
         QVERIFY(notifications().items.isEmpty());
     }
 };

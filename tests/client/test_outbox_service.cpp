@@ -1,6 +1,8 @@
 #include "operation_outcome.h"
 #include "signed_in_service.h"
 
+#include "client/outbox_client.h"
+
 #include "fake_outbox_service.h"
 
 #include <QDir>
@@ -12,9 +14,11 @@
 
 using namespace wexa;
 using namespace wexa::fake;
-using Failure = WexaAPI::Failure;
+using Failure = OutboxClient::Failure;
 using Attachments = std::optional<QList<DraftAttachment>>;
-using test::Operation;
+using Operation = test::OperationOn<OutboxClient>;
+
+Q_DECLARE_METATYPE(Operation)
 
 namespace {
 
@@ -43,7 +47,7 @@ class TestOutboxService : public QObject {
     QTemporaryDir m_files;
 
     test::SignedInService& service() { return *m_service; }
-    WexaAPI api() { return service().api(); }
+    OutboxClient outbox() { return OutboxClient(service().session); }
     // A file of the given name and bytes in this test's folder.
     QUrl file(const QString& name, const QByteArray& bytes)
     {
@@ -133,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QList<WexaDraft>, expected);
         service().answer("GET", QStringLiteral("/api/outbox"), body);
 
-        const auto drafts = test::waitFor(api().drafts());
+        const auto drafts = test::waitFor(outbox().drafts());
 
         QVERIFY(drafts.ok());
         QCOMPARE(drafts->size(), expected.size());
@@ -163,27 +167,27 @@ private Q_SLOTS:
         draft.attachments = { { QStringLiteral("a1"), QStringLiteral("x") } };
 
         QTest::newRow("save: lists as arrays, nothing else")
-            << Operation([draft](WexaAPI api) { return test::failureOf(api.saveDraft(draft)); })
+            << Operation([draft](OutboxClient outbox) { return test::failureOf(outbox.saveDraft(draft)); })
             << QByteArray("PATCH") << QStringLiteral("/api/outbox")
             << test::compact({ { "id", "d1" }, { "to", "ann@x.test" },
                    { "cc", QJsonArray { "bob@x.test", "cy@x.test" } }, { "bcc", QJsonArray() },
                    { "subject", "Re: Lease" }, { "body", "Thanks" } });
         QTest::newRow("send: lists joined")
-            << Operation([draft](WexaAPI api) { return test::failureOf(api.sendDraft(draft)); })
+            << Operation([draft](OutboxClient outbox) { return test::failureOf(outbox.sendDraft(draft)); })
             << QByteArray("POST") << QStringLiteral("/api/outbox/send")
             << test::compact({ { "draftId", "d1" }, { "to", "ann@x.test" }, { "cc", "bob@x.test, cy@x.test" },
                    { "bcc", "" }, { "subject", "Re: Lease" }, { "body", "Thanks" } });
-        QTest::newRow("discard") << Operation([](WexaAPI api) {
-            return test::failureOf(api.discardDraft(QStringLiteral("d1")));
+        QTest::newRow("discard") << Operation([](OutboxClient outbox) {
+            return test::failureOf(outbox.discardDraft(QStringLiteral("d1")));
         }) << QByteArray("DELETE")
                                  << QStringLiteral("/api/outbox") << test::compact({ { "id", "d1" } });
-        QTest::newRow("detach") << Operation([](WexaAPI api) {
-            return test::failureOf(api.detach(QStringLiteral("d1"), QStringLiteral("a1")));
+        QTest::newRow("detach") << Operation([](OutboxClient outbox) {
+            return test::failureOf(outbox.detach(QStringLiteral("d1"), QStringLiteral("a1")));
         }) << QByteArray("DELETE")
                                 << kAttachmentPath
                                 << test::compact({ { "draftId", "d1" }, { "attId", "a1" } });
-        QTest::newRow("revise") << Operation([](WexaAPI api) {
-            return test::failureOf(api.revise(QStringLiteral("d1"), QStringLiteral("Shorter")));
+        QTest::newRow("revise") << Operation([](OutboxClient outbox) {
+            return test::failureOf(outbox.revise(QStringLiteral("d1"), QStringLiteral("Shorter")));
         }) << QByteArray("POST") << QStringLiteral("/api/outbox/revise")
                                 << test::compact({ { "draftId", "d1" }, { "instruction", "Shorter" } });
     }
@@ -204,7 +208,7 @@ private Q_SLOTS:
         const QList<QUrl> files { file(QStringLiteral("Lease.pdf"), pdf),
             file(QStringLiteral("notes"), "n") };
 
-        QVERIFY(test::waitFor(api().attach(QStringLiteral("dr-1"), files)).ok());
+        QVERIFY(test::waitFor(outbox().attach(QStringLiteral("dr-1"), files)).ok());
 
         const FakeRequest request = service().serviceRequests().value(0);
         QCOMPARE(request.method, QByteArray("POST"));
@@ -253,7 +257,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, type);
         service().answer("POST", kAttachmentPath, R"({"ok":true})");
 
-        QVERIFY(test::waitFor(api().attach(QStringLiteral("dr-1"), { file(name, "bytes") })).ok());
+        QVERIFY(test::waitFor(outbox().attach(QStringLiteral("dr-1"), { file(name, "bytes") })).ok());
 
         const QList<FakePart> parts = service().serviceRequests().value(0).parts();
         QCOMPARE(parts.size(), 2);
@@ -292,7 +296,7 @@ private Q_SLOTS:
                 files.append(missing());
         }
 
-        const auto result = test::waitFor(api().attach(QStringLiteral("dr-1"), files));
+        const auto result = test::waitFor(outbox().attach(QStringLiteral("dr-1"), files));
 
         if (sent.isEmpty()) {
             QCOMPARE(result.error(), Failure::server(QStringLiteral("Couldn't read that file.")));
@@ -357,7 +361,7 @@ private Q_SLOTS:
         QFETCH(std::optional<Failure>, failure);
         service().answer("POST", kAttachmentPath, body, status);
 
-        const auto result = test::waitFor(api().attach(QStringLiteral("dr-1"), { file("a.txt", "a") }));
+        const auto result = test::waitFor(outbox().attach(QStringLiteral("dr-1"), { file("a.txt", "a") }));
 
         if (failure) {
             QCOMPARE(result.error(), *failure);
@@ -370,12 +374,12 @@ private Q_SLOTS:
     void uploadWithoutAReplyOrATokenSendsNothingMore()
     {
         service().server.script("POST", kAttachmentPath, FakeReply::dropped());
-        QCOMPARE(test::waitFor(api().attach(QStringLiteral("dr-1"), { file("a.txt", "a") })).error(),
+        QCOMPARE(test::waitFor(outbox().attach(QStringLiteral("dr-1"), { file("a.txt", "a") })).error(),
             Failure::offline());
 
         service().reset();
         service().keychain.remove(Session::kRefreshAccount);
-        QCOMPARE(test::waitFor(api().attach(QStringLiteral("dr-1"), { file("a.txt", "a") })).error(),
+        QCOMPARE(test::waitFor(outbox().attach(QStringLiteral("dr-1"), { file("a.txt", "a") })).error(),
             Failure::signedOut());
         QVERIFY(service().server.requests().isEmpty());
     }
@@ -405,7 +409,7 @@ private Q_SLOTS:
         QFETCH(Attachments, expected);
         service().answer("DELETE", kAttachmentPath, body);
 
-        const auto result = test::waitFor(api().detach(QStringLiteral("d1"), QStringLiteral("a1")));
+        const auto result = test::waitFor(outbox().detach(QStringLiteral("d1"), QStringLiteral("a1")));
 
         QVERIFY(result.ok());
         QCOMPARE(result.value(), expected);
@@ -430,7 +434,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, expected);
         service().answer("POST", QStringLiteral("/api/outbox/revise"), body);
 
-        const auto result = test::waitFor(api().revise(QStringLiteral("d1"), QStringLiteral("Shorter")));
+        const auto result = test::waitFor(outbox().revise(QStringLiteral("d1"), QStringLiteral("Shorter")));
 
         QVERIFY(result.ok());
         QCOMPARE(result.value(), expected);
@@ -445,16 +449,18 @@ private Q_SLOTS:
         QTest::addColumn<Failure>("expected");
 
         const WexaDraft draft = draftWithId(QStringLiteral("d1"));
-        const Operation drafts = [](WexaAPI api) { return test::failureOf(api.drafts()); };
-        const Operation save = [draft](WexaAPI api) { return test::failureOf(api.saveDraft(draft)); };
-        const Operation send = [draft](WexaAPI api) { return test::failureOf(api.sendDraft(draft)); };
-        const Operation detach = [](WexaAPI api) {
-            return test::failureOf(api.detach(QStringLiteral("d1"), QStringLiteral("a1")));
+        const Operation drafts = [](OutboxClient outbox) { return test::failureOf(outbox.drafts()); };
+        const Operation save
+            = [draft](OutboxClient outbox) { return test::failureOf(outbox.saveDraft(draft)); };
+        const Operation send
+            = [draft](OutboxClient outbox) { return test::failureOf(outbox.sendDraft(draft)); };
+        const Operation detach = [](OutboxClient outbox) {
+            return test::failureOf(outbox.detach(QStringLiteral("d1"), QStringLiteral("a1")));
         };
         const Operation discard
-            = [](WexaAPI api) { return test::failureOf(api.discardDraft(QStringLiteral("d1"))); };
-        const Operation revise = [](WexaAPI api) {
-            return test::failureOf(api.revise(QStringLiteral("d1"), QStringLiteral("x")));
+            = [](OutboxClient outbox) { return test::failureOf(outbox.discardDraft(QStringLiteral("d1"))); };
+        const Operation revise = [](OutboxClient outbox) {
+            return test::failureOf(outbox.revise(QStringLiteral("d1"), QStringLiteral("x")));
         };
         const QString outbox = QStringLiteral("/api/outbox");
 
@@ -493,7 +499,7 @@ private Q_SLOTS:
     void theStandInKeepsWhatTheClientChanges()
     {
         const auto drafts = [&] {
-            const auto result = test::waitFor(api().drafts());
+            const auto result = test::waitFor(outbox().drafts());
             if (!result)
                 qFatal("drafts failed: %s", qPrintable(result.error().text()));
             return result.value();
@@ -507,23 +513,23 @@ private Q_SLOTS:
         };
 
         const QList<WexaDraft> first = drafts();
-        QCOMPARE(first.size(), 3);
+        QCOMPARE(first.size(), 5); // the demo's three drafts and two sent replies
         WexaDraft reply = first[0];
         QCOMPARE(reply.status, QStringLiteral("draft"));
 
         reply.cc = QStringList { QStringLiteral("office@harbourlaw.test") };
         reply.body = QStringLiteral("15:00 works. See you then.");
-        QCOMPARE(test::failureOf(api().saveDraft(reply)), std::nullopt);
+        QCOMPARE(test::failureOf(outbox().saveDraft(reply)), std::nullopt);
         QCOMPARE(byId(reply.id).cc, reply.cc);
         QCOMPARE(byId(reply.id).body, reply.body);
 
-        const auto revised = test::waitFor(api().revise(reply.id, QStringLiteral("Add a thank-you")));
+        const auto revised = test::waitFor(outbox().revise(reply.id, QStringLiteral("Add a thank-you")));
         QVERIFY(revised.ok() && revised->has_value());
         QCOMPARE(byId(reply.id).body, **revised);
 
         const QByteArray bytes("signed\n");
-        const auto attached
-            = test::waitFor(api().attach(reply.id, { file(QStringLiteral("Signed.txt"), bytes), missing() }));
+        const auto attached = test::waitFor(
+            outbox().attach(reply.id, { file(QStringLiteral("Signed.txt"), bytes), missing() }));
         QVERIFY(attached.ok() && attached->has_value());
         QCOMPARE((*attached)->size(), 1);
         const DraftAttachment added = (*attached)->first();
@@ -534,22 +540,22 @@ private Q_SLOTS:
         QCOMPARE(stored->bytes, bytes);
         QCOMPARE(stored->contentType, QByteArray("text/plain"));
 
-        const auto detached = test::waitFor(api().detach(reply.id, added.id));
+        const auto detached = test::waitFor(outbox().detach(reply.id, added.id));
         QVERIFY(detached.ok());
         QCOMPARE(detached.value(), Attachments(QList<DraftAttachment>()));
-        QCOMPARE(test::waitFor(api().detach(reply.id, added.id)).error(),
+        QCOMPARE(test::waitFor(outbox().detach(reply.id, added.id)).error(),
             Failure::server(QStringLiteral("That attachment is gone.")));
 
-        QCOMPARE(test::failureOf(api().sendDraft(byId(reply.id))), std::nullopt);
+        QCOMPARE(test::failureOf(outbox().sendDraft(byId(reply.id))), std::nullopt);
         const WexaDraft sent = byId(reply.id);
         QCOMPARE(sent.status, QStringLiteral("sent"));
         QVERIFY(sent.sentAt.has_value());
         QCOMPARE(sent.cc, reply.cc);
-        QCOMPARE(test::failureOf(api().sendDraft(sent)),
+        QCOMPARE(test::failureOf(outbox().sendDraft(sent)),
             std::optional(Failure::server(QStringLiteral("That reply has already gone."))));
 
-        QCOMPARE(test::failureOf(api().discardDraft(first[1].id)), std::nullopt);
-        QCOMPARE(drafts().size(), 2);
+        QCOMPARE(test::failureOf(outbox().discardDraft(first[1].id)), std::nullopt);
+        QCOMPARE(drafts().size(), first.size() - 1);
     }
 };
 

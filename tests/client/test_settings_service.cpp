@@ -1,5 +1,7 @@
 #include "signed_in_service.h"
 
+#include "client/settings_client.h"
+
 #include "fake_settings_service.h"
 
 #include <QJsonArray>
@@ -8,7 +10,7 @@
 
 using namespace wexa;
 using namespace wexa::fake;
-using Failure = WexaAPI::Failure;
+using Failure = SettingsClient::Failure;
 
 namespace {
 
@@ -24,7 +26,7 @@ class TestSettingsService : public QObject {
     std::unique_ptr<FakeSettingsService> m_standIn;
 
     test::SignedInService& service() { return *m_service; }
-    WexaAPI api() { return service().api(); }
+    SettingsClient settingsClient() { return SettingsClient(service().session); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -79,7 +81,7 @@ private Q_SLOTS:
         QFETCH(std::optional<WexaSettings>, expected);
         service().server.script(
             "GET", QStringLiteral("/api/settings"), FakeReply::text(200, body, "application/json"));
-        const auto settings = test::waitFor(api().settings());
+        const auto settings = test::waitFor(settingsClient().settings());
         if (expected) {
             QVERIFY(settings.ok());
             QVERIFY(settings.value() == *expected);
@@ -112,7 +114,7 @@ private Q_SLOTS:
         service().server.script(
             "PATCH", QStringLiteral("/api/settings"), FakeReply::text(status, body, "application/json"));
         const QByteArray bytes = "{\"signature\" : \"<p>Hi</p>\"}";
-        const auto saved = test::waitFor(api().saveSettings(bytes));
+        const auto saved = test::waitFor(settingsClient().saveSettings(bytes));
         if (expected)
             QCOMPARE(saved.error(), *expected);
         else
@@ -126,33 +128,33 @@ private Q_SLOTS:
     void savingWithoutAnswerOrTokenFails()
     {
         service().server.script("PATCH", QStringLiteral("/api/settings"), FakeReply::dropped());
-        QCOMPARE(test::waitFor(api().saveSettings("{}")).error(), Failure::offline());
+        QCOMPARE(test::waitFor(settingsClient().saveSettings("{}")).error(), Failure::offline());
 
         service().keychain.remove(Session::kRefreshAccount);
         service().server.clearRequests();
-        QCOMPARE(test::waitFor(api().saveSettings("{}")).error(), Failure::signedOut());
+        QCOMPARE(test::waitFor(settingsClient().saveSettings("{}")).error(), Failure::signedOut());
         QVERIFY(service().serviceRequests().isEmpty());
     }
 
     void theStandInKeepsEachSection()
     {
         m_standIn->seedDemo();
-        const auto before = test::waitFor(api().settings());
+        const auto before = test::waitFor(settingsClient().settings());
         QVERIFY(before.ok());
         QCOMPARE(before->displayName, std::optional(QStringLiteral("Alex")));
 
         const QJsonObject general { { QStringLiteral("displayName"), QStringLiteral("Ada") },
             { QStringLiteral("timezone"), QStringLiteral("Europe/Paris") },
             { QStringLiteral("currency"), QStringLiteral("EUR") } };
-        QVERIFY(test::waitFor(api().saveSettings(QJsonDocument(general).toJson())).ok());
+        QVERIFY(test::waitFor(settingsClient().saveSettings(QJsonDocument(general).toJson())).ok());
         const QJsonObject context { { QStringLiteral("myContext"),
             QJsonArray { QJsonObject { { QStringLiteral("label"), QStringLiteral("Office") },
                 { QStringLiteral("value"), QStringLiteral("Lyon") } } } } };
-        QVERIFY(test::waitFor(api().saveSettings(QJsonDocument(context).toJson())).ok());
-        QCOMPARE(test::waitFor(api().saveSettings(R"({"vipSenders":"all"})")).error(),
+        QVERIFY(test::waitFor(settingsClient().saveSettings(QJsonDocument(context).toJson())).ok());
+        QCOMPARE(test::waitFor(settingsClient().saveSettings(R"({"vipSenders":"all"})")).error(),
             Failure::server(kSaveFailed));
 
-        const auto after = test::waitFor(api().settings());
+        const auto after = test::waitFor(settingsClient().settings());
         QVERIFY(after.ok());
         WexaSettings expected = before.value();
         expected.displayName = QStringLiteral("Ada");

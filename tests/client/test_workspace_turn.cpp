@@ -3,6 +3,7 @@
 #include "client/workspace_reply_reader.h"
 #include "client/workspace_stream.h"
 #include "client/workspace_turn.h"
+#include "client/workspaces_client.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -115,7 +116,7 @@ class TestWorkspaceTurn : public QObject {
     test::SignedInService& service() { return *m_service; }
     WorkspaceTurn* start(const QString& document = {}, QObject* parent = nullptr)
     {
-        return service().api().startWorkspaceTurn(
+        return WorkspacesClient(service().session).startWorkspaceTurn(
             QStringLiteral("w"), QStringLiteral("Plan it"), document, parent);
     }
     static bool waitForEnd(const Seen& seen)

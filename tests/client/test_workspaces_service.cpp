@@ -1,5 +1,7 @@
 #include "signed_in_service.h"
 
+#include "client/workspaces_client.h"
+
 #include "client/workspace_reply_reader.h"
 #include "client/workspace_stream.h"
 #include "fake_workspaces_service.h"
@@ -14,7 +16,7 @@
 using namespace wexa;
 using namespace wexa::fake;
 using namespace std::chrono_literals;
-using Failure = WexaAPI::Failure;
+using Failure = WorkspacesClient::Failure;
 
 Q_DECLARE_METATYPE(wexa::ServiceFailure)
 
@@ -67,7 +69,7 @@ class TestWorkspacesService : public QObject {
     std::unique_ptr<FakeWorkspacesService> m_standIn;
 
     test::SignedInService& service() { return *m_service; }
-    WexaAPI api() { return service().api(); }
+    WorkspacesClient workspaces() { return WorkspacesClient(service().session); }
 
     void script(const QByteArray& method, const QString& path, const QByteArray& body, int status = 200)
     {
@@ -76,7 +78,8 @@ class TestWorkspacesService : public QObject {
 
     Result<void, Failure> turn(const QString& id, const QString& message, Recorder& recorder)
     {
-        return test::waitFor(api().workspaceTurn(id, message, recorder.onReply(), recorder.onDocument()));
+        return test::waitFor(
+            workspaces().workspaceTurn(id, message, recorder.onReply(), recorder.onDocument()));
     }
 
 private Q_SLOTS:
@@ -122,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QStringList, ids);
         script("GET", QStringLiteral("/api/workspaces"), body);
-        const auto listed = test::waitFor(api().workspaces());
+        const auto listed = test::waitFor(workspaces().workspaces());
         QVERIFY(listed.ok());
         QStringList got;
         for (const WorkspaceLite& workspace : listed.value())
@@ -151,7 +154,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, opens);
         script("GET", QStringLiteral("/api/workspaces/w"), body);
-        const auto opened = test::waitFor(api().workspace(QStringLiteral("w")));
+        const auto opened = test::waitFor(workspaces().workspace(QStringLiteral("w")));
         if (opens) {
             QVERIFY(opened.ok());
             QCOMPARE(opened->messages.value(0).text, QStringLiteral("hi"));
@@ -180,7 +183,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(std::optional<QString>, id);
         script("POST", QStringLiteral("/api/workspaces"), body);
-        const auto created = test::waitFor(api().newWorkspace(QStringLiteral("  Plans ")));
+        const auto created = test::waitFor(workspaces().newWorkspace(QStringLiteral("  Plans ")));
         QVERIFY(created.ok());
         QCOMPARE(created.value(), id);
         QCOMPARE(service().serviceRequests().value(0).json(),
@@ -196,9 +199,9 @@ private Q_SLOTS:
         service().server.script("DELETE", path, FakeReply::text(204, {}));
         service().server.script("PATCH", path, FakeReply::text(200, "{}"));
 
-        QVERIFY(test::waitFor(api().deleteWorkspace(id)).ok());
-        QVERIFY(test::waitFor(api().renameWorkspace(id, QStringLiteral("New name"))).ok());
-        QVERIFY(test::waitFor(api().saveWorkspaceDocument(id, QStringLiteral("# Doc\n"))).ok());
+        QVERIFY(test::waitFor(workspaces().deleteWorkspace(id)).ok());
+        QVERIFY(test::waitFor(workspaces().renameWorkspace(id, QStringLiteral("New name"))).ok());
+        QVERIFY(test::waitFor(workspaces().saveWorkspaceDocument(id, QStringLiteral("# Doc\n"))).ok());
 
         const auto requests = service().serviceRequests();
         QCOMPARE(requests.size(), 3);
@@ -219,9 +222,10 @@ private Q_SLOTS:
     {
         script("DELETE", QStringLiteral("/api/workspaces/w"), "{\"error\":\"It's gone.\"}", 404);
         script("PATCH", QStringLiteral("/api/workspaces/w"), {}, 403);
-        QCOMPARE(test::waitFor(api().deleteWorkspace(QStringLiteral("w"))).error(),
+        QCOMPARE(test::waitFor(workspaces().deleteWorkspace(QStringLiteral("w"))).error(),
             Failure::server(QStringLiteral("It's gone.")));
-        QCOMPARE(test::waitFor(api().renameWorkspace(QStringLiteral("w"), QStringLiteral("x"))).error(),
+        QCOMPARE(
+            test::waitFor(workspaces().renameWorkspace(QStringLiteral("w"), QStringLiteral("x"))).error(),
             Failure::signedOut());
     }
 
@@ -361,7 +365,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QList<qint64> arrivals;
-        const auto result = test::waitFor(api().workspaceTurn(
+        const auto result = test::waitFor(workspaces().workspaceTurn(
             QStringLiteral("w"), QStringLiteral("m"), [&](QString) { arrivals << clock.elapsed(); }, {}));
         QVERIFY(result.ok());
         QCOMPARE(arrivals.size(), 5);
@@ -374,7 +378,7 @@ private Q_SLOTS:
         const QString base = QStringLiteral("# Plan\n\nIntro\n\n## Budget\n1,000\n");
         const QString id = m_standIn->add(QStringLiteral("ws/1"), QStringLiteral("Plan"), base);
 
-        const auto listed = test::waitFor(api().workspaces());
+        const auto listed = test::waitFor(workspaces().workspaces());
         QVERIFY(listed.ok());
         QVERIFY(std::any_of(listed->begin(), listed->end(),
             [&](const WorkspaceLite& w) { return w.id == id && w.snippet == "Intro"; }));
@@ -384,7 +388,7 @@ private Q_SLOTS:
         for (int round = 0; round < 3; ++round) {
             QString lastDocument;
             QString lastReply;
-            const auto result = test::waitFor(api().workspaceTurn(
+            const auto result = test::waitFor(workspaces().workspaceTurn(
                 id, QStringLiteral("Add the tiles"), [&](QString text) { lastReply = text; },
                 [&](QString text) { lastDocument = text; }));
             QVERIFY(result.ok());
@@ -395,9 +399,9 @@ private Q_SLOTS:
         QVERIFY(document.contains(QStringLiteral("## Latest request\n> Add the tiles")));
         QVERIFY(document.contains(QStringLiteral("## Budget\n1,000")));
 
-        QVERIFY(test::waitFor(api().renameWorkspace(id, QStringLiteral("Kitchen"))).ok());
-        QVERIFY(test::waitFor(api().saveWorkspaceDocument(id, QStringLiteral("# By hand"))).ok());
-        const auto opened = test::waitFor(api().workspace(id));
+        QVERIFY(test::waitFor(workspaces().renameWorkspace(id, QStringLiteral("Kitchen"))).ok());
+        QVERIFY(test::waitFor(workspaces().saveWorkspaceDocument(id, QStringLiteral("# By hand"))).ok());
+        const auto opened = test::waitFor(workspaces().workspace(id));
         QVERIFY(opened.ok());
         QCOMPARE(opened->title, QStringLiteral("Kitchen"));
         QCOMPARE(opened->document, QStringLiteral("# By hand"));
@@ -405,15 +409,15 @@ private Q_SLOTS:
         QCOMPARE(opened->messages.first(),
             (WorkspaceMessage { QStringLiteral("user"), QStringLiteral("Add the tiles") }));
 
-        const auto created = test::waitFor(api().newWorkspace(QStringLiteral("Garden")));
+        const auto created = test::waitFor(workspaces().newWorkspace(QStringLiteral("Garden")));
         QVERIFY(created.ok() && created.value());
-        QVERIFY(test::waitFor(api().deleteWorkspace(id)).ok());
-        const auto after = test::waitFor(api().workspaces());
+        QVERIFY(test::waitFor(workspaces().deleteWorkspace(id)).ok());
+        const auto after = test::waitFor(workspaces().workspaces());
         QVERIFY(
             std::none_of(after->begin(), after->end(), [&](const WorkspaceLite& w) { return w.id == id; }));
         QVERIFY(std::any_of(
             after->begin(), after->end(), [&](const WorkspaceLite& w) { return w.id == *created.value(); }));
-        QCOMPARE(test::waitFor(api().workspace(id)).error(),
+        QCOMPARE(test::waitFor(workspaces().workspace(id)).error(),
             Failure::server(QStringLiteral("Wexa couldn't fetch that.")));
     }
 };

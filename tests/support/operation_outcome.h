@@ -1,6 +1,7 @@
 #pragma once
 
-#include "client/wexa_api.h"
+#include "client/result.h"
+#include "client/service_failure.h"
 #include "fake_reply.h"
 #include "signed_in_service.h"
 #include "wait_for.h"
@@ -13,9 +14,10 @@
 
 namespace wexa::test {
 
-// One call of a service operation, for tables that run many operations alike.
-// It gives what the call failed with, or nothing when it succeeded.
-using Operation = std::function<std::optional<ServiceFailure>(WexaAPI)>;
+// One call of an operation of one area's client, for tables that run many
+// operations alike. It gives what the call failed with, or nothing when it
+// succeeded.
+template <typename Client> using OperationOn = std::function<std::optional<ServiceFailure>(Client)>;
 
 template <typename T> std::optional<ServiceFailure> failureOf(QCoro::Task<Result<T, ServiceFailure>> task)
 {
@@ -33,26 +35,29 @@ inline QByteArray compact(const QJsonObject& object)
 // The service's refusal: a status and its "error" text.
 inline fake::FakeReply errorReply(int status, const char* text)
 {
-    return fake::FakeReply::json(status, QJsonObject { { QStringLiteral("error"), QString::fromUtf8(text) } });
+    return fake::FakeReply::json(
+        status, QJsonObject { { QStringLiteral("error"), QString::fromUtf8(text) } });
 }
 
 // Scripts the reply, runs the operation and checks that it failed as
 // expected after exactly one request to the service.
-inline void expectFailure(SignedInService& service, const Operation& operation, const QByteArray& method,
+template <typename Client>
+void expectFailure(SignedInService& service, const OperationOn<Client>& operation, const QByteArray& method,
     const QString& path, fake::FakeReply reply, const ServiceFailure& expected)
 {
     service.server.script(method, path, std::move(reply));
-    QCOMPARE(operation(service.api()), std::optional(expected));
+    QCOMPARE(operation(Client(service.session)), std::optional(expected));
     QCOMPARE(service.serviceRequests().size(), 1);
 }
 
 // Runs the operation against a plain success and checks the one JSON request
 // it sent: method, path and body.
-inline void expectJsonRequest(SignedInService& service, const Operation& operation, const QByteArray& method,
-    const QString& path, const QByteArray& body)
+template <typename Client>
+void expectJsonRequest(SignedInService& service, const OperationOn<Client>& operation,
+    const QByteArray& method, const QString& path, const QByteArray& body)
 {
     service.answer(method, path, "{}");
-    QCOMPARE(operation(service.api()), std::nullopt);
+    QCOMPARE(operation(Client(service.session)), std::nullopt);
     const fake::FakeRequest request = service.serviceRequests().value(0);
     QCOMPARE(request.method, method);
     QCOMPARE(request.path, path);
@@ -62,6 +67,5 @@ inline void expectJsonRequest(SignedInService& service, const Operation& operati
 
 } // namespace wexa::test
 
-Q_DECLARE_METATYPE(wexa::test::Operation)
 Q_DECLARE_METATYPE(wexa::ServiceFailure)
 Q_DECLARE_METATYPE(std::optional<wexa::ServiceFailure>)

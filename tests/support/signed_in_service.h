@@ -3,7 +3,6 @@
 #include "client/identity_config.h"
 #include "client/memory_keychain.h"
 #include "client/session.h"
-#include "client/wexa_api.h"
 #include "fake_identity_service.h"
 #include "fake_server.h"
 #include "wait_for.h"
@@ -41,8 +40,6 @@ public:
         QCoro::waitFor(session.restore());
         server.clearRequests();
     }
-
-    WexaAPI api() { return WexaAPI(session); }
 
     // Answers every request with this method and path with a JSON body.
     void answer(const QByteArray& method, const QString& path, const QByteArray& body, int status = 200)

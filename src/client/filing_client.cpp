@@ -1,8 +1,5 @@
-// WexaAPI: the filing cabinet, its folders and filed documents.
+#include "client/filing_client.h"
 
-#include "client/wexa_api.h"
-
-#include "client/direct_request.h"
 #include "client/json_decode.h"
 #include "client/lossy.h"
 
@@ -92,71 +89,56 @@ std::optional<QString> writeAtomically(const QString& path, const QByteArray& by
 
 } // namespace
 
-WexaAPI::Outcome<QList<WexaFolder>> WexaAPI::folders()
+FilingClient::Outcome<QList<WexaFolder>> FilingClient::folders()
 {
-    const QPointer<Session> session = m_session;
-    const auto reply = co_await get(session, kFilingFolders, {});
+    const auto reply = co_await m_transport.get(kFilingFolders);
     if (!reply)
         co_return fail(reply.error());
     const auto folders = decodeEnvelope<Lossy<WexaFolder>>(reply->body, "folders");
     co_return folders ? folders->values : QList<WexaFolder>();
 }
 
-WexaAPI::Outcome<QList<WexaFiledFile>> WexaAPI::files(QString folderId, bool includingSuperseded)
+FilingClient::Outcome<QList<WexaFiledFile>> FilingClient::files(QString folderId, bool includingSuperseded)
 {
-    const QPointer<Session> session = m_session;
-    Query query { { QStringLiteral("folderId"), folderId } };
+    ServiceTransport::Query query { { QStringLiteral("folderId"), folderId } };
     if (includingSuperseded)
         query.append({ QStringLiteral("archived"), QStringLiteral("1") });
-    const auto reply = co_await get(session, kFilingFiles, query);
+    const auto reply = co_await m_transport.get(kFilingFiles, query);
     if (!reply)
         co_return fail(reply.error());
     const auto files = decodeEnvelope<Lossy<WexaFiledFile>>(reply->body, "files");
     co_return files ? files->values : QList<WexaFiledFile>();
 }
 
-WexaAPI::Outcome<void> WexaAPI::newFolder(QString name, std::optional<QString> parent)
+FilingClient::Outcome<void> FilingClient::newFolder(QString name, std::optional<QString> parent)
 {
-    const QPointer<Session> session = m_session;
     QJsonObject body { { QStringLiteral("name"), name } };
     if (parent)
         body.insert(QStringLiteral("parentId"), *parent);
-    const auto reply = co_await send(session, kFilingFolders, body, "POST");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return {};
+    co_return withoutBody(co_await m_transport.send("POST", kFilingFolders, body));
 }
 
-WexaAPI::Outcome<void> WexaAPI::fileAttachment(QString obsId, QString name, QString folderId)
+FilingClient::Outcome<void> FilingClient::fileAttachment(QString obsId, QString name, QString folderId)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("sourceObsId"), obsId },
         { QStringLiteral("attachmentName"), name }, { QStringLiteral("folderId"), folderId } };
-    const auto reply = co_await send(session, kFilingFiles, body, "POST");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return {};
+    co_return withoutBody(co_await m_transport.send("POST", kFilingFiles, body));
 }
 
-WexaAPI::Outcome<QUrl> WexaAPI::download(QString fileId, QString name)
+FilingClient::Outcome<QUrl> FilingClient::download(QString fileId, QString name)
 {
-    const QPointer<Session> session = m_session;
-    const auto token = co_await bearerToken(session);
-    if (!token)
-        co_return fail(token.error());
-
-    QNetworkRequest request
-        = serviceRequest(QStringLiteral("/api/filing/download"), token.value(), kDownloadTimeout);
-    QUrl address = request.url();
-    address.setQuery(
-        QStringLiteral("id=") + QString::fromLatin1(QUrl::toPercentEncoding(fileId)), QUrl::StrictMode);
-    request.setUrl(address);
-    const auto reply = co_await DirectRequest::send(session, request, "GET", {});
+    const ServiceTransport::Request request {
+        .method = "GET",
+        .path = QStringLiteral("/api/filing/download"),
+        .timeout = kDownloadTimeout,
+        .query = { { QStringLiteral("id"), fileId } },
+        // Unlike the other reads, a refused download never means signed out.
+        .refusal = ServiceTransport::Refusal::AlwaysFixedText,
+        .fixedText = QStringLiteral("Couldn't fetch that document."),
+    };
+    const auto reply = co_await m_transport.exchange(request);
     if (!reply)
-        co_return fail(Failure::offline());
-    // Unlike the other reads, a refused download never means signed out.
-    if (reply->status < 200 || reply->status > 299)
-        co_return fail(Failure::server(QStringLiteral("Couldn't fetch that document.")));
+        co_return fail(reply.error());
 
     QString problem;
     const std::optional<QString> folder = filingFolder(problem);

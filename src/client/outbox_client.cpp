@@ -1,8 +1,5 @@
-// WexaAPI: the outbox, where drafted replies wait for the user's word.
+#include "client/outbox_client.h"
 
-#include "client/wexa_api.h"
-
-#include "client/direct_request.h"
 #include "client/file_type.h"
 #include "client/json_decode.h"
 #include "client/lossy.h"
@@ -40,50 +37,37 @@ std::optional<ReadFile> readLocalFile(const QUrl& url)
 
 } // namespace
 
-WexaAPI::Outcome<QList<WexaDraft>> WexaAPI::drafts()
+OutboxClient::Outcome<QList<WexaDraft>> OutboxClient::drafts()
 {
-    const QPointer<Session> session = m_session;
-    const auto reply = co_await get(session, kOutboxPath, {});
+    const auto reply = co_await m_transport.get(kOutboxPath);
     if (!reply)
         co_return fail(reply.error());
     const auto drafts = decodeEnvelope<Lossy<WexaDraft>>(reply->body, "drafts");
     co_return drafts ? drafts->values : QList<WexaDraft>();
 }
 
-WexaAPI::Outcome<void> WexaAPI::saveDraft(WexaDraft draft)
+OutboxClient::Outcome<void> OutboxClient::saveDraft(WexaDraft draft)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("id"), draft.id }, { QStringLiteral("to"), draft.to },
         { QStringLiteral("cc"), QJsonArray::fromStringList(draft.cc) },
         { QStringLiteral("bcc"), QJsonArray::fromStringList(draft.bcc) },
         { QStringLiteral("subject"), draft.subject }, { QStringLiteral("body"), draft.body } };
-    const auto reply = co_await send(session, kOutboxPath, body, "PATCH");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return {};
+    co_return withoutBody(co_await m_transport.send("PATCH", kOutboxPath, body));
 }
 
-WexaAPI::Outcome<void> WexaAPI::sendDraft(WexaDraft draft)
+OutboxClient::Outcome<void> OutboxClient::sendDraft(WexaDraft draft)
 {
-    const QPointer<Session> session = m_session;
     const QString separator = QStringLiteral(", ");
     const QJsonObject body { { QStringLiteral("draftId"), draft.id }, { QStringLiteral("to"), draft.to },
         { QStringLiteral("cc"), draft.cc.join(separator) },
         { QStringLiteral("bcc"), draft.bcc.join(separator) }, { QStringLiteral("subject"), draft.subject },
         { QStringLiteral("body"), draft.body } };
-    const auto reply = co_await send(session, QStringLiteral("/api/outbox/send"), body, "POST");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return {};
+    co_return withoutBody(co_await m_transport.send("POST", QStringLiteral("/api/outbox/send"), body));
 }
 
-WexaAPI::Outcome<std::optional<QList<DraftAttachment>>> WexaAPI::attach(QString draftId, QList<QUrl> files)
+OutboxClient::Outcome<std::optional<QList<DraftAttachment>>> OutboxClient::attach(
+    QString draftId, QList<QUrl> files)
 {
-    const QPointer<Session> session = m_session;
-    const auto token = co_await bearerToken(session);
-    if (!token)
-        co_return fail(token.error());
-
     MultipartForm form;
     form.addText("draftId", draftId);
     int written = 0;
@@ -96,11 +80,17 @@ WexaAPI::Outcome<std::optional<QList<DraftAttachment>>> WexaAPI::attach(QString 
     if (written == 0)
         co_return fail(Failure::server(QStringLiteral("Couldn't read that file.")));
 
-    QNetworkRequest request = serviceRequest(kAttachmentPath, token.value(), kSendTimeout);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, form.contentType());
-    const auto reply = co_await DirectRequest::send(session, request, "POST", form.finish());
+    const ServiceTransport::Request request {
+        .method = "POST",
+        .path = kAttachmentPath,
+        .timeout = ServiceTransport::kSendTimeout,
+        .contentType = form.contentType(),
+        .body = form.finish(),
+        .fixedText = kAttachFailed,
+    };
+    const auto reply = co_await m_transport.exchangeAnyStatus(request);
     if (!reply)
-        co_return fail(Failure::offline());
+        co_return fail(reply.error());
     if (reply->status == 401 || reply->status == 403)
         co_return fail(Failure::signedOut());
 
@@ -116,33 +106,28 @@ WexaAPI::Outcome<std::optional<QList<DraftAttachment>>> WexaAPI::attach(QString 
     co_return JsonDecode<QList<DraftAttachment>>::read(object.value(QLatin1StringView("attachments")));
 }
 
-WexaAPI::Outcome<std::optional<QList<DraftAttachment>>> WexaAPI::detach(QString draftId, QString attachmentId)
+OutboxClient::Outcome<std::optional<QList<DraftAttachment>>> OutboxClient::detach(
+    QString draftId, QString attachmentId)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("draftId"), draftId },
         { QStringLiteral("attId"), attachmentId } };
-    const auto reply = co_await send(session, kAttachmentPath, body, "DELETE");
+    const auto reply = co_await m_transport.send("DELETE", kAttachmentPath, body);
     if (!reply)
         co_return fail(reply.error());
     co_return decodeEnvelope<QList<DraftAttachment>>(reply->body, "attachments");
 }
 
-WexaAPI::Outcome<void> WexaAPI::discardDraft(QString id)
+OutboxClient::Outcome<void> OutboxClient::discardDraft(QString id)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("id"), id } };
-    const auto reply = co_await send(session, kOutboxPath, body, "DELETE");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return {};
+    co_return withoutBody(co_await m_transport.send("DELETE", kOutboxPath, body));
 }
 
-WexaAPI::Outcome<std::optional<QString>> WexaAPI::revise(QString draftId, QString instruction)
+OutboxClient::Outcome<std::optional<QString>> OutboxClient::revise(QString draftId, QString instruction)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("draftId"), draftId },
         { QStringLiteral("instruction"), instruction } };
-    const auto reply = co_await send(session, QStringLiteral("/api/outbox/revise"), body, "POST");
+    const auto reply = co_await m_transport.send("POST", QStringLiteral("/api/outbox/revise"), body);
     if (!reply)
         co_return fail(reply.error());
     co_return decodeEnvelope<QString>(reply->body, "body");

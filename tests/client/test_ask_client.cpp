@@ -1,5 +1,7 @@
 #include "signed_in_service.h"
 
+#include "client/ask_client.h"
+
 #include "fake_ask_service.h"
 
 #include <QJsonArray>
@@ -8,66 +10,25 @@
 
 using namespace wexa;
 using namespace wexa::fake;
-using Failure = WexaAPI::Failure;
-using Reply = Result<ServiceReply, Failure>;
-
-Q_DECLARE_METATYPE(wexa::ServiceFailure)
+using Failure = AskClient::Failure;
 
 namespace {
 
-const QString kFinish = QStringLiteral("Wexa couldn't finish that. Try again.");
-const QString kFetch = QStringLiteral("Wexa couldn't fetch that.");
 const QString kScreen = QStringLiteral("Wexa couldn't read that screen.");
-
-enum class Helper { Send, SendRaw, Multipart, Get };
 
 } // namespace
 
-Q_DECLARE_METATYPE(Helper)
-
-class TestWexaAPI : public QObject {
+class TestAskClient : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::SignedInService> m_service;
 
     test::SignedInService& service() { return *m_service; }
 
-    Reply call(Helper helper, const QString& path = QStringLiteral("/api/thing"))
-    {
-        QPointer<Session> session(&service().session);
-        switch (helper) {
-        case Helper::Send:
-            return test::waitFor(
-                WexaAPI::send(session, path, QJsonObject { { QStringLiteral("a"), 1 } }, "POST"));
-        case Helper::SendRaw:
-            return test::waitFor(WexaAPI::sendRaw(session, path, "{\"days\":[]}", "PATCH"));
-        case Helper::Multipart:
-            return test::waitFor(
-                WexaAPI::sendMultipart(session, path, QStringLiteral("q"), {}, "PNG", std::nullopt));
-        case Helper::Get:
-            return test::waitFor(WexaAPI::get(session, path, {}));
-        }
-        Q_UNREACHABLE();
-    }
-
-    static QByteArray methodOf(Helper helper)
-    {
-        switch (helper) {
-        case Helper::Send:
-        case Helper::Multipart:
-            return "POST";
-        case Helper::SendRaw:
-            return "PATCH";
-        case Helper::Get:
-            return "GET";
-        }
-        Q_UNREACHABLE();
-    }
-
     Answer ask(const QString& question, QList<Turn> history = {}, std::optional<QByteArray> screenshot = {},
         std::optional<Viewing> viewing = {})
     {
-        auto answer = test::waitFor(service().api().ask(question, history, screenshot, viewing));
+        auto answer = test::waitFor(AskClient(service().session).ask(question, history, screenshot, viewing));
         if (!answer)
             qFatal("ask failed: %s", qPrintable(answer.error().text()));
         return answer.value();
@@ -77,152 +38,6 @@ private Q_SLOTS:
     void initTestCase() { m_service = std::make_unique<test::SignedInService>(); }
     void init() { service().reset(); }
     void cleanupTestCase() { m_service.reset(); }
-
-    void mapsRepliesToFailures_data()
-    {
-        QTest::addColumn<Helper>("helper");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<std::optional<Failure>>("expected"); // absent: success
-
-        const QByteArray error = R"({"error":"Boom, said the service"})";
-        const auto signedOut = std::optional(Failure::signedOut());
-        const auto server = [](const QString& text) { return std::optional(Failure::server(text)); };
-        const QList<std::tuple<const char*, Helper, QString>> helpers {
-            { "send", Helper::Send, QString() },
-            { "sendRaw", Helper::SendRaw, QString() },
-            { "multipart", Helper::Multipart, kScreen },
-            { "get", Helper::Get, kFetch },
-        };
-        for (const auto& [name, helper, fixedText] : helpers) {
-            const auto row
-                = [&](const char* what) -> QTestData& { return QTest::addRow("%s: %s", name, what); };
-            const bool readsBody = fixedText.isEmpty();
-            row("403 with an error text") << helper << 403 << error << signedOut;
-            row("401") << helper << 401 << QByteArray() << signedOut;
-            row("500 with an error text")
-                << helper << 500 << error
-                << server(readsBody ? QStringLiteral("Boom, said the service") : fixedText);
-            row("422 HTML") << helper << 422 << QByteArray("<html>no</html>")
-                            << server(readsBody ? kFinish : fixedText);
-            row("422 error is an object") << helper << 422 << QByteArray(R"({"error":{"m":"x"}})")
-                                          << server(readsBody ? kFinish : fixedText);
-            row("422 error is a number")
-                << helper << 422 << QByteArray(R"({"error":5})") << server(readsBody ? kFinish : fixedText);
-            row("422 no error") << helper << 422 << QByteArray(R"({"message":"x"})")
-                                << server(readsBody ? kFinish : fixedText);
-            row("400 empty error text") << helper << 400 << QByteArray(R"({"error":""})")
-                                        << server(readsBody ? QString() : fixedText);
-            row("302 is not a success")
-                << helper << 302 << QByteArray() << server(readsBody ? kFinish : fixedText);
-            row("204 empty") << helper << 204 << QByteArray() << std::optional<Failure>();
-            row("299") << helper << 299 << QByteArray("x") << std::optional<Failure>();
-        }
-    }
-
-    void mapsRepliesToFailures()
-    {
-        QFETCH(Helper, helper);
-        QFETCH(int, status);
-        QFETCH(QByteArray, body);
-        QFETCH(std::optional<Failure>, expected);
-        service().server.script(methodOf(helper), QStringLiteral("/api/thing"),
-            FakeReply::text(status, body, "application/json"));
-
-        const Reply reply = call(helper);
-
-        if (expected) {
-            QVERIFY(!reply.ok());
-            QCOMPARE(reply.error().kind(), expected->kind());
-            QCOMPARE(reply.error().text(), expected->text());
-        } else {
-            QVERIFY(reply.ok());
-            QCOMPARE(reply->status, status);
-            QCOMPARE(reply->body, body);
-        }
-        QCOMPARE(service().serviceRequests().size(), 1);
-    }
-
-    void noTokenMeansNothingIsSent_data()
-    {
-        QTest::addColumn<QString>("situation");
-        QTest::addColumn<Failure>("expected");
-
-        QTest::newRow("no stored session") << "none" << Failure::signedOut();
-        QTest::newRow("identity service refuses") << "refused" << Failure::signedOut();
-        QTest::newRow("identity service unreachable") << "unreachable" << Failure::offline();
-    }
-
-    void noTokenMeansNothingIsSent()
-    {
-        QFETCH(QString, situation);
-        QFETCH(Failure, expected);
-        if (situation == QLatin1String("none"))
-            service().keychain.remove(Session::kRefreshAccount);
-        else if (situation == QLatin1String("refused"))
-            service().server.script("POST", QStringLiteral("/identity/v1/token"),
-                FakeReply::json(500, QJsonObject { { QStringLiteral("error"), 1 } }));
-        else
-            service().server.script("POST", QStringLiteral("/identity/v1/token"), FakeReply::dropped());
-
-        for (Helper helper : { Helper::Send, Helper::SendRaw, Helper::Multipart, Helper::Get }) {
-            const Reply reply = call(helper);
-            QVERIFY(!reply.ok());
-            QCOMPARE(reply.error(), expected);
-        }
-        QVERIFY(service().serviceRequests().isEmpty());
-        QCOMPARE(service().tokenRequests(), situation == QLatin1String("none") ? 0 : 4);
-    }
-
-    void noReplyFromTheServiceIsOffline()
-    {
-        service().server.script("POST", QStringLiteral("/api/thing"), FakeReply::dropped());
-        QCOMPARE(call(Helper::Send).error(), Failure::offline());
-    }
-
-    void requestsCarryAFreshTokenAndTheirBody()
-    {
-        service().server.script("DELETE", QStringLiteral("/api/lists/l1"), FakeReply::text(200, ""));
-        service().server.script("GET", QStringLiteral("/api/calendar"), FakeReply::text(200, "{}"));
-        QPointer<Session> session(&service().session);
-
-        QVERIFY(test::waitFor(WexaAPI::send(session, QStringLiteral("/api/lists/l1"),
-            QJsonObject { { QStringLiteral("why"), QStringLiteral("done") } }, "DELETE")));
-        QVERIFY(test::waitFor(WexaAPI::get(session, QStringLiteral("/api/calendar"),
-            { { QStringLiteral("from"), QStringLiteral("2026-01-01T00:00:00+01:00") },
-                { QStringLiteral("to"), QStringLiteral("a&b=c") } })));
-
-        const auto requests = service().serviceRequests();
-        QCOMPARE(requests.size(), 2);
-        const FakeRequest& removal = requests[0];
-        QCOMPARE(removal.method, QByteArray("DELETE"));
-        QCOMPARE(removal.header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(removal.json(), (QJsonObject { { QStringLiteral("why"), QStringLiteral("done") } }));
-        const FakeRequest& read = requests[1];
-        QVERIFY(!read.hasHeader("Content-Type"));
-        QVERIFY(read.body.isEmpty());
-        QCOMPARE(read.queryValue(QStringLiteral("from")), QStringLiteral("2026-01-01T00:00:00+01:00"));
-        QCOMPARE(read.queryValue(QStringLiteral("to")), QStringLiteral("a&b=c"));
-
-        // Each request exchanged the refresh token anew and used that token.
-        QCOMPARE(service().tokenRequests(), 2);
-        QVERIFY(removal.bearerToken() != read.bearerToken());
-        QCOMPARE(service().identity.emailForIdToken(read.bearerToken()),
-            std::optional(test::SignedInService::kEmail));
-    }
-
-    void neverFollowsARedirectToAnotherHost()
-    {
-        FakeServer elsewhere;
-        FakeReply redirect = FakeReply::text(307, "");
-        redirect.headers.append({ "Location", elsewhere.url(QStringLiteral("/steal")).toEncoded() });
-        service().server.script("POST", QStringLiteral("/api/thing"), redirect);
-
-        const Reply reply = call(Helper::Send);
-
-        QVERIFY(!reply.ok());
-        QVERIFY(elsewhere.requests().isEmpty());
-    }
 
     void buildsTheMultipartFormByteForByte_data()
     {
@@ -382,9 +197,10 @@ private Q_SLOTS:
     {
         service().server.script("POST", QStringLiteral("/api/ask"),
             FakeReply::json(500, QJsonObject { { QStringLiteral("error"), QStringLiteral("Overloaded") } }));
-        auto asJson = test::waitFor(service().api().ask(QStringLiteral("q"), {}, std::nullopt, std::nullopt));
-        auto withScreen
-            = test::waitFor(service().api().ask(QStringLiteral("q"), {}, QByteArray("png"), std::nullopt));
+        auto asJson = test::waitFor(
+            AskClient(service().session).ask(QStringLiteral("q"), {}, std::nullopt, std::nullopt));
+        auto withScreen = test::waitFor(
+            AskClient(service().session).ask(QStringLiteral("q"), {}, QByteArray("png"), std::nullopt));
         QCOMPARE(asJson.error(), Failure::server(QStringLiteral("Overloaded")));
         QCOMPARE(withScreen.error(), Failure::server(kScreen));
     }
@@ -404,5 +220,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWexaAPI)
-#include "test_wexa_api.moc"
+QTEST_GUILESS_MAIN(TestAskClient)
+#include "test_ask_client.moc"

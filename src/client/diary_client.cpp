@@ -1,4 +1,4 @@
-#include "client/wexa_api.h"
+#include "client/diary_client.h"
 
 #include "client/lossy.h"
 
@@ -14,12 +14,11 @@ QString internetTime(const QDateTime& moment)
 
 } // namespace
 
-WexaAPI::Outcome<QList<DiaryEvent>> WexaAPI::events(QDateTime from, QDateTime to)
+DiaryClient::Outcome<QList<DiaryEvent>> DiaryClient::events(QDateTime from, QDateTime to)
 {
-    const QPointer<Session> session = m_session;
-    const Query query { { QStringLiteral("from"), internetTime(from) },
+    const ServiceTransport::Query query { { QStringLiteral("from"), internetTime(from) },
         { QStringLiteral("to"), internetTime(to) } };
-    const auto reply = co_await get(session, QStringLiteral("/api/calendar"), query);
+    const auto reply = co_await m_transport.get(QStringLiteral("/api/calendar"), query);
     if (!reply)
         co_return fail(reply.error());
     // An event that does not decode is left out; the others still show.

@@ -1,4 +1,4 @@
-#include "client/wexa_api.h"
+#include "client/booking_client.h"
 
 #include "client/json_decode.h"
 
@@ -28,10 +28,9 @@ std::optional<MadeBooking> madeBooking(const QByteArray& body)
 
 } // namespace
 
-WexaAPI::Outcome<Availability> WexaAPI::availability()
+BookingClient::Outcome<Availability> BookingClient::availability()
 {
-    const QPointer<Session> session = m_session;
-    const auto reply = co_await get(session, QStringLiteral("/api/booking/availability"), {});
+    const auto reply = co_await m_transport.get(QStringLiteral("/api/booking/availability"));
     if (!reply)
         co_return fail(reply.error());
     if (std::optional<Availability> page = decodeJson<Availability>(reply->body))
@@ -39,55 +38,42 @@ WexaAPI::Outcome<Availability> WexaAPI::availability()
     co_return fail(Failure::server(QStringLiteral("Couldn't load your open times.")));
 }
 
-WexaAPI::Outcome<std::optional<BookingConfig>> WexaAPI::bookingSettings()
+BookingClient::Outcome<std::optional<BookingConfig>> BookingClient::bookingSettings()
 {
-    const QPointer<Session> session = m_session;
-    const auto reply = co_await get(session, kSettingsPath, {});
+    const auto reply = co_await m_transport.get(kSettingsPath);
     if (!reply)
         co_return fail(reply.error());
     co_return decodeEnvelope<BookingConfig>(reply->body, "settings");
 }
 
-WexaAPI::Outcome<std::optional<BookingConfig>> WexaAPI::saveBookingConfig(QByteArray json)
+BookingClient::Outcome<std::optional<BookingConfig>> BookingClient::saveBookingConfig(QByteArray json)
 {
-    const QPointer<Session> session = m_session;
-    const auto reply = co_await sendRaw(session, kSettingsPath, json, "PATCH");
+    const auto reply = co_await m_transport.sendRaw("PATCH", kSettingsPath, json);
     if (!reply)
         co_return fail(reply.error());
     co_return decodeEnvelope<BookingConfig>(reply->body, "settings");
 }
 
-WexaAPI::Outcome<std::optional<SlugCheck>> WexaAPI::checkSlug(QString slug)
+BookingClient::Outcome<std::optional<SlugCheck>> BookingClient::checkSlug(QString slug)
 {
-    const QPointer<Session> session = m_session;
-    const Query query { { QStringLiteral("checkSlug"), slug } };
-    const auto reply = co_await get(session, kSettingsPath, query);
-    if (!reply)
-        co_return fail(reply.error());
-    co_return decodeJson<SlugCheck>(reply->body);
+    const ServiceTransport::Query query { { QStringLiteral("checkSlug"), slug } };
+    co_return readBody(co_await m_transport.get(kSettingsPath, query), decodeJson<SlugCheck>);
 }
 
-WexaAPI::Outcome<std::optional<SlugClaim>> WexaAPI::claimSlug(QString slug)
+BookingClient::Outcome<std::optional<SlugClaim>> BookingClient::claimSlug(QString slug)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("slug"), slug } };
-    const auto reply = co_await send(session, kSettingsPath, body, "POST");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return decodeJson<SlugClaim>(reply->body);
+    co_return readBody(co_await m_transport.send("POST", kSettingsPath, body), decodeJson<SlugClaim>);
 }
 
-WexaAPI::Outcome<std::optional<MadeBooking>> WexaAPI::createBooking(
+BookingClient::Outcome<std::optional<MadeBooking>> BookingClient::createBooking(
     QString startISO, QString name, QString email, QString company, QString phone, QString notes)
 {
-    const QPointer<Session> session = m_session;
     const QJsonObject body { { QStringLiteral("startISO"), startISO }, { QStringLiteral("name"), name },
         { QStringLiteral("email"), email }, { QStringLiteral("company"), company },
         { QStringLiteral("phone"), phone }, { QStringLiteral("notes"), notes } };
-    const auto reply = co_await send(session, QStringLiteral("/api/booking/create"), body, "POST");
-    if (!reply)
-        co_return fail(reply.error());
-    co_return madeBooking(reply->body);
+    co_return readBody(
+        co_await m_transport.send("POST", QStringLiteral("/api/booking/create"), body), madeBooking);
 }
 
 } // namespace wexa

@@ -1,0 +1,38 @@
+#include "client/contacts_client.h"
+
+#include "client/json_decode.h"
+#include "client/lossy.h"
+
+namespace wexa {
+
+ContactsClient::Outcome<ContactsClient::ContactBook> ContactsClient::contacts()
+{
+    const auto contactsCanceller = std::make_shared<ServiceTransport::Canceller>();
+    // Both start now; each runs until its first wait.
+    auto schemaRead = m_transport.get(QStringLiteral("/api/contacts/schema"));
+    auto contactsRead = m_transport.get(QStringLiteral("/api/contacts"), {}, contactsCanceller);
+
+    const auto schema = co_await std::move(schemaRead);
+    if (!schema) {
+        contactsCanceller->cancel();
+        co_await std::move(contactsRead); // ends before this call does; its outcome is dropped
+        co_return fail(schema.error());
+    }
+    const auto people = co_await std::move(contactsRead);
+    if (!people)
+        co_return fail(people.error());
+
+    ContactBook book;
+    // {"schema": {"types": [...]}}
+    if (const auto json = parseJsonBody(schema->body)) {
+        const QJsonValue inner = json->toObject().value(QLatin1StringView("schema"));
+        if (const auto types
+            = JsonDecode<Lossy<ContactType>>::read(inner.toObject().value(QLatin1StringView("types"))))
+            book.types = types->values;
+    }
+    if (const auto contacts = decodeEnvelope<Lossy<WexaContact>>(people->body, "contacts"))
+        book.contacts = contacts->values;
+    co_return book;
+}
+
+} // namespace wexa

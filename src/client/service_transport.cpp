@@ -1,0 +1,179 @@
+#include "client/service_transport.h"
+
+#include "client/service_address.h"
+#include "client/session.h"
+#include "client/wexa_mac_config.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+
+namespace wexa {
+
+namespace {
+
+// The "error" text of the service's error body, when it has one.
+std::optional<QString> serverErrorText(const QByteArray& body)
+{
+    const QJsonValue error = QJsonDocument::fromJson(body).object().value(QStringLiteral("error"));
+    if (!error.isString())
+        return std::nullopt;
+    return error.toString();
+}
+
+QByteArray encodedQuery(const ServiceTransport::Query& query)
+{
+    QByteArray encoded;
+    for (const auto& [name, value] : query) {
+        if (!encoded.isEmpty())
+            encoded += '&';
+        encoded += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return encoded;
+}
+
+QNetworkRequest networkRequest(const ServiceTransport::Request& request, const QString& token)
+{
+    QUrl address = ServiceAddress::join(WexaMacConfig::api(), request.path.text());
+    if (!request.query.isEmpty())
+        address.setQuery(QString::fromLatin1(encodedQuery(request.query)), QUrl::StrictMode);
+    QNetworkRequest built(address);
+    built.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    built.setTransferTimeout(
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(request.timeout).count()));
+    // Qt would otherwise forward the Authorization header to another host.
+    built.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    if (!request.contentType.isEmpty())
+        built.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
+    return built;
+}
+
+Result<ServiceReply, ServiceFailure> judge(
+    ServiceReply reply, ServiceTransport::Refusal refusal, const QString& fixedText)
+{
+    using Refusal = ServiceTransport::Refusal;
+    if (reply.status >= 200 && reply.status <= 299)
+        return reply;
+    if ((reply.status == 401 || reply.status == 403) && refusal != Refusal::AlwaysFixedText)
+        return fail(ServiceFailure::signedOut());
+    if (refusal == Refusal::ServiceText)
+        return fail(ServiceFailure::server(serverErrorText(reply.body).value_or(fixedText)));
+    return fail(ServiceFailure::server(fixedText));
+}
+
+} // namespace
+
+void ServiceTransport::Canceller::cancel()
+{
+    m_cancelled = true;
+    if (m_reply)
+        m_reply->abort();
+}
+
+ServiceTransport::ServiceTransport(Session& session)
+    : m_session(&session)
+{
+}
+
+ServiceTransport::Outcome<ServiceReply> ServiceTransport::get(
+    ServicePath path, Query query, std::shared_ptr<Canceller> canceller) const
+{
+    Request request { "GET", std::move(path), kGetTimeout, std::move(query) };
+    request.fixedText = kFetchFailed;
+    return judged(m_session, std::move(request), std::move(canceller));
+}
+
+ServiceTransport::Outcome<ServiceReply> ServiceTransport::send(
+    QByteArray method, ServicePath path, QJsonObject body) const
+{
+    return sendRaw(std::move(method), std::move(path), QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+ServiceTransport::Outcome<ServiceReply> ServiceTransport::sendRaw(
+    QByteArray method, ServicePath path, QByteArray json) const
+{
+    Request request { std::move(method), std::move(path), kSendTimeout, {}, "application/json",
+        std::move(json), Refusal::ServiceText, kFinishFailed };
+    return judged(m_session, std::move(request), {});
+}
+
+ServiceTransport::Outcome<ServiceReply> ServiceTransport::exchange(Request request) const
+{
+    return judged(m_session, std::move(request), {});
+}
+
+ServiceTransport::Outcome<ServiceReply> ServiceTransport::exchangeAnyStatus(Request request) const
+{
+    return finish(m_session, std::move(request), {});
+}
+
+ServiceTransport::Outcome<OwnedReply> ServiceTransport::stream(Request request) const
+{
+    return open(m_session, std::move(request), {});
+}
+
+ServiceTransport::Outcome<QString> ServiceTransport::bearerToken(QPointer<Session> session)
+{
+    if (!session)
+        co_return fail(Failure::signedOut());
+    const auto token = co_await session->idToken();
+    if (!token)
+        co_return fail(
+            token.error() == TokenFailure::Unreachable ? Failure::offline() : Failure::signedOut());
+    co_return token.value();
+}
+
+QNetworkReply* ServiceTransport::dispatch(QPointer<Session> session, const Request& request, const QString& token)
+{
+    if (!session)
+        return nullptr;
+    QNetworkAccessManager& network = session->network();
+    const QNetworkRequest sent = networkRequest(request, token);
+    return request.method == "GET" ? network.get(sent)
+                                   : network.sendCustomRequest(sent, request.method, request.body);
+}
+
+ServiceTransport::Outcome<OwnedReply> ServiceTransport::open(
+    QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller)
+{
+    if (!request.path.usable())
+        co_return fail(Failure::server(request.fixedText));
+    const auto token = co_await bearerToken(session);
+    if (!token)
+        co_return fail(token.error());
+    if (!session)
+        co_return fail(Failure::signedOut());
+    if (canceller && canceller->cancelled())
+        co_return fail(Failure::offline());
+
+    OwnedReply reply(dispatch(session, request, token.value()));
+    if (canceller)
+        canceller->m_reply = reply.get();
+    co_return std::move(reply);
+}
+
+ServiceTransport::Outcome<ServiceReply> ServiceTransport::finish(
+    QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller)
+{
+    auto opened = co_await open(session, std::move(request), std::move(canceller));
+    if (!opened)
+        co_return fail(opened.error());
+    const OwnedReply reply = std::move(opened).value();
+    co_await qCoro(reply.get()).waitForFinished();
+    if (!reply || reply.isTransportFailure())
+        co_return fail(Failure::offline());
+    co_return ServiceReply { reply.httpStatus(),
+        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll() };
+}
+
+ServiceTransport::Outcome<ServiceReply> ServiceTransport::judged(
+    QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller)
+{
+    const Refusal refusal = request.refusal;
+    const QString fixedText = request.fixedText;
+    auto reply = co_await finish(session, std::move(request), std::move(canceller));
+    if (!reply)
+        co_return fail(reply.error());
+    co_return judge(std::move(reply).value(), refusal, fixedText);
+}
+
+} // namespace wexa
