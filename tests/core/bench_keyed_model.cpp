@@ -1,16 +1,17 @@
 // Refreshes a 10,000-record keyed model with 1% of the records changed
-// (removed, inserted, moved or edited) and reports what a refresh costs.
+// (removed, inserted, moved or edited) and reports the processor time a
+// refresh costs.
 // Not run by ctest; build it in a Release tree:
 //   <build>/tests/core/bench_keyed_model
 
 #include "core/keyed_list_model.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace wexa;
 
@@ -57,14 +58,22 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+// Processor time of this thread, which a busy machine disturbs less than
+// the wall clock.
+double cpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double timeRefreshes(KeyedListModel<Record>& model, const QList<QList<Record>>& lists)
 {
     QList<double> costs;
     for (const QList<Record>& list : lists) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = cpuMs();
         model.replace(list);
-        costs.append(timer.nsecsElapsed() / 1e6);
+        costs.append(cpuMs() - start);
     }
     return median(costs);
 }
@@ -81,10 +90,9 @@ int main(int argc, char* argv[])
             QStringLiteral("Some detail of record %1").arg(index), index });
 
     KeyedListModel<Record> model([](const Record& record) { return record.id; });
-    QElapsedTimer first;
-    first.start();
+    const double firstStart = cpuMs();
     model.replace(list);
-    const double firstMs = first.nsecsElapsed() / 1e6;
+    const double firstMs = cpuMs() - firstStart;
 
     int fresh = 0;
     QList<QList<Record>> onePercent;
@@ -100,10 +108,9 @@ int main(int argc, char* argv[])
     QList<Record> halved;
     for (int index = 0; index < list.size(); index += 2)
         halved.append(list.at(index));
-    QElapsedTimer scattered;
-    scattered.start();
+    const double halvedStart = cpuMs();
     model.replace(halved);
-    const double halvedMs = scattered.nsecsElapsed() / 1e6;
+    const double halvedMs = cpuMs() - halvedStart;
 
     std::printf("records:                          %d\n", kRecords);
     std::printf("first fill:                       %.3f ms\n", firstMs);
