@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wexa {
@@ -94,24 +95,26 @@ public:
     // an id, the first is kept.
     void replace(QList<Record> records)
     {
-        std::vector<std::unique_ptr<Entry>> next;
-        next.reserve(records.size());
+        // The new list as ids and the records they come from.
+        Next next;
+        next.ids.reserve(records.size());
+        next.source.reserve(records.size());
+        next.isNew.reserve(records.size());
         QHash<QString, int> nextRow;
         nextRow.reserve(records.size());
-        std::vector<char> isNew;
-        isNew.reserve(records.size());
-        for (Record& record : records) {
-            QString id = m_idOf(record);
+        for (int index = 0; index < records.size(); ++index) {
+            QString id = m_idOf(std::as_const(records)[index]);
             if (nextRow.contains(id))
                 continue;
-            nextRow.insert(id, int(next.size()));
-            isNew.push_back(!contains(id));
-            next.push_back(std::make_unique<Entry>(Entry { std::move(id), std::move(record), 0 }));
+            nextRow.insert(id, int(next.ids.size()));
+            next.isNew.push_back(!contains(id));
+            next.source.push_back(index);
+            next.ids.push_back(std::move(id));
         }
         removeMissing(nextRow);
-        reorderKept(nextRow, next.size());
-        insertNew(next, isNew);
-        applyChanges(next, isNew);
+        reorderKept(nextRow, next.ids.size());
+        insertNew(next, records);
+        applyChanges(next, records);
     }
 
     // Inserts a record whose id the model does not hold yet; false otherwise.
@@ -180,6 +183,13 @@ private:
         QString id;
         Record record;
         quint64 version;
+    };
+    // A refresh's list without repeated ids: each id, where its record is in
+    // the given list, and whether the model lacks it.
+    struct Next {
+        std::vector<QString> ids;
+        std::vector<int> source;
+        std::vector<char> isNew;
     };
 
     static bool same(const Record& a, const Record& b)
@@ -309,27 +319,31 @@ private:
     }
 
     // With the kept rows in order, inserts each run of new records.
-    void insertNew(std::vector<std::unique_ptr<Entry>>& next, const std::vector<char>& isNew)
+    void insertNew(const Next& next, QList<Record>& records)
     {
         int row = 0;
         size_t at = 0;
-        while (at < next.size()) {
-            if (!isNew[at]) {
+        const size_t size = next.ids.size();
+        while (at < size) {
+            if (!next.isNew[at]) {
                 ++row;
                 ++at;
                 continue;
             }
             size_t end = at;
-            while (end < next.size() && isNew[end])
+            while (end < size && next.isNew[end])
                 ++end;
             beginInsertRows({}, row, row + int(end - at) - 1);
             touched(row);
-            for (size_t fresh = at; fresh < end; ++fresh) {
-                next[fresh]->version = ++m_lastVersion;
-                m_rowOf.insert(next[fresh]->id, row + int(fresh - at));
+            std::vector<std::unique_ptr<Entry>> fresh;
+            fresh.reserve(end - at);
+            for (size_t index = at; index < end; ++index) {
+                m_rowOf.insert(next.ids[index], row + int(index - at));
+                fresh.push_back(std::make_unique<Entry>(
+                    Entry { next.ids[index], std::move(records[next.source[index]]), ++m_lastVersion }));
             }
-            m_entries.insert(m_entries.begin() + row, std::make_move_iterator(next.begin() + at),
-                std::make_move_iterator(next.begin() + end));
+            m_entries.insert(m_entries.begin() + row, std::make_move_iterator(fresh.begin()),
+                std::make_move_iterator(fresh.end()));
             endInsertRows();
             row += int(end - at);
             at = end;
@@ -338,15 +352,18 @@ private:
 
     // With every row in place, takes the kept records' new contents and
     // reports each run of changed rows.
-    void applyChanges(std::vector<std::unique_ptr<Entry>>& next, const std::vector<char>& isNew)
+    void applyChanges(const Next& next, QList<Record>& records)
     {
         int first = -1;
         for (int row = 0; row <= count(); ++row) {
             bool changed = false;
-            if (row < count() && !isNew[row] && !same(m_entries[row]->record, next[row]->record)) {
-                m_entries[row]->record = std::move(next[row]->record);
-                m_entries[row]->version = ++m_lastVersion;
-                changed = true;
+            if (row < count() && !next.isNew[row]) {
+                Record& fresh = records[next.source[row]];
+                if (!same(m_entries[row]->record, fresh)) {
+                    m_entries[row]->record = std::move(fresh);
+                    m_entries[row]->version = ++m_lastVersion;
+                    changed = true;
+                }
             }
             if (changed && first < 0)
                 first = row;
