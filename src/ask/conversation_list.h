@@ -1,14 +1,8 @@
 #pragma once
 
 #include "client/turn.h"
-
-#include <QAbstractScrollArea>
-#include <QPointer>
-
-#include <set>
-#include <vector>
-
-class QPropertyAnimation;
+#include "core/keyed_list_model.h"
+#include "ui/lazy_row_list.h"
 
 namespace wexa {
 
@@ -18,11 +12,10 @@ class TurnView;
 
 // The Ask section's conversation: its turns in a column at most 780 wide,
 // centred, 18 apart, then the thinking row while a question is pending.
-// Rows are made only when they come near the viewport and kept, by the
-// turn's identity, while they stay near it; rows further away are released.
-// The height of a row not yet made is estimated from its line widths and
-// replaced by the exact one once it is made, keeping the rows in view still.
-class ConversationList : public QAbstractScrollArea {
+// A lazy row list: a turn's row is made only when it comes near the view and
+// kept by the turn's id while it stays near. The height of a row not yet made
+// is estimated from its line widths.
+class ConversationList : public LazyRowList {
     Q_OBJECT
 
 public:
@@ -37,57 +30,21 @@ public:
     void append(const Turn& turn);
     void setThinking(bool thinking);
     bool isThinking() const { return m_thinking; }
-    int count() const { return int(m_rows.size()); }
 
     // The row of a turn when it is made (nothing while it is far from view).
     TurnView* view(const QUuid& id) const;
     TurnView* viewAt(int index) const;
     Thinking* thinkingRow() const;
-    int madeRows() const;
-    // A row's place in the column, in content coordinates.
-    QRect rowRect(int index);
-
-    // Scrolls, over 0.22 seconds, until the thinking row (or else the last
-    // turn) has its bottom at the bottom of the view.
-    void scrollToEnd();
-    bool isScrolling() const;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    bool viewportEvent(QEvent* event) override;
 
 private:
-    struct Row {
+    struct TurnRow {
         Turn turn;
-        QList<qreal> lineWidths;
-        int height = 0;
-        int measuredWidth = -1; // the width height was measured exactly for
-        QPointer<TurnView> view;
+        QList<qreal> lineWidths; // what the estimates are made from
     };
 
-    int rowWidth() const;
-    int columnLeft() const;
-    int top(int index);
-    int thinkingTop();
-    int contentHeight();
-    int endTarget();
-    void invalidateFrom(int index);
-    // Makes, measures, places and releases rows for the current scroll
-    // position; keepEnd holds the end in view (after a resize at the end).
-    void relayout(bool keepEnd = false);
-
     Clock& m_clock;
-    std::vector<Row> m_rows;
-    std::set<int> m_made; // the rows that have a view
-    std::vector<int> m_tops; // valid for the first m_validTops rows
-    int m_validTops = 0;
-    int m_width = -1; // the row width the estimates were made for
+    KeyedListModel<TurnRow> m_turns;
     bool m_thinking = false;
-    bool m_laying = false;
-    bool m_atEnd = true; // keep the end in view when sizes change
-    QPointer<Thinking> m_thinkingRow;
-    QPropertyAnimation* m_scroll;
 };
 
 } // namespace wexa

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/keyed_model.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+class QPropertyAnimation;
+
+namespace wexa {
+
+// A scrolling column of rows, one per record of a keyed model, for lists of
+// rows or cards of any kind. A row's widget is made only when the row comes
+// near the view, kept by the record's id while it stays near (across
+// refreshes that insert, remove, move or change other records), and released
+// when it is far away. Rows not made yet have an estimated height, replaced
+// by the exact one when they are made, keeping the rows in view still.
+//
+//     list->setRowFactory([this](int row, QWidget* parent) {
+//         return new ListCard(m_model.record(row), parent);
+//     });
+//     list->setModel(&m_model);
+//
+// A change to a record remakes its row, unless a row updater takes the change
+// into the widget it has (returning true).
+class LazyRowList : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    struct Column {
+        int maxWidth = QWIDGETSIZE_MAX; // wider views centre the column
+        int paddingX = 0;
+        int paddingY = 0;
+        int spacing = 0; // between rows
+    };
+    using RowFactory = std::function<QWidget*(int row, QWidget* parent)>;
+    using RowUpdater = std::function<bool(QWidget* widget, int row)>;
+    using HeightEstimate = std::function<int(int row, int width)>;
+
+    explicit LazyRowList(QWidget* parent = nullptr);
+    ~LazyRowList() override;
+
+    void setRowFactory(RowFactory factory);
+    void setRowUpdater(RowUpdater updater);
+    // Without an estimate, a row not made yet counts 48 pixels high.
+    void setHeightEstimate(HeightEstimate estimate);
+    void setColumn(Column column);
+    const Column& column() const { return m_column; }
+    // Takes the model's rows as they are and follows its changes.
+    void setModel(KeyedModel* model);
+    KeyedModel* model() const { return m_model; }
+    // A widget after the last row, such as a "thinking" row; the list owns
+    // it (null removes it). Unless it expands horizontally it keeps its
+    // preferred width.
+    void setFooter(QWidget* footer);
+    QWidget* footer() const { return m_footer; }
+
+    int count() const { return int(m_rows.size()); }
+    // The widget of a row while it is made (nothing while it is far from view).
+    QWidget* rowWidget(const QString& id) const;
+    QWidget* rowWidgetAt(int row) const;
+    int madeRows() const { return int(m_made.size()); }
+    // A row's place in the column, in content coordinates.
+    QRect rowRect(int row);
+
+    // Scrolls, over 0.22 seconds, until the footer (or else the last row) has
+    // its bottom at the bottom of the view.
+    void scrollToEnd();
+    bool isScrolling() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    struct Row {
+        QString id;
+        int height = 0;
+        int measuredWidth = -1; // the width height was measured exactly for
+        QPointer<QWidget> view;
+    };
+
+    int rowWidth() const;
+    int columnLeft() const;
+    int estimate(int row, int width) const;
+    int exactHeight(QWidget* widget, int width) const;
+    int footerHeight() const;
+    int top(int index);
+    int footerTop();
+    int contentHeight();
+    int endTarget();
+    void invalidateFrom(int index);
+    void release(Row& row);
+    void rebuildRows();
+    void rowsInserted(int first, int last);
+    void rowsRemoved(int first, int last);
+    void rowsMoved(int first, int last, int destination);
+    void rowsChanged(int first, int last);
+    void reorder();
+    // Makes, measures, places and releases rows for the current scroll
+    // position; keepEnd holds the end in view (after a resize at the end).
+    void relayout(bool keepEnd = false);
+
+    QPointer<KeyedModel> m_model;
+    QList<QMetaObject::Connection> m_connections;
+    RowFactory m_factory;
+    RowUpdater m_updater;
+    HeightEstimate m_estimate;
+    Column m_column;
+    std::vector<Row> m_rows;
+    std::set<int> m_made; // the rows that have a view
+    std::vector<int> m_tops; // valid for the first m_validTops rows
+    int m_validTops = 0;
+    int m_width = -1; // the row width the estimates were made for
+    bool m_laying = false;
+    bool m_atEnd = true; // keep the end in view when sizes change
+    QPointer<QWidget> m_footer;
+    QPropertyAnimation* m_scroll;
+};
+
+} // namespace wexa

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "client/result.h"
+#include "client/service_failure.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <ranges>
+
+namespace wexa {
+
+// Loads what a section lists, one load at a time: starting a load drops the
+// one under way (its answer is never shown, however late it comes) and calls
+// that load's abort, if it gave one. The state says what the section shows.
+//
+//     m_loader.load([api] { return api.lists(); },
+//         [this](QList<WexaList> lists) { m_model.replace(std::move(lists)); });
+//
+// fetch returns QCoro::Task<Result<T, ServiceFailure>>; show takes the T of
+// a success. A T with isEmpty() or empty() that is empty makes the state
+// Empty, any other success Loaded. retry() runs the last load again.
+class ListLoader : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { Idle, Loading, Empty, Failed, Loaded };
+    Q_ENUM(State)
+
+    explicit ListLoader(QObject* parent = nullptr);
+    ~ListLoader() override;
+
+    State state() const { return m_state; }
+    // The failure's text while Failed.
+    QString failure() const { return m_failure; }
+    // Whether a load has ever succeeded: later loads refresh what is shown.
+    bool hasLoaded() const { return m_hasLoaded; }
+    quint64 generation() const { return m_generation; }
+
+    template <typename Fetch, typename Show>
+    void load(Fetch fetch, Show show, std::function<void()> abort = {})
+    {
+        m_again = [this, fetch, show, abort] { load(fetch, show, abort); };
+        const quint64 generation = start(std::move(abort));
+        auto task = fetch();
+        QCoro::connect(std::move(task), this, [this, generation, show](auto result) {
+            if (generation != m_generation)
+                return;
+            m_abort = nullptr;
+            if (!result.ok())
+                return finish(State::Failed, result.error().text());
+            const bool empty = isEmptyValue(result.value());
+            show(std::move(result).value());
+            finish(empty ? State::Empty : State::Loaded, {});
+        });
+    }
+
+    // Runs the last load again (nothing before the first).
+    void retry();
+
+Q_SIGNALS:
+    void stateChanged(wexa::ListLoader::State state);
+
+private:
+    template <typename T> static bool isEmptyValue(const T& value)
+    {
+        if constexpr (requires { value.isEmpty(); })
+            return value.isEmpty();
+        else if constexpr (std::ranges::sized_range<const T>)
+            return std::ranges::empty(value);
+        else
+            return false;
+    }
+
+    // Drops the load under way and begins a new generation.
+    quint64 start(std::function<void()> abort);
+    void finish(State state, QString failure);
+    void setState(State state);
+
+    State m_state = State::Idle;
+    QString m_failure;
+    bool m_hasLoaded = false;
+    quint64 m_generation = 0;
+    std::function<void()> m_abort; // of the load under way
+    std::function<void()> m_again;
+};
+
+} // namespace wexa

@@ -1,0 +1,210 @@
+#include "core/keyed_list_model.h"
+#include "ui/lazy_row_list.h"
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace wexa;
+
+namespace {
+
+struct Item {
+    QString id;
+    QString text;
+    friend bool operator==(const Item&, const Item&) = default;
+};
+
+constexpr int kRowHeight = 40;
+constexpr int kSpacing = 6;
+
+class Card : public QWidget {
+public:
+    Card(const Item& item, QWidget* parent)
+        : QWidget(parent)
+        , text(item.text)
+    {
+    }
+    QSize sizeHint() const override { return { 100, kRowHeight }; }
+    QString text;
+};
+
+// "a b' c": records a, b and c; an apostrophe changes a record's text, not its id.
+QList<Item> items(const QString& text)
+{
+    QList<Item> list;
+    for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QString id = token;
+        id.remove(QLatin1Char('\''));
+        list.append({ id, token });
+    }
+    return list;
+}
+
+QList<Item> numbered(int count)
+{
+    QList<Item> list;
+    for (int index = 0; index < count; ++index)
+        list.append({ QStringLiteral("r%1").arg(index), QStringLiteral("r%1").arg(index) });
+    return list;
+}
+
+void deleteReleasedRows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+struct ListFixture {
+    KeyedListModel<Item> model { [](const Item& item) { return item.id; } };
+    LazyRowList list;
+    int made = 0;
+
+    explicit ListFixture(int height = 300)
+    {
+        list.setColumn({ 600, 10, 8, kSpacing });
+        list.setHeightEstimate([](int, int) { return kRowHeight; });
+        list.setRowFactory([this](int row, QWidget* parent) {
+            ++made;
+            return new Card(model.record(row), parent);
+        });
+        list.setModel(&model);
+        list.resize(400, height);
+        list.show();
+    }
+
+    // The made rows lie in the model's order, kSpacing apart, with the text of their record.
+    void checkMadeRows()
+    {
+        QWidget* previous = nullptr;
+        for (int row = 0; row < model.count(); ++row) {
+            auto* card = static_cast<Card*>(list.rowWidgetAt(row));
+            if (!card) {
+                previous = nullptr;
+                continue;
+            }
+            QCOMPARE(card->text, model.record(row).text);
+            QCOMPARE(card->geometry(), list.rowRect(row).translated(0, -list.verticalScrollBar()->value()));
+            if (previous)
+                QCOMPARE(card->y(), previous->geometry().bottom() + 1 + kSpacing);
+            previous = card;
+        }
+    }
+};
+
+} // namespace
+
+class TestLazyRowList : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsAreMadeOnlyNearTheView()
+    {
+        ListFixture fixture;
+        fixture.model.replace(numbered(500));
+        QVERIFY2(fixture.list.madeRows() < 25, qPrintable(QString::number(fixture.list.madeRows())));
+        QCOMPARE(fixture.made, fixture.list.madeRows());
+        QVERIFY(fixture.list.rowWidgetAt(0));
+        QVERIFY(!fixture.list.rowWidgetAt(499));
+        QCOMPARE(fixture.list.rowWidgetAt(0)->geometry(), QRect(10, 8, 380, kRowHeight));
+        fixture.checkMadeRows();
+
+        QPointer<QWidget> first = fixture.list.rowWidgetAt(0);
+        fixture.list.verticalScrollBar()->setValue(fixture.list.verticalScrollBar()->maximum());
+        deleteReleasedRows();
+        QVERIFY(first.isNull());
+        QVERIFY(fixture.list.rowWidget(QStringLiteral("r499")));
+        QVERIFY(fixture.list.madeRows() < 25);
+        QCOMPARE(
+            fixture.list.rowWidgetAt(499)->geometry().bottom() + 1 + 8, fixture.list.viewport()->height());
+        fixture.checkMadeRows();
+    }
+
+    // The widgets that stay are the ones that were there: only rows of
+    // changed records are made again, and removed records lose their row.
+    void rowsFollowRefreshesAndKeepTheirWidgets_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("remade");
+        QTest::newRow("another record changed") << "a b c d"
+                                                << "a b' c d" << QStringList { "b" };
+        QTest::newRow("records inserted") << "a b c"
+                                          << "x a y b c z" << QStringList { "x", "y", "z" };
+        QTest::newRow("records removed") << "a b c d"
+                                         << "b d" << QStringList();
+        QTest::newRow("records moved") << "a b c d"
+                                       << "d c a b" << QStringList();
+        QTest::newRow("everything at once") << "a b c d e"
+                                            << "e' a x c b" << QStringList { "e", "x" };
+    }
+    void rowsFollowRefreshesAndKeepTheirWidgets()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QStringList, remade);
+        ListFixture fixture;
+        fixture.model.replace(items(before));
+        QHash<QString, QPointer<QWidget>> widgets;
+        for (int row = 0; row < fixture.model.count(); ++row)
+            widgets.insert(fixture.model.idAt(row), fixture.list.rowWidgetAt(row));
+
+        fixture.model.replace(items(after));
+        deleteReleasedRows();
+        QCOMPARE(fixture.list.count(), fixture.model.count());
+        QCOMPARE(fixture.list.madeRows(), fixture.model.count());
+        fixture.checkMadeRows();
+        for (int row = 0; row < fixture.model.count(); ++row) {
+            const QString id = fixture.model.idAt(row);
+            QWidget* widget = fixture.list.rowWidgetAt(row);
+            QVERIFY(widget);
+            QCOMPARE(widget == widgets.value(id), !remade.contains(id));
+        }
+        for (auto widget = widgets.cbegin(); widget != widgets.cend(); ++widget) {
+            if (!fixture.model.contains(widget.key()))
+                QVERIFY2(widget.value().isNull(), qPrintable(widget.key()));
+        }
+    }
+
+    void manyMovesAtOnceKeepTheWidgets()
+    {
+        ListFixture fixture(4000);
+        QList<Item> list = numbered(KeyedListModel<Item>::kMostSingleMoves + 20);
+        fixture.model.replace(list);
+        QPointer<QWidget> first = fixture.list.rowWidgetAt(0);
+        std::reverse(list.begin(), list.end());
+        fixture.model.replace(list);
+        QCOMPARE(fixture.list.rowWidgetAt(fixture.model.count() - 1), first.data());
+        fixture.checkMadeRows();
+    }
+
+    void anUpdaterKeepsTheWidgetOfAChangedRecord()
+    {
+        ListFixture fixture;
+        fixture.list.setRowUpdater([&](QWidget* widget, int row) {
+            static_cast<Card*>(widget)->text = fixture.model.record(row).text;
+            return true;
+        });
+        fixture.model.replace(items("a b"));
+        QWidget* b = fixture.list.rowWidgetAt(1);
+        fixture.model.set(QStringLiteral("b"), { QStringLiteral("b"), QStringLiteral("b2") });
+        QCOMPARE(fixture.list.rowWidgetAt(1), b);
+        QCOMPARE(static_cast<Card*>(b)->text, QStringLiteral("b2"));
+    }
+
+    void theFooterFollowsTheLastRowAndScrollingToTheEndShowsIt()
+    {
+        ListFixture fixture;
+        fixture.model.replace(numbered(30));
+        auto* footer = new Card({ QStringLiteral("footer"), QString() }, nullptr);
+        fixture.list.setFooter(footer);
+        fixture.list.scrollToEnd();
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.list.isScrolling(); }, 2000));
+        QCOMPARE(footer->y(), fixture.list.rowWidgetAt(29)->geometry().bottom() + 1 + kSpacing);
+        QCOMPARE(footer->width(), 100);
+        QCOMPARE(footer->geometry().bottom() + 1, fixture.list.viewport()->height());
+        QPointer<QWidget> gone = footer;
+        fixture.list.setFooter(nullptr);
+        deleteReleasedRows();
+        QVERIFY(gone.isNull());
+    }
+};
+
+QTEST_MAIN(TestLazyRowList)
+#include "test_lazy_row_list.moc"
