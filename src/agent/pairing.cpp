@@ -67,6 +67,7 @@ Pairing::Pairing(Keychain& keychain, QNetworkAccessManager& network)
 
 QCoro::Task<Pairing::Outcome> Pairing::pair(QString code, QUrl api, QString version)
 {
+    const std::weak_ptr<bool> alive = m_alive;
     QNetworkRequest request(ServiceAddress::join(api, QStringLiteral("/api/agent/pair")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(int(std::chrono::milliseconds(kTimeout).count()));
@@ -85,14 +86,19 @@ QCoro::Task<Pairing::Outcome> Pairing::pair(QString code, QUrl api, QString vers
     // Named rather than built inside the co_await: GCC 12 destroys such
     // temporaries twice.
     Credentials credentials { answer->apiKey, answer->machineId, answer->machineName };
+    if (alive.expired())
+        co_return Outcome::NotStored;
     const bool stored = co_await save(std::move(credentials));
     co_return stored ? Outcome::Paired : Outcome::NotStored;
 }
 
 QCoro::Task<std::optional<Pairing::Credentials>> Pairing::stored()
 {
+    const std::weak_ptr<bool> alive = m_alive;
     if (std::optional<Credentials> credentials = decodeCredentials(co_await m_keychain.string(kAccount)))
         co_return credentials;
+    if (alive.expired())
+        co_return std::nullopt;
     // A replacement that stopped half-way: the new credentials are complete.
     co_return decodeCredentials(co_await m_keychain.string(kIncomingAccount));
 }
@@ -104,22 +110,32 @@ QCoro::Task<bool> Pairing::save(Credentials credentials)
     const std::optional<QString> json
         = QString::fromUtf8(QJsonDocument(credentials.toJson()).toJson(QJsonDocument::Compact));
     const std::optional<QString> none;
+    const std::weak_ptr<bool> alive = m_alive;
     co_await m_keychain.set(json, kIncomingAccount);
+    if (alive.expired())
+        co_return false;
     if (co_await m_keychain.string(kIncomingAccount) != json) {
-        co_await m_keychain.set(none, kIncomingAccount);
+        if (!alive.expired())
+            co_await m_keychain.set(none, kIncomingAccount);
         co_return false;
     }
+    if (alive.expired())
+        co_return false;
     co_await m_keychain.set(json, kAccount);
     // Should the final write fail, the incoming copy still holds them.
-    if (co_await m_keychain.string(kAccount) == json)
+    if (alive.expired())
+        co_return true;
+    if (co_await m_keychain.string(kAccount) == json && !alive.expired())
         co_await m_keychain.set(none, kIncomingAccount);
     co_return true;
 }
 
 QCoro::Task<> Pairing::forget()
 {
+    const std::weak_ptr<bool> alive = m_alive;
     co_await m_keychain.set(std::nullopt, kAccount);
-    co_await m_keychain.set(std::nullopt, kIncomingAccount);
+    if (!alive.expired())
+        co_await m_keychain.set(std::nullopt, kIncomingAccount);
 }
 
 } // namespace wexa

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -38,12 +39,17 @@ public:
 
     // keychain: one for wexa::build::kAgentKeychainService.
     Pairing(Keychain& keychain, QNetworkAccessManager& network);
+    Pairing(const Pairing&) = delete;
+    Pairing& operator=(const Pairing&) = delete;
 
     enum class Outcome {
         Paired, // accepted and stored
         Refused, // refused, unreachable, or a reply that is not status 200 with the three credentials
         NotStored, // accepted, but the keychain would not keep the credentials
     };
+
+    // A pairing destroyed while one of these waits makes it end with a
+    // failure (Refused or NotStored, absent, false) without touching it.
 
     // Sends the code (unchanged) to "/api/agent/pair" with no Authorization
     // header: the code is the credential.
@@ -59,6 +65,8 @@ public:
 private:
     Keychain& m_keychain;
     QNetworkAccessManager& m_network;
+    // Expires with the pairing; its coroutines check it after each suspension.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace wexa

@@ -1,6 +1,5 @@
 #include "ask/ask_view.h"
 
-#include "core/clock.h"
 #include "ask/ask_opening.h"
 #include "ask/attach_button.h"
 #include "ask/attachment.h"
@@ -9,10 +8,11 @@
 #include "ask/conversation.h"
 #include "ask/conversation_list.h"
 #include "ask/example_typewriter.h"
-#include "ui/flow_layout.h"
 #include "client/session.h"
+#include "core/clock.h"
 #include "platform/dialog_file_chooser.h"
 #include "ui/door.h"
+#include "ui/flow_layout.h"
 #include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
 #include "client/ask_client.h"
@@ -230,15 +230,14 @@ bool AskView::showsExample() const
 
 void AskView::send() { m_conversation->send(m_composer->draft()); }
 
-void AskView::attach() { chooseFiles(); }
+void AskView::attach() { m_tasks.start(chooseFiles()); }
 
-QCoro::Task<> AskView::chooseFiles()
+ScopedTask AskView::chooseFiles()
 {
-    QPointer<AskView> self(this);
-    const QList<QUrl> chosen = co_await self->m_chooser.chooseFiles(kChooserPrompt);
-    if (!self || chosen.isEmpty())
+    const QList<QUrl> chosen = co_await m_chooser.chooseFiles(kChooserPrompt);
+    if (chosen.isEmpty())
         co_return;
-    self->setAttached(self->m_attached + chosen.first(std::min<qsizetype>(chosen.size(), kFilesPerChoice)));
+    setAttached(m_attached + chosen.first(std::min<qsizetype>(chosen.size(), kFilesPerChoice)));
 }
 
 QCoro::Task<Result<Answer, ServiceFailure>> AskView::ask(

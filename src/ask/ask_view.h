@@ -4,6 +4,7 @@
 #include "client/result.h"
 #include "client/service_failure.h"
 #include "client/turn.h"
+#include "core/task_scope.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -82,7 +83,7 @@ protected:
 private:
     static QCoro::Task<Result<Answer, ServiceFailure>> ask(
         QPointer<Session> session, QString question, QList<Turn> history, QList<QUrl> files);
-    QCoro::Task<> chooseFiles();
+    ScopedTask chooseFiles();
     QWidget* buildComposerBar();
     void setAttached(QList<QUrl> files);
     void turnAppended();
@@ -104,6 +105,7 @@ private:
     QList<QUrl> m_outgoing; // the files of the question being sent
     QList<QUrl> m_inFlight; // the files of the question pending
     bool m_writing = false;
+    TaskScope m_tasks; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

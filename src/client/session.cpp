@@ -112,6 +112,8 @@ QCoro::Task<> Session::forgetIfStillStored(QString refreshToken)
     if (co_await m_keychain.string(kRefreshAccount) != refreshToken || !self)
         co_return;
     co_await m_keychain.set(std::nullopt, kRefreshAccount);
+    if (!self)
+        co_return;
     co_await m_keychain.set(std::nullopt, kEmailAccount);
     if (self)
         setEmail(std::nullopt);
@@ -250,6 +252,8 @@ QCoro::Task<> Session::store(QString refreshToken, QString email)
 {
     QPointer self(this);
     co_await m_keychain.set(refreshToken, kRefreshAccount);
+    if (!self)
+        co_return;
     co_await m_keychain.set(email, kEmailAccount);
     if (self)
         setEmail(email);

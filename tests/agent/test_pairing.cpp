@@ -2,6 +2,7 @@
 #include "agent_stand_in.h"
 #include "wait_for.h"
 
+#include <QCoroTimer>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QSet>
@@ -30,6 +31,23 @@ public:
 
     MemoryKeychain items;
     QSet<QString> refused;
+};
+
+// A keychain that answers a moment later, like the Secret Service.
+class SlowKeychain final : public Keychain {
+public:
+    QCoro::Task<std::optional<QString>> string(QString account) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        co_return co_await items.string(account);
+    }
+    QCoro::Task<> set(std::optional<QString> value, QString account) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        co_await items.set(value, account);
+    }
+
+    MemoryKeychain items;
 };
 
 const Credentials kOld { QStringLiteral("old-key"), QStringLiteral("machine-old"),
@@ -168,6 +186,32 @@ private Q_SLOTS:
             QStringLiteral("New") };
         QVERIFY(test::waitFor(refusing.save(fresh)));
         QCOMPARE(test::waitFor(refusing.stored()), fresh);
+    }
+
+    // The pairing goes while an operation waits: the operation ends with a
+    // failure and touches nothing of it (ASan reports a use of the gone one).
+    void pairingGoneWhileWaitingEndsWithAFailure_data()
+    {
+        QTest::addColumn<bool>("pairs");
+        QTest::newRow("saving") << false;
+        QTest::newRow("pairing") << true;
+    }
+    void pairingGoneWhileWaitingEndsWithAFailure()
+    {
+        QFETCH(bool, pairs);
+        SlowKeychain keychain;
+        auto pairing = std::make_unique<Pairing>(keychain, m_network);
+        if (pairs) {
+            const QString code = stand().agents.issueCode(QStringLiteral("New"));
+            QCoro::Task<Outcome> asked = pairing->pair(code, api(), QStringLiteral("1"));
+            pairing.reset();
+            QCOMPARE(test::waitFor(std::move(asked)), Outcome::NotStored);
+        } else {
+            QCoro::Task<bool> saving = pairing->save(kOld);
+            pairing.reset();
+            QCOMPARE(test::waitFor(std::move(saving)), false);
+        }
+        QVERIFY(!keychain.items.contains(Pairing::kAccount));
     }
 };
 

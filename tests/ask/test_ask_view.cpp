@@ -1,19 +1,20 @@
-#include "manual_clock.h"
 #include "ask/ask_opening.h"
 #include "ask/ask_view.h"
 #include "ask/attachment_chip.h"
-#include "ui/chip.h"
 #include "ask/composer_edit.h"
 #include "ask/conversation.h"
 #include "ask/conversation_list.h"
 #include "ask/example_typewriter.h"
-#include "ui/flow_chips.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
-#include "ui/door.h"
-#include "ui/gold_spinner.h"
+#include "manual_clock.h"
 #include "signed_in_service.h"
+#include "ui/chip.h"
+#include "ui/door.h"
+#include "ui/flow_chips.h"
+#include "ui/gold_spinner.h"
 
+#include <QCoroSignal>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,28 @@ FakeReply delayed(FakeReply reply, std::chrono::milliseconds delay)
     reply.delay = delay;
     return reply;
 }
+
+// Holds every choice of files until the test releases it, like a dialog the
+// user leaves open.
+class HeldChooser final : public QObject, public FileChooser {
+    Q_OBJECT
+
+public:
+    QCoro::Task<std::optional<QString>> choose(Request) override { co_return std::nullopt; }
+    QCoro::Task<QList<QUrl>> chooseFiles(QString) override
+    {
+        ++waiting;
+        const std::optional<QList<QUrl>> chosen = co_await qCoro(this, &HeldChooser::released);
+        ++delivered;
+        co_return chosen.value_or(QList<QUrl> {});
+    }
+
+    int waiting = 0;
+    int delivered = 0;
+
+Q_SIGNALS:
+    void released(const QList<QUrl>& files);
+};
 
 } // namespace
 
@@ -492,6 +515,21 @@ private Q_SLOTS:
         QCOMPARE(section.turns().last().text, QStringLiteral("Couldn't read gone.pdf."));
         QVERIFY(section.turns().last().failed);
         QCOMPARE(section.view.attached(), (QList<QUrl> { chosen.first(), missing }));
+    }
+
+    // The view goes while the file dialog is open: the files chosen after
+    // reach nothing (ASan reports a use of the gone view).
+    void filesChosenAfterTheViewIsGoneAreDropped()
+    {
+        HeldChooser chooser;
+        auto section = std::make_unique<Section>(*m_service, &chooser);
+        section->view.attach();
+        QCOMPARE(chooser.waiting, 1);
+        section.reset();
+
+        Q_EMIT chooser.released({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")) });
+        QTRY_COMPARE(chooser.delivered, 1);
+        QTest::qWait(10);
     }
 };
 
