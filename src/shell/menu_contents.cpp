@@ -2,8 +2,8 @@
 
 #include "agent/machine_state.h"
 #include "client/wexa_mac_config.h"
-#include "shell/menu_row.h"
 #include "platform/url_opener.h"
+#include "shell/menu_row.h"
 #include "shell/updater_bridge.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -34,7 +34,9 @@ QFrame* divider(QWidget* parent)
 // The dot beside the wordmark: good while the agent works.
 class StatusDot : public QWidget {
 public:
-    explicit StatusDot(const bool& working, QWidget* parent) : QWidget(parent), m_working(working)
+    explicit StatusDot(const bool& working, QWidget* parent)
+        : QWidget(parent)
+        , m_working(working)
     {
         setFixedSize(7, 7);
     }
@@ -56,10 +58,13 @@ private:
 } // namespace
 
 MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, const UpdaterBridge& updater,
-                           std::function<void()> openSetup, QWidget* parent)
-    : QWidget(parent), m_machine(machine), m_status(new QLabel(this)), m_dot(new StatusDot(m_dotWorking, this)),
-      m_pause(new MenuRow(QStringLiteral("Pause"), QStringLiteral("pause"), {}, this)),
-      m_setup(new MenuRow(QStringLiteral("Folders and tools\u2026"), QStringLiteral("gear"), {}, this))
+    std::function<void()> openSetup, QWidget* parent)
+    : QWidget(parent)
+    , m_machine(machine)
+    , m_status(new QLabel(this))
+    , m_dot(new StatusDot(m_dotWorking, this))
+    , m_pause(new MenuRow(QStringLiteral("Pause"), QStringLiteral("pause"), {}, this))
+    , m_setup(new MenuRow(QStringLiteral("Folders and tools\u2026"), QStringLiteral("gear"), {}, this))
 {
     setFixedWidth(268);
     auto* layout = new QVBoxLayout(this);
@@ -84,9 +89,12 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     layout->addWidget(m_status);
     layout->addWidget(divider(this));
 
-    auto* ask = new MenuRow(QStringLiteral("Ask Wexa"), QStringLiteral("sparkles"), QStringLiteral("Ctrl+Shift+H"), this);
-    auto* web = new MenuRow(QStringLiteral("Open Wexa on the web"), QStringLiteral("arrow-up-right"), {}, this);
-    auto* updates = new MenuRow(QStringLiteral("Check for updates"), QStringLiteral("arrow-down-circle"), {}, this);
+    auto* ask = new MenuRow(
+        QStringLiteral("Ask Wexa"), QStringLiteral("sparkles"), QStringLiteral("Ctrl+Shift+H"), this);
+    auto* web
+        = new MenuRow(QStringLiteral("Open Wexa on the web"), QStringLiteral("arrow-up-right"), {}, this);
+    auto* updates
+        = new MenuRow(QStringLiteral("Check for updates"), QStringLiteral("arrow-down-circle"), {}, this);
     auto* quit = new MenuRow(QStringLiteral("Quit"), QStringLiteral("power"), {}, this);
     m_rows = { m_pause, ask, m_setup, web, updates, quit };
     for (MenuRow* row : { m_pause, ask, m_setup, web })
@@ -108,7 +116,7 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     connect(quit, &MenuRow::clicked, qApp, &QApplication::quit);
 
     for (auto signal : { &MachineState::credentialsChanged, &MachineState::workingChanged,
-                         &MachineState::foldersChanged, &MachineState::toolsChanged })
+             &MachineState::foldersChanged, &MachineState::toolsChanged, &MachineState::problemChanged })
         connect(&m_machine, signal, this, &MenuContents::refresh);
     refresh();
 }
@@ -116,12 +124,16 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
 QString MenuContents::status() const
 {
     if (!m_machine.credentials())
-        return QStringLiteral("Not connected yet. Connect this computer and Wexa can reach what only lives here.");
+        return QStringLiteral(
+            "Not connected yet. Connect this computer and Wexa can reach what only lives here.");
     if (m_machine.working()) {
         return QStringLiteral("Working as %1 \u2014 %2, %3.")
             .arg(m_machine.machineName(), counted(m_machine.folders().size(), QStringLiteral("folder")),
-                 counted(m_machine.tools().size(), QStringLiteral("tool")));
+                counted(m_machine.tools().size(), QStringLiteral("tool")));
     }
+    // A refused key ended the loop: saying "Paused" would hide why.
+    if (m_machine.problem() == MachineState::kKeyRefused)
+        return MachineState::kKeyRefused;
     return QStringLiteral("Paused. Nothing will run on this computer until you start it again.");
 }
 
@@ -145,7 +157,8 @@ void MenuContents::refresh()
     m_pause->setVisible(paired);
     m_pause->setText(working ? QStringLiteral("Pause") : QStringLiteral("Start working"));
     m_pause->setIcon(working ? QStringLiteral("pause") : QStringLiteral("play"));
-    m_setup->setText(paired ? QStringLiteral("Folders and tools\u2026") : QStringLiteral("Connect this computer\u2026"));
+    m_setup->setText(
+        paired ? QStringLiteral("Folders and tools\u2026") : QStringLiteral("Connect this computer\u2026"));
     adjustSize();
 }
 

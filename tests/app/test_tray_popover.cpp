@@ -1,8 +1,8 @@
 #include "shell_fixture.h"
 
+#include "app/app_delegate.h"
 #include "client/wexa_mac_config.h"
 #include "platform/url_opener.h"
-#include "app/app_delegate.h"
 #include "shell/menu_contents.h"
 #include "shell/menu_row.h"
 #include "shell/root_window.h"
@@ -10,6 +10,8 @@
 
 #include <QLabel>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace wexa;
 
@@ -71,11 +73,12 @@ private Q_SLOTS:
         UpdaterBridge updater;
         MenuContents contents([] {}, *f.machine, updater, [] {});
         QCOMPARE(contents.status(),
-                 QStringLiteral("Not connected yet. Connect this computer and Wexa can reach what only lives here."));
+            QStringLiteral(
+                "Not connected yet. Connect this computer and Wexa can reach what only lives here."));
         QCOMPARE(titles(contents),
-                 (QStringList { QStringLiteral("Ask Wexa"), QStringLiteral("Connect this computer\u2026"),
-                                QStringLiteral("Open Wexa on the web"), QStringLiteral("Check for updates"),
-                                QStringLiteral("Quit") }));
+            (QStringList { QStringLiteral("Ask Wexa"), QStringLiteral("Connect this computer\u2026"),
+                QStringLiteral("Open Wexa on the web"), QStringLiteral("Check for updates"),
+                QStringLiteral("Quit") }));
         QVERIFY(!contents.dotShowsWorking());
         QCOMPARE(rowTitled(contents, QStringLiteral("Ask Wexa"))->shortcut(), QStringLiteral("Ctrl+Shift+H"));
     }
@@ -87,7 +90,7 @@ private Q_SLOTS:
         UpdaterBridge updater;
         MenuContents contents([] {}, *f.machine, updater, [] {});
         QCOMPARE(contents.status(),
-                 QStringLiteral("Paused. Nothing will run on this computer until you start it again."));
+            QStringLiteral("Paused. Nothing will run on this computer until you start it again."));
         QCOMPARE(titles(contents).first(), QStringLiteral("Start working"));
         QCOMPARE(titles(contents).at(2), QStringLiteral("Folders and tools\u2026"));
 
@@ -107,6 +110,31 @@ private Q_SLOTS:
         QTest::mouseClick(rowTitled(contents, QStringLiteral("Pause")), Qt::LeftButton);
         QVERIFY(!f.machine->working());
         QCOMPARE(titles(contents).first(), QStringLiteral("Start working"));
+    }
+
+    void aRefusedKeySaysSoRatherThanPaused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("401") << 401;
+        QTest::newRow("403") << 403;
+    }
+    void aRefusedKeySaysSoRatherThanPaused()
+    {
+        QFETCH(int, status);
+        m_service->answer("POST", QStringLiteral("/api/agent/next"), R"({"error":"Refused."})", status);
+        test::ShellFixture f(*m_service, true);
+        UpdaterBridge updater;
+        MenuContents contents([] {}, *f.machine, updater, [] {});
+        QTRY_VERIFY(!f.machine->working());
+        QCOMPARE(contents.status(), MachineState::kKeyRefused);
+        const QList<QLabel*> labels = contents.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+            [](const QLabel* label) { return label->text() == MachineState::kKeyRefused; }));
+        QVERIFY(!contents.dotShowsWorking());
+
+        // Pausing does not hide it: the key is still refused.
+        f.machine->stop();
+        QCOMPARE(contents.status(), MachineState::kKeyRefused);
     }
 
     void rowsRunTheirActions()
@@ -169,16 +197,17 @@ private Q_SLOTS:
 
         std::function<void()> finish;
         RootWindow root(m_service->session, false,
-                        { [] { return new QLabel(QStringLiteral("sign in")); },
-                          [&](std::function<void()> done) {
-                              finish = done;
-                              return new QLabel(QStringLiteral("welcome"));
-                          },
-                          [] { return new QLabel(QStringLiteral("sections")); } });
+            { [] { return new QLabel(QStringLiteral("sign in")); },
+                [&](std::function<void()> done) {
+                    finish = done;
+                    return new QLabel(QStringLiteral("welcome"));
+                },
+                [] { return new QLabel(QStringLiteral("sections")); } });
         QCOMPARE(root.shown(), RootWindow::Shown::signIn);
 
         m_service->identity.addAccount(QStringLiteral("root@example.com"), QStringLiteral("Root-pass-1"));
-        QVERIFY(test::waitFor(m_service->session.signIn(QStringLiteral("root@example.com"), QStringLiteral("Root-pass-1"), false)));
+        QVERIFY(test::waitFor(m_service->session.signIn(
+            QStringLiteral("root@example.com"), QStringLiteral("Root-pass-1"), false)));
         QCOMPARE(root.shown(), RootWindow::Shown::onboarding);
         finish();
         QCOMPARE(root.shown(), RootWindow::Shown::main);
@@ -188,8 +217,8 @@ private Q_SLOTS:
     void rootSkipsOnboardingOnceDone()
     {
         RootWindow root(m_service->session, true,
-                        { [] { return new QLabel; }, [](std::function<void()>) { return new QLabel; },
-                          [] { return new QLabel; } });
+            { [] { return new QLabel; }, [](std::function<void()>) { return new QLabel; },
+                [] { return new QLabel; } });
         QCOMPARE(root.shown(), RootWindow::Shown::main);
     }
 };
