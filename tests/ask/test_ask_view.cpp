@@ -1,19 +1,20 @@
-#include "manual_clock.h"
 #include "ask/ask_opening.h"
 #include "ask/ask_view.h"
 #include "ask/attachment_chip.h"
-#include "ui/chip.h"
 #include "ask/composer_edit.h"
 #include "ask/conversation.h"
 #include "ask/conversation_list.h"
 #include "ask/example_typewriter.h"
-#include "ui/flow_chips.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
-#include "ui/door.h"
-#include "ui/gold_spinner.h"
+#include "manual_clock.h"
 #include "signed_in_service.h"
+#include "ui/chip.h"
+#include "ui/door.h"
+#include "ui/flow_chips.h"
+#include "ui/gold_spinner.h"
 
+#include <QCoroSignal>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +53,24 @@ struct Section {
 
     test::ManualClock clock;
     AskView view;
+};
+
+// A file chooser that stays open until the test answers for the user.
+class HeldChooser final : public QObject, public FileChooser {
+    Q_OBJECT
+
+public:
+    QCoro::Task<std::optional<QString>> choose(Request) override { co_return std::nullopt; }
+    QCoro::Task<QList<QUrl>> chooseFiles(QString) override
+    {
+        ++open;
+        co_return co_await qCoro(this, &HeldChooser::chosen);
+    }
+
+    int open = 0;
+
+Q_SIGNALS:
+    void chosen(QList<QUrl> files);
 };
 
 FakeReply delayed(FakeReply reply, std::chrono::milliseconds delay)
@@ -457,6 +476,17 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList { "question", "history", "files", "files" }));
         QVERIFY(m_stand->screenshots().isEmpty());
         QVERIFY(section.turns().last().text.contains(QStringLiteral("Lease.pdf, note5.txt")));
+    }
+
+    void filesChosenAfterTheViewIsGoneAreDropped()
+    {
+        HeldChooser chooser;
+        auto section = std::make_unique<Section>(*m_service, &chooser);
+        section->view.attach();
+        QCOMPARE(chooser.open, 1);
+        section.reset();
+        Q_EMIT chooser.chosen({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")) });
+        QCoreApplication::processEvents();
     }
 
     void attachedFilesComeBackWhenTheQuestionFails()
