@@ -1,17 +1,24 @@
 #include "agent/agent_folder.h"
 
+#include "core/profile.h"
+
 #include <QDir>
 #include <QFileDevice>
 #include <QStandardPaths>
 
 namespace wexa {
 
+QString AgentFolder::location(const Profile& profile)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+        + profile.agentFolderName();
+}
+
 QString AgentFolder::path()
 {
     // Read every time rather than once: it is cheap, and follows the data
     // folder when a test points XDG_DATA_HOME somewhere else.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Wexa Agent");
+    const QString folder = location(Profile::current());
     QDir dir(folder);
     if (!dir.exists()) {
         QDir().mkpath(QFileInfo(folder).absolutePath());

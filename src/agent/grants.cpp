@@ -2,12 +2,14 @@
 
 #include "agent/agent_folder.h"
 #include "client/json_decode.h"
+#include "core/profile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <climits>
@@ -77,6 +79,34 @@ bool isInside(const QString& target, const QString& folder)
     return target.startsWith(prefix);
 }
 
+// The folders whose files decide what the agent and the client do: the
+// agent's lists (this profile's and the default profile's), the client's
+// settings and its data, for every profile. A program that could write there
+// could declare a tool of its choosing, so no grant reaches inside.
+QStringList ownFolders()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return { AgentFolder::location(Profile::current()), AgentFolder::location(Profile()),
+        config + QLatin1Char('/') + Profile::organizationName(),
+        data + QLatin1Char('/') + Profile::organizationName() };
+}
+
+bool isOwnFolder(const QString& target)
+{
+    for (const QString& folder : ownFolders()) {
+        if (!QDir::isAbsolutePath(folder))
+            continue;
+        // Both as written and resolved: the data folder may lie behind a link.
+        if (isInside(target, QDir::cleanPath(folder)))
+            return true;
+        if (const std::optional<QString> resolved = resolveTarget(folder);
+            resolved && isInside(target, *resolved))
+            return true;
+    }
+    return false;
+}
+
 QStringList readPaths()
 {
     const std::optional<QByteArray> bytes = ListFile(Grants::store()).read();
@@ -124,7 +154,7 @@ std::optional<QString> Grants::permits(const QString& path)
     if (path.isEmpty() || path.contains(QChar(0)))
         return std::nullopt;
     const std::optional<QString> target = resolveTarget(path);
-    if (!target)
+    if (!target || isOwnFolder(*target))
         return std::nullopt;
     for (const QString& granted : readPaths()) {
         if (!QDir::isAbsolutePath(granted))

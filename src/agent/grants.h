@@ -30,7 +30,8 @@ public:
     // missing (a dangling link is refused: the program would follow it). A
     // granted folder that no longer resolves to a folder grants nothing. A
     // relative path counts from the current directory; "/g" never grants
-    // "/g2".
+    // "/g2". Nothing inside the agent's support folder or the client's
+    // settings and data folders is permitted, whatever is granted.
     static std::optional<QString> permits(const QString& path);
 
     static std::optional<QStringList> decodeList(const QByteArray& bytes);

@@ -1,11 +1,12 @@
-#include "core/clock.h"
+#include "app/app_delegate.h"
 #include "client/identity_config.h"
 #include "client/secret_service_keychain.h"
+#include "core/clock.h"
+#include "core/profile.h"
 #include "platform/dialog_file_chooser.h"
 #include "platform/single_instance.h"
-#include "app/app_delegate.h"
-#include "ui/wexa_mac_theme.h"
 #include "shell/updater_bridge.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <wexa/build_settings.h>
 
@@ -22,8 +23,15 @@ int main(int argc, char* argv[])
     // The sign-in web page shares the application's graphics context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Wexa"));
-    QApplication::setOrganizationName(QStringLiteral("Wexa"));
+    // A named profile (scripts/run's "demo") keeps its keychain items,
+    // settings and agent folder apart from the user's own client.
+    const std::optional<Profile> profile = Profile::fromEnvironment();
+    if (!profile) {
+        std::fputs("wexa: WEXA_PROFILE takes 1 to 32 of a-z, 0-9 and \"-\"\n", stderr);
+        return 2;
+    }
+    QApplication::setApplicationName(profile->applicationName());
+    QApplication::setOrganizationName(Profile::organizationName());
     QApplication::setDesktopFileName(QStringLiteral("wexa"));
     QApplication::setApplicationVersion(UpdaterBridge::version());
     // The tray icon keeps the client running with every window closed.
@@ -31,14 +39,17 @@ int main(int argc, char* argv[])
     WexaMacTheme::applyApplicationStyle();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/wexa.svg")));
 
-    SingleInstance instance(SingleInstance::defaultSocketPath());
+    SingleInstance instance(SingleInstance::defaultSocketPath(profile->socketName()));
     if (!instance.claim())
-        return 0;  // the running client shows its window instead
+        return 0; // the running client shows its window instead
 
-    SecretServiceKeychain sessionKeychain(QString::fromUtf8(build::kKeychainService));
-    SecretServiceKeychain agentKeychain(QString::fromUtf8(build::kAgentKeychainService));
+    SecretServiceKeychain sessionKeychain(
+        profile->keychainService(QString::fromUtf8(build::kKeychainService)));
+    SecretServiceKeychain agentKeychain(
+        profile->keychainService(QString::fromUtf8(build::kAgentKeychainService)));
     DialogFileChooser chooser;
-    AppDelegate delegate({ sessionKeychain, agentKeychain, chooser, Clock::real(), IdentityConfig::fromEnvironment() });
+    AppDelegate delegate(
+        { sessionKeychain, agentKeychain, chooser, Clock::real(), IdentityConfig::fromEnvironment() });
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::reopen);
     // Start-up measurement (tests/shell/bench_startup): say when the window is up.
     if (qEnvironmentVariableIsSet("WEXA_REPORT_SHOWN")) {

@@ -3,6 +3,7 @@
 #include "client/client_log.h"
 #include "client/keychain.h"
 #include "client/owned_reply.h"
+#include "client/token_refusal.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
@@ -91,16 +92,20 @@ QCoro::Task<Result<QString, TokenFailure>> Session::idToken()
     if (reply.isTransportFailure())
         co_return fail(TokenFailure::Unreachable);
 
-    const QJsonValue token
-        = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("id_token"));
+    const QByteArray replyBody = reply->readAll();
+    const QJsonValue token = QJsonDocument::fromJson(replyBody).object().value(QStringLiteral("id_token"));
     if (token.isString())
         co_return token.toString();
 
     const int status = reply.httpStatus();
-    if (status >= 400 && status < 500) {
-        qCInfo(lcClient, "the identity service refused the stored session (status %d); signing out", status);
-        co_await forgetIfStillStored(*refreshToken);
+    if (!TokenRefusal::refusesSession(status, replyBody)) {
+        // A rate limit, a wrong API key or a fault says nothing about the
+        // session: it stays, and the request fails as if nobody answered.
+        qCInfo(lcClient, "the identity service answered without a token (status %d)", status);
+        co_return fail(TokenFailure::Unreachable);
     }
+    qCInfo(lcClient, "the identity service refused the stored session (status %d); signing out", status);
+    co_await forgetIfStillStored(*refreshToken);
     co_return fail(TokenFailure::Refused);
 }
 

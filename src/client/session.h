@@ -36,9 +36,10 @@ public:
     QCoro::Task<> restore();
 
     // Exchanges the stored refresh token for a new identity token, on every
-    // call. When the identity service refuses the refresh token outright
-    // (a 4xx reply without a token) the session is removed and email becomes
-    // absent, so the user is asked to sign in again.
+    // call. When the identity service refuses the refresh token or its user
+    // (TokenRefusal) the session is removed and email becomes absent, so the
+    // user is asked to sign in again: Refused. Any other reply without a
+    // token keeps the session and reads like no reply: Unreachable.
     QCoro::Task<Result<QString, TokenFailure>> idToken();
 
     // Signs in with email and password, or creates the account when creating

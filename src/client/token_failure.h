@@ -5,8 +5,8 @@ namespace wexa {
 // Why the session has no identity token for a request.
 enum class TokenFailure {
     NoSession, // no refresh token is stored: nobody is signed in
-    Refused, // the identity service answered without a token
-    Unreachable, // the identity service did not answer at all
+    Refused, // the identity service refused the session (or its address is not set)
+    Unreachable, // no reply, or one that was neither a token nor a refusal
 };
 
 } // namespace wexa

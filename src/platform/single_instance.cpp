@@ -20,12 +20,12 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
 {
 }
 
-QString SingleInstance::defaultSocketPath()
+QString SingleInstance::defaultSocketPath(const QString& name)
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
-        return QStringLiteral("wexa-client-%1").arg(getuid());
-    return QDir(runtime).filePath(QStringLiteral("wexa-client.socket"));
+        return QStringLiteral("%1-%2").arg(name).arg(getuid());
+    return QDir(runtime).filePath(name + QStringLiteral(".socket"));
 }
 
 bool SingleInstance::claim()

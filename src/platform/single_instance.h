@@ -16,8 +16,9 @@ public:
     // socketPath: an absolute path in a private folder, or a plain name.
     explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
 
-    // The socket in the user's runtime folder.
-    static QString defaultSocketPath();
+    // The socket of this name ("wexa-client" for the default profile) in the
+    // user's runtime folder.
+    static QString defaultSocketPath(const QString& name = QStringLiteral("wexa-client"));
 
     // True when this process is the one that runs: it now listens for later
     // launches. False when another process runs and was asked to show itself.

@@ -133,7 +133,7 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     connect(quit, &MenuRow::clicked, qApp, &QApplication::quit);
 
     for (auto signal : { &MachineState::credentialsChanged, &MachineState::workingChanged,
-             &MachineState::foldersChanged, &MachineState::toolsChanged })
+             &MachineState::foldersChanged, &MachineState::toolsChanged, &MachineState::problemChanged })
         connect(&m_machine, signal, this, &MenuContents::refresh);
     refresh();
 }
@@ -148,6 +148,9 @@ QString MenuContents::status() const
             .arg(m_machine.machineName(), counted(m_machine.folders().size(), QStringLiteral("folder")),
                 counted(m_machine.tools().size(), QStringLiteral("tool")));
     }
+    // A refused key ended the loop: saying "Paused" would hide why.
+    if (m_machine.problem() == MachineState::kKeyRefused)
+        return MachineState::kKeyRefused;
     return QStringLiteral("Paused. Nothing will run on this computer until you start it again.");
 }
 

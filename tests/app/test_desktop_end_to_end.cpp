@@ -18,27 +18,26 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-QString xdotool(const QStringList& arguments)
-{
-    return run(QStringLiteral("xdotool"), arguments);
-}
+QString xdotool(const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); }
 
 // Visible windows whose title is exactly this.
 bool windowShown(const QString& title)
 {
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
-    return !xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern })
+    return !xdotool(
+        { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern })
                 .isEmpty();
 }
 
 // The centre of the client's tray icon: its small window inside the tray.
 std::optional<QPoint> trayIconCentre()
 {
-    const QStringList windows
-        = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), QStringLiteral("wexa") })
-              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList windows = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--class"), QStringLiteral("wexa") })
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     static const QRegularExpression geometry(
-        QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"), QRegularExpression::DotMatchesEverythingOption);
+        QStringLiteral("Position: (-?\\d+),(-?\\d+).*Geometry: (\\d+)x(\\d+)"),
+        QRegularExpression::DotMatchesEverythingOption);
     for (const QString& window : windows) {
         const auto match = geometry.match(xdotool({ QStringLiteral("getwindowgeometry"), window }));
         if (!match.hasMatch())
@@ -53,6 +52,11 @@ std::optional<QPoint> trayIconCentre()
 
 } // namespace
 
+// Deadlines are generous: on a loaded machine a sanitised client takes long to
+// start, and every wait ends as soon as what it waits for has happened.
+constexpr int kStartDeadlineMs = 90'000;
+constexpr int kStepDeadlineMs = 30'000;
+
 class TestDesktopEndToEnd : public QObject {
     Q_OBJECT
 
@@ -61,6 +65,15 @@ class TestDesktopEndToEnd : public QObject {
     QProcess m_service;
     QProcess m_client;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    // Everything the client printed, gathered as it comes.
+    QByteArray m_log;
+    bool m_started = false;
+
+    void printClientLog()
+    {
+        m_log += m_client.readAll();
+        qInfo("the client's output so far:\n%s", m_log.constData());
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -71,17 +84,18 @@ private Q_SLOTS:
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("needs %1").arg(QString::fromLatin1(tool))));
         }
-        m_tray.start(QStringLiteral("trayer"), { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                                 QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
-                                                 QStringLiteral("--width"), QStringLiteral("100"), QStringLiteral("--height"),
-                                                 QStringLiteral("24") });
+        m_tray.start(QStringLiteral("trayer"),
+            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                QStringLiteral("--width"), QStringLiteral("100"), QStringLiteral("--height"),
+                QStringLiteral("24") });
         QVERIFY(m_tray.waitForStarted());
 
         const QString portFile = m_home.filePath(QStringLiteral("port"));
         m_service.start(QStringLiteral(WEXA_LOCAL_SERVICE_PATH),
-                        { QStringLiteral("--demo"), QStringLiteral("--api-key"), QStringLiteral("e2e-key"),
-                          QStringLiteral("--port-file"), portFile });
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), 10'000);
+            { QStringLiteral("--demo"), QStringLiteral("--api-key"), QStringLiteral("e2e-key"),
+                QStringLiteral("--port-file"), portFile });
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), kStepDeadlineMs);
         QFile port(portFile);
         QVERIFY(port.open(QIODevice::ReadOnly));
         const QString base = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(port.readAll());
@@ -95,17 +109,28 @@ private Q_SLOTS:
         // The tray's line is a debug line of its own category.
         m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wexa.app.debug=true"));
         m_environment.insert(QStringLiteral("WEXA_API"), base);
-        m_environment.insert(QStringLiteral("WEXA_IDENTITY_ACCOUNTS_URL"), base + QStringLiteral("/identity"));
+        m_environment.insert(
+            QStringLiteral("WEXA_IDENTITY_ACCOUNTS_URL"), base + QStringLiteral("/identity"));
         m_environment.insert(QStringLiteral("WEXA_IDENTITY_TOKEN_URL"), base + QStringLiteral("/identity"));
         m_environment.insert(QStringLiteral("WEXA_IDENTITY_API_KEY"), QStringLiteral("e2e-key"));
         m_client.setProcessEnvironment(m_environment);
         m_client.setProcessChannelMode(QProcess::MergedChannels);
+        connect(&m_client, &QProcess::readyRead, this, [this] { m_log += m_client.readAll(); });
         m_client.start(QStringLiteral(WEXA_CLIENT_PATH), {});
         QVERIFY(m_client.waitForStarted());
+        m_started = true;
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            printClientLog();
     }
 
     void cleanupTestCase()
     {
+        if (!m_started && m_client.state() != QProcess::NotRunning)
+            printClientLog();
         for (QProcess* process : { &m_client, &m_service, &m_tray }) {
             process->terminate();
             if (!process->waitForFinished(10'000))
@@ -115,38 +140,41 @@ private Q_SLOTS:
 
     void opensTheMainWindowWhenNobodyIsSignedIn()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Wexa")), 15'000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Wexa")), kStartDeadlineMs);
         // The tray icon follows once the window is drawn.
-        QByteArray log;
-        QTRY_VERIFY_WITH_TIMEOUT((log += m_client.readAll()).contains("status item: button=yes"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.contains("status item: button=yes"), kStepDeadlineMs);
     }
 
     void theTrayIconTogglesThePopover()
     {
         std::optional<QPoint> icon;
-        QTRY_VERIFY_WITH_TIMEOUT((icon = trayIconCentre()).has_value(), 10'000);
-        const QStringList click { QStringLiteral("mousemove"), QString::number(icon->x()), QString::number(icon->y()),
-                                  QStringLiteral("click"), QStringLiteral("1") };
+        QTRY_VERIFY_WITH_TIMEOUT((icon = trayIconCentre()).has_value(), kStepDeadlineMs);
+        const QStringList click { QStringLiteral("mousemove"), QString::number(icon->x()),
+            QString::number(icon->y()), QStringLiteral("click"), QStringLiteral("1") };
         xdotool(click);
-        QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Wexa status")), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Wexa status")), kStepDeadlineMs);
         xdotool(click);
-        QTRY_VERIFY_WITH_TIMEOUT(!windowShown(QStringLiteral("Wexa status")), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowShown(QStringLiteral("Wexa status")), kStepDeadlineMs);
     }
 
     void theHotKeyTogglesTheAskPanel()
     {
         xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+shift+h") });
-        QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Ask Wexa")), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Ask Wexa")), kStepDeadlineMs);
         xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+shift+h") });
-        QTRY_VERIFY_WITH_TIMEOUT(!windowShown(QStringLiteral("Ask Wexa")), 5'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowShown(QStringLiteral("Ask Wexa")), kStepDeadlineMs);
     }
 
     void aSecondLaunchHandsOverToTheFirst()
     {
         QProcess second;
         second.setProcessEnvironment(m_environment);
+        second.setProcessChannelMode(QProcess::MergedChannels);
         second.start(QStringLiteral(WEXA_CLIENT_PATH), {});
-        QVERIFY(second.waitForFinished(15'000));
+        const bool finished = second.waitForFinished(kStartDeadlineMs);
+        if (!finished || second.exitCode() != 0)
+            qInfo("the second launch's output:\n%s", second.readAll().constData());
+        QVERIFY(finished);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(m_client.state(), QProcess::Running);
     }

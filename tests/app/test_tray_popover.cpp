@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace wexa;
 
 namespace {
@@ -111,6 +113,31 @@ private Q_SLOTS:
         QTest::mouseClick(rowTitled(contents, QStringLiteral("Pause")), Qt::LeftButton);
         QVERIFY(!f.machine->working());
         QCOMPARE(titles(contents).first(), QStringLiteral("Start working"));
+    }
+
+    void aRefusedKeySaysSoRatherThanPaused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("401") << 401;
+        QTest::newRow("403") << 403;
+    }
+    void aRefusedKeySaysSoRatherThanPaused()
+    {
+        QFETCH(int, status);
+        m_service->answer("POST", QStringLiteral("/api/agent/next"), R"({"error":"Refused."})", status);
+        test::ShellFixture f(*m_service, true);
+        UpdaterBridge updater;
+        MenuContents contents([] {}, *f.machine, updater, [] {});
+        QTRY_VERIFY(!f.machine->working());
+        QCOMPARE(contents.status(), MachineState::kKeyRefused);
+        const QList<QLabel*> labels = contents.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+            [](const QLabel* label) { return label->text() == MachineState::kKeyRefused; }));
+        QVERIFY(!contents.dotShowsWorking());
+
+        // Pausing does not hide it: the key is still refused.
+        f.machine->stop();
+        QCOMPARE(contents.status(), MachineState::kKeyRefused);
     }
 
     void rowsRunTheirActions()

@@ -7,6 +7,11 @@
 #include "client/session.h"
 #include "wait_for.h"
 
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +20,48 @@ using namespace wexa;
 
 namespace {
 const QString kApiKey = QStringLiteral("integration-key");
+
+// Starts the program with these further arguments; its base address, or an
+// empty one when it did not start.
+QUrl startService(QProcess& process, const QString& portFile, const QStringList& arguments)
+{
+    QFile::remove(portFile);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(WEXA_LOCAL_SERVICE_PATH),
+        QStringList { QStringLiteral("--api-key"), kApiKey, QStringLiteral("--port-file"), portFile }
+            + arguments);
+    if (!process.waitForStarted())
+        return {};
+    QFile file(portFile);
+    if (!QTest::qWaitFor([&] { return file.exists() && file.size() > 0; }, 10'000)
+        || !file.open(QIODevice::ReadOnly))
+        return {};
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(QString::fromLatin1(file.readAll())));
 }
+
+// One JSON POST, answered: its status and body.
+QPair<int, QJsonObject> post(const QUrl& address, const QJsonObject& body, const QString& bearer = {})
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    if (!bearer.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
+    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+        QJsonDocument::fromJson(reply->readAll()).object() };
+}
+
+IdentityConfig identityAt(const QUrl& base)
+{
+    const QUrl identity(base.toString() + QStringLiteral("/identity"));
+    return IdentityConfig { identity, identity, kApiKey, QUrl(QStringLiteral("https://site.test")) };
+}
+} // namespace
 
 class TestLocalServiceIntegration : public QObject {
     Q_OBJECT
@@ -81,6 +127,74 @@ private Q_SLOTS:
             AskClient(session).ask(QStringLiteral("And this?"), {}, QByteArray("\x89PNG"), std::nullopt));
         QVERIFY(withScreen.ok());
         QVERIFY(withScreen->answer.contains(QStringLiteral("see your screen")));
+    }
+
+    // A stand-in started again with its state file still knows the session
+    // and the machine key it handed out, even after it was killed.
+    void keepsSessionsAndMachinesAcrossARestart()
+    {
+        const QString stateFile = m_dir.filePath(QStringLiteral("state.json"));
+        const QString portFile = m_dir.filePath(QStringLiteral("port-kept"));
+        const QStringList kept { QStringLiteral("--state"), stateFile };
+
+        MemoryKeychain keychain;
+        QString machineKey;
+        QString machineId;
+        {
+            QProcess first;
+            const QUrl base = startService(first, portFile, kept);
+            QVERIFY(base.isValid() && !base.isEmpty());
+            Session session(keychain, identityAt(base));
+            QVERIFY(test::waitFor(
+                session.signIn(QStringLiteral("kept@example.com"), QStringLiteral("Kept-pass-1"), true)));
+            const auto code = post(QUrl(base.toString() + QStringLiteral("/stand-in/agent/codes")),
+                QJsonObject { { QStringLiteral("name"), QStringLiteral("Kept computer") } });
+            QCOMPARE(code.first, 200);
+            const auto paired = post(QUrl(base.toString() + QStringLiteral("/api/agent/pair")),
+                QJsonObject { { QStringLiteral("code"), code.second.value(QStringLiteral("code")) },
+                    { QStringLiteral("platform"), QStringLiteral("linux") } });
+            QCOMPARE(paired.first, 200);
+            machineKey = paired.second.value(QStringLiteral("apiKey")).toString();
+            machineId = paired.second.value(QStringLiteral("machineId")).toString();
+            first.kill(); // no chance to save anything at exit
+            QVERIFY(first.waitForFinished(10'000));
+        }
+        QVERIFY(QFile::exists(stateFile));
+        QVERIFY(!(QFile::permissions(stateFile) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+
+        QProcess second;
+        const QUrl base = startService(second, portFile, kept);
+        QVERIFY(base.isValid() && !base.isEmpty());
+        Session session(keychain, identityAt(base));
+        QCoro::waitFor(session.restore());
+        const auto token = test::waitFor(session.idToken());
+        QVERIFY(token.ok());
+        QCOMPARE(session.email(), std::optional(QStringLiteral("kept@example.com")));
+        const auto poll = post(QUrl(base.toString() + QStringLiteral("/api/agent/next")),
+            QJsonObject { { QStringLiteral("machineId"), machineId } }, machineKey);
+        QCOMPARE(poll.first, 200);
+        // The account's password is kept as well.
+        MemoryKeychain other;
+        Session again(other, identityAt(base));
+        QVERIFY(test::waitFor(
+            again.signIn(QStringLiteral("kept@example.com"), QStringLiteral("Kept-pass-1"), false)));
+        second.terminate();
+        QVERIFY(second.waitForFinished(10'000));
+
+        // A file that is not a state is set aside, and the stand-in starts afresh.
+        QFile broken(stateFile);
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("{ not json");
+        broken.close();
+        QProcess third;
+        const QUrl fresh = startService(third, portFile, kept);
+        QVERIFY(fresh.isValid() && !fresh.isEmpty());
+        QVERIFY(QFile::exists(stateFile + QStringLiteral(".unreadable")));
+        Session refused(keychain, identityAt(fresh));
+        QCoro::waitFor(refused.restore());
+        QCOMPARE(test::waitFor(refused.idToken()).error(), TokenFailure::Refused);
+        third.terminate();
+        QVERIFY(third.waitForFinished(10'000));
     }
 
     void refusesRequestsWithoutItsToken()

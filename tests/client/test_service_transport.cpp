@@ -170,19 +170,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<Failure>("expected");
+        QTest::addColumn<int>("tokenRequests");
 
-        QTest::newRow("no stored session") << "none" << Failure::signedOut();
-        QTest::newRow("identity service refuses") << "refused" << Failure::signedOut();
-        QTest::newRow("identity service unreachable") << "unreachable" << Failure::offline();
+        QTest::newRow("no stored session") << "none" << Failure::signedOut() << 0;
+        // The first refusal removes the session: the others find none.
+        QTest::newRow("identity service refuses the session") << "refused" << Failure::signedOut() << 1;
+        QTest::newRow("identity service fails") << "fails" << Failure::offline() << 4;
+        QTest::newRow("identity service unreachable") << "unreachable" << Failure::offline() << 4;
     }
 
     void noTokenMeansNothingIsSent()
     {
         QFETCH(QString, situation);
         QFETCH(Failure, expected);
+        QFETCH(int, tokenRequests);
         if (situation == QLatin1String("none"))
             service().keychain.remove(Session::kRefreshAccount);
         else if (situation == QLatin1String("refused"))
+            service().server.script("POST", QStringLiteral("/identity/v1/token"),
+                FakeReply::json(400,
+                    QJsonObject { { QStringLiteral("error"),
+                        QJsonObject { { QStringLiteral("message"), QStringLiteral("TOKEN_EXPIRED") } } } }));
+        else if (situation == QLatin1String("fails"))
             service().server.script("POST", QStringLiteral("/identity/v1/token"),
                 FakeReply::json(500, QJsonObject { { QStringLiteral("error"), 1 } }));
         else
@@ -194,13 +203,27 @@ private Q_SLOTS:
             QCOMPARE(reply.error(), expected);
         }
         QVERIFY(service().serviceRequests().isEmpty());
-        QCOMPARE(service().tokenRequests(), situation == QLatin1String("none") ? 0 : 4);
+        QCOMPARE(service().tokenRequests(), tokenRequests);
     }
 
     void noReplyFromTheServiceIsOffline()
     {
         service().server.script("POST", QStringLiteral("/api/thing"), FakeReply::dropped());
         QCOMPARE(call(Helper::Send).error(), Failure::offline());
+    }
+
+    // The connection closed before the announced length: Qt may finish such
+    // a reply without an error, and a whole JSON body came before the cut.
+    void aReplyCutShortIsOffline()
+    {
+        for (Helper helper : { Helper::Send, Helper::SendRaw, Helper::Multipart, Helper::Get }) {
+            FakeReply cut = FakeReply::text(200, R"({"ok":true})", "application/json");
+            cut.announcedLength = 4096;
+            service().server.script(methodOf(helper), QStringLiteral("/api/thing"), cut);
+            const Reply reply = call(helper);
+            QVERIFY(!reply.ok());
+            QCOMPARE(reply.error(), Failure::offline());
+        }
     }
 
     void requestsCarryAFreshTokenAndTheirBody()

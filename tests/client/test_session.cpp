@@ -4,6 +4,8 @@
 #include "fake_server.h"
 #include "wait_for.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -122,6 +124,8 @@ private Q_SLOTS:
         QVERIFY(f.server.requests().isEmpty());
     }
 
+    // Only a refusal of the refresh token or its user signs out; any other
+    // reply without a token keeps the session and reads like no reply.
     void readsTheReplyWhateverItsStatus_data()
     {
         QTest::addColumn<int>("status");
@@ -129,18 +133,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("token"); // empty: no token
         QTest::addColumn<bool>("signedOut");
 
+        auto refusal = [](int status, const char* message) {
+            const QJsonObject error { { QStringLiteral("code"), status },
+                { QStringLiteral("message"), QString::fromUtf8(message) },
+                { QStringLiteral("status"), QStringLiteral("INVALID_ARGUMENT") } };
+            return QJsonDocument(QJsonObject { { QStringLiteral("error"), error } })
+                .toJson(QJsonDocument::Compact);
+        };
         QTest::newRow("refused: invalid refresh token")
-            << 400 << QByteArray(R"({"error":{"code":400,"message":"INVALID_REFRESH_TOKEN"}})") << QString()
-            << true;
-        QTest::newRow("refused: 403 without a body") << 403 << QByteArray() << QString() << true;
-        QTest::newRow("server fault keeps the session")
+            << 400 << refusal(400, "INVALID_REFRESH_TOKEN") << QString() << true;
+        QTest::newRow("refused: token expired") << 400 << refusal(400, "TOKEN_EXPIRED") << QString() << true;
+        QTest::newRow("refused: user disabled, with a detail")
+            << 400 << refusal(400, "USER_DISABLED : The user account has been disabled by an administrator.")
+            << QString() << true;
+        QTest::newRow("refused: user deleted") << 400 << refusal(400, "USER_NOT_FOUND") << QString() << true;
+        QTest::newRow("refused: OAuth's revoked grant")
+            << 400 << QByteArray(R"({"error":"invalid_grant","error_description":"Bad Request"})")
+            << QString() << true;
+        QTest::newRow("refused: a code alone")
+            << 401 << QByteArray(R"({"error":"TOKEN_EXPIRED"})") << QString() << true;
+
+        QTest::newRow("kept: a wrong API key")
+            << 400 << refusal(400, "API key not valid. Please pass a valid API key.") << QString() << false;
+        QTest::newRow("kept: a missing API key")
+            << 403 << refusal(403, "The request is missing a valid API key.") << QString() << false;
+        QTest::newRow("kept: a wrong grant type (the client's own fault)")
+            << 400 << refusal(400, "INVALID_GRANT_TYPE") << QString() << false;
+        QTest::newRow("kept: another project's key")
+            << 400 << refusal(400, "PROJECT_NUMBER_MISMATCH") << QString() << false;
+        QTest::newRow("kept: too many requests")
+            << 429 << refusal(429, "TOO_MANY_ATTEMPTS_TRY_LATER") << QString() << false;
+        QTest::newRow("kept: request time-out") << 408 << QByteArray() << QString() << false;
+        QTest::newRow("kept: 403 without a body") << 403 << QByteArray() << QString() << false;
+        QTest::newRow("kept: a proxy's page")
+            << 401 << QByteArray("<html>TOKEN_EXPIRED</html>") << QString() << false;
+        QTest::newRow("kept: a refusal code with a server fault")
+            << 503 << refusal(503, "INVALID_REFRESH_TOKEN") << QString() << false;
+        QTest::newRow("kept: server fault")
             << 503 << QByteArray(R"({"error":{"code":503,"message":"UNAVAILABLE"}})") << QString() << false;
-        QTest::newRow("200 without id_token")
+        QTest::newRow("kept: 200 without id_token")
             << 200 << QByteArray(R"({"access_token":"x"})") << QString() << false;
-        QTest::newRow("200 with a number id_token")
+        QTest::newRow("kept: 200 with a number id_token")
             << 200 << QByteArray(R"({"id_token":42})") << QString() << false;
-        QTest::newRow("200 not JSON") << 200 << QByteArray("<html>") << QString() << false;
-        QTest::newRow("200 JSON array") << 200 << QByteArray(R"(["id_token"])") << QString() << false;
+        QTest::newRow("kept: 200 not JSON") << 200 << QByteArray("<html>") << QString() << false;
+        QTest::newRow("kept: 200 JSON array") << 200 << QByteArray(R"(["id_token"])") << QString() << false;
         QTest::newRow("token with an error status")
             << 400 << QByteArray(R"({"id_token":"tok-400"})") << QStringLiteral("tok-400") << false;
         QTest::newRow("token") << 200 << QByteArray(R"({"id_token":"tok","extra":1})")
@@ -163,7 +199,7 @@ private Q_SLOTS:
 
         if (token.isEmpty()) {
             QVERIFY(!result.ok());
-            QCOMPARE(result.error(), TokenFailure::Refused);
+            QCOMPARE(result.error(), signedOut ? TokenFailure::Refused : TokenFailure::Unreachable);
         } else {
             QCOMPARE(result.value(), token);
         }
@@ -171,6 +207,22 @@ private Q_SLOTS:
         QCOMPARE(f.keychain.contains(Session::kRefreshAccount), !signedOut);
         QCOMPARE(f.keychain.contains(Session::kEmailAccount), !signedOut);
         QCOMPARE(emailChanges.size(), signedOut ? 1 : 0);
+    }
+
+    // The stand-in's own refusals, as the real service words them.
+    void aWrongApiKeyKeepsTheSessionAgainstTheStandIn()
+    {
+        Fixture f;
+        const QString refreshToken = f.identity.issueRefreshToken(kEmail);
+        IdentityConfig wrongKey = f.config();
+        wrongKey.apiKey = QStringLiteral("another-key_0123456789");
+        Session session(f.keychain, wrongKey);
+        f.keychain.setRaw(Session::kRefreshAccount, refreshToken.toUtf8());
+        f.keychain.setRaw(Session::kEmailAccount, kEmail.toUtf8());
+        QCoro::waitFor(session.restore());
+        QCOMPARE(test::waitFor(session.idToken()).error(), TokenFailure::Unreachable);
+        QCOMPARE(session.email(), std::optional(kEmail));
+        QCOMPARE(f.keychain.raw(Session::kRefreshAccount), refreshToken.toUtf8());
     }
 
     void noReplyIsUnreachableAndKeepsTheSession()
@@ -184,6 +236,17 @@ private Q_SLOTS:
         QCOMPARE(f.idToken().error(), TokenFailure::Unreachable);
         QCOMPARE(f.session.email(), std::optional(kEmail));
         QVERIFY(f.keychain.contains(Session::kRefreshAccount));
+    }
+
+    void aTokenReplyCutShortIsUnreachable()
+    {
+        Fixture f;
+        f.storeSession(QStringLiteral("rt"));
+        FakeReply cut = FakeReply::text(200, R"({"id_token":"tok"})", "application/json");
+        cut.announcedLength = 4096;
+        f.server.script("POST", QStringLiteral("/prefix/v1/token"), cut);
+        QCOMPARE(f.idToken().error(), TokenFailure::Unreachable);
+        QCOMPARE(f.session.email(), std::optional(kEmail));
     }
 
     void aRefusalDoesNotRemoveASessionStoredMeanwhile()

@@ -250,4 +250,54 @@ void FakeAgentService::reset()
     m_state->completions.clear();
 }
 
+QJsonObject FakeAgentService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray machines;
+    for (const Machine& machine : std::as_const(m_state->machinesByKey))
+        machines.append(QJsonObject { { QStringLiteral("id"), machine.id },
+            { QStringLiteral("name"), machine.name }, { QStringLiteral("apiKey"), machine.apiKey },
+            { QStringLiteral("platform"), machine.platform },
+            { QStringLiteral("agentVersion"), machine.agentVersion } });
+    QJsonArray intents;
+    for (const QJsonValue& intent : std::as_const(m_state->intents))
+        intents.append(intent);
+    QJsonArray completions;
+    for (const Completion& completion : std::as_const(m_state->completions))
+        completions.append(QJsonObject { { QStringLiteral("machineId"), completion.machineId },
+            { QStringLiteral("body"), completion.body } });
+    return QJsonObject { { QStringLiteral("machines"), machines },
+        { QStringLiteral("revokedKeys"), QJsonArray::fromStringList(m_state->revokedKeys.values()) },
+        { QStringLiteral("intents"), intents }, { QStringLiteral("completions"), completions },
+        { QStringLiteral("nextMachine"), m_state->nextMachine } };
+}
+
+void FakeAgentService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->machinesByKey.clear();
+    for (const QJsonValue& value : state.value(QStringLiteral("machines")).toArray()) {
+        const QJsonObject machine = value.toObject();
+        const QString key = machine.value(QStringLiteral("apiKey")).toString();
+        m_state->machinesByKey.insert(key,
+            Machine { machine.value(QStringLiteral("id")).toString(),
+                machine.value(QStringLiteral("name")).toString(), key,
+                machine.value(QStringLiteral("platform")).toString(),
+                machine.value(QStringLiteral("agentVersion")).toString() });
+    }
+    m_state->revokedKeys.clear();
+    for (const QJsonValue& key : state.value(QStringLiteral("revokedKeys")).toArray())
+        m_state->revokedKeys.insert(key.toString());
+    m_state->intents.clear();
+    for (const QJsonValue& intent : state.value(QStringLiteral("intents")).toArray())
+        m_state->intents.enqueue(intent);
+    m_state->completions.clear();
+    for (const QJsonValue& value : state.value(QStringLiteral("completions")).toArray()) {
+        const QJsonObject completion = value.toObject();
+        m_state->completions.append(Completion { completion.value(QStringLiteral("machineId")).toString(),
+            completion.value(QStringLiteral("body")).toObject() });
+    }
+    m_state->nextMachine = std::max(m_state->nextMachine, state.value(QStringLiteral("nextMachine")).toInt());
+}
+
 } // namespace wexa::fake

@@ -70,6 +70,13 @@ public:
     // queued by hand: POST a JSON intent to "/stand-in/agent/intents".
     void seedDemo();
 
+    // The paired machines and their keys, the queued intents and the
+    // completions, as JSON, for a program that keeps them across restarts.
+    // Pairing codes are not kept: they last minutes.
+    QJsonObject saveState() const;
+    // Replaces the machines, intents and completions with saved ones.
+    void loadState(const QJsonObject& state);
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

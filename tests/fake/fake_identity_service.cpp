@@ -280,4 +280,44 @@ FakeServer::Guard FakeIdentityService::requireIdToken() const
     };
 }
 
+QJsonObject FakeIdentityService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray accounts;
+    for (const Account& account : std::as_const(m_state->accountsByEmail))
+        accounts.append(QJsonObject { { QStringLiteral("localId"), account.localId },
+            { QStringLiteral("email"), account.email }, { QStringLiteral("password"), account.password },
+            { QStringLiteral("displayName"), account.displayName } });
+    QJsonObject refreshTokens;
+    for (auto it = m_state->emailByRefreshToken.cbegin(); it != m_state->emailByRefreshToken.cend(); ++it)
+        refreshTokens.insert(it.key(), it.value());
+    return QJsonObject { { QStringLiteral("accounts"), accounts },
+        { QStringLiteral("refreshTokens"), refreshTokens },
+        { QStringLiteral("revokedRefreshTokens"),
+            QJsonArray::fromStringList(m_state->revokedRefreshTokens.values()) },
+        { QStringLiteral("nextId"), m_state->nextId } };
+}
+
+void FakeIdentityService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->accountsByEmail.clear();
+    for (const QJsonValue& value : state.value(QStringLiteral("accounts")).toArray()) {
+        const QJsonObject account = value.toObject();
+        const QString email = account.value(QStringLiteral("email")).toString();
+        m_state->accountsByEmail.insert(email,
+            Account { account.value(QStringLiteral("localId")).toString(), email,
+                account.value(QStringLiteral("password")).toString(),
+                account.value(QStringLiteral("displayName")).toString() });
+    }
+    m_state->emailByRefreshToken.clear();
+    const QJsonObject refreshTokens = state.value(QStringLiteral("refreshTokens")).toObject();
+    for (auto it = refreshTokens.constBegin(); it != refreshTokens.constEnd(); ++it)
+        m_state->emailByRefreshToken.insert(it.key(), it.value().toString());
+    m_state->revokedRefreshTokens.clear();
+    for (const QJsonValue& token : state.value(QStringLiteral("revokedRefreshTokens")).toArray())
+        m_state->revokedRefreshTokens.insert(token.toString());
+    m_state->nextId = std::max(m_state->nextId, state.value(QStringLiteral("nextId")).toInt());
+}
+
 } // namespace wexa::fake

@@ -2,6 +2,7 @@
 
 #include "fake_server.h"
 
+#include <QJsonObject>
 #include <QString>
 
 #include <memory>
@@ -37,6 +38,13 @@ public:
     QString displayName(const QString& email) const;
     // Refuses with 401 any request whose bearer token this service did not issue.
     FakeServer::Guard requireIdToken() const;
+
+    // The accounts and the refresh tokens handed out, as JSON, for a program
+    // that keeps them across restarts. Identity tokens are not kept: the
+    // client asks for a fresh one with every request.
+    QJsonObject saveState() const;
+    // Replaces the accounts and refresh tokens with saved ones.
+    void loadState(const QJsonObject& state);
 
 private:
     struct State;

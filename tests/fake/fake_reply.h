@@ -24,6 +24,9 @@ struct FakeReply {
     // Send the status line and headers, then close the connection without the
     // body; with chunks, close it after the last chunk without ending the stream.
     bool drop = false;
+    // When set, this length is announced in Content-Length whatever the body
+    // is; the body is sent and the connection closed (a reply cut short).
+    qsizetype announcedLength = -1;
 
     static FakeReply json(int status, const QJsonDocument& document)
     {

@@ -73,6 +73,7 @@ struct FakeServer::State {
     QList<Route> routes;
     QList<QPair<QString, Guard>> guards;
     QList<FakeRequest> requests;
+    std::function<void()> afterEach;
 
     // Sleeps, but wakes early when the server stops. False when it stopped.
     bool pause(std::chrono::milliseconds duration)
@@ -111,6 +112,11 @@ struct FakeServer::State {
     void serve(const httplib::Request& request, httplib::Response& response, std::string body)
     {
         FakeReply reply = answer(recorded(request, std::move(body)));
+        std::unique_lock lock(mutex);
+        const auto after = afterEach;
+        lock.unlock();
+        if (after)
+            after();
         if (!pause(reply.delay))
             return;
         response.status = reply.status;
@@ -124,6 +130,15 @@ struct FakeServer::State {
         if (reply.drop && reply.chunks.isEmpty()) {
             response.set_content_provider(
                 1, contentType.toStdString(), [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        if (reply.announcedLength >= 0) {
+            response.set_content_provider(size_t(reply.announcedLength), contentType.toStdString(),
+                [body = reply.body](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset >= size_t(body.size()))
+                        return false; // closes the connection short of the announced length
+                    return sink.write(body.constData() + offset, size_t(body.size()) - offset);
+                });
             return;
         }
         if (!reply.chunks.isEmpty()) {
@@ -239,6 +254,12 @@ void FakeServer::clearScripts()
 {
     std::lock_guard lock(m_state->mutex);
     m_state->scripts.clear();
+}
+
+void FakeServer::afterEach(std::function<void()> action)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->afterEach = std::move(action);
 }
 
 void FakeServer::route(const QByteArray& method, const QString& path, Handler handler)

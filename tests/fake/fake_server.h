@@ -45,6 +45,11 @@ public:
     // reply; a reply it returns is sent instead of the route's.
     void guard(const QString& prefix, Guard guard);
 
+    // Runs on the server's thread after each request's reply is made and
+    // before it is sent, so that a client that got a reply finds its effect
+    // kept (the program saves its state here).
+    void afterEach(std::function<void()> action);
+
     QList<FakeRequest> requests() const;
     QList<FakeRequest> requestsTo(const QString& path) const;
     void clearRequests();

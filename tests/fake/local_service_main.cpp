@@ -1,7 +1,11 @@
 // wexa-local-service: the stand-in of the Wexa service and its identity
-// service, for scripts/run and end-to-end tests. Everything is kept in memory.
+// service, for scripts/run and end-to-end tests. Everything is kept in
+// memory; with --state, the accounts, their refresh tokens and the paired
+// machines are also kept in FILE (read at start, replaced after each change),
+// so that a restarted stand-in still knows the client's session and machine
+// key. The areas' data starts afresh each time.
 //
-//   wexa-local-service [--port N] [--port-file FILE] [--api-key KEY] [--demo]
+//   wexa-local-service [--port N] [--port-file FILE] [--api-key KEY] [--demo] [--state FILE]
 //
 // The identity endpoints live under "/identity" ("/identity/v1/token", ...),
 // the Wexa endpoints under "/api/"; every Wexa request needs an identity
@@ -10,18 +14,19 @@
 #include "fake_agent_service.h"
 #include "fake_ask_service.h"
 #include "fake_booking_service.h"
-#include "fake_diary_service.h"
-#include "fake_inbound_service.h"
-#include "fake_settings_service.h"
-#include "fake_workspaces_service.h"
 #include "fake_contacts_service.h"
+#include "fake_diary_service.h"
 #include "fake_filing_service.h"
 #include "fake_identity_service.h"
+#include "fake_inbound_service.h"
 #include "fake_lists_service.h"
 #include "fake_mail_service.h"
 #include "fake_outbox_service.h"
 #include "fake_provider_service.h"
 #include "fake_server.h"
+#include "fake_settings_service.h"
+#include "fake_state_file.h"
+#include "fake_workspaces_service.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -39,13 +44,14 @@ struct Options {
     QString portFile;
     QString apiKey = QStringLiteral("local-demo-key");
     bool demo = false;
+    QString stateFile;
 };
 
 [[noreturn]] void usage(const char* problem)
 {
     std::fprintf(stderr,
         "wexa-local-service: %s\n"
-        "usage: wexa-local-service [--port N] [--port-file FILE] [--api-key KEY] [--demo]\n",
+        "usage: wexa-local-service [--port N] [--port-file FILE] [--api-key KEY] [--demo] [--state FILE]\n",
         problem);
     std::exit(2);
 }
@@ -71,6 +77,8 @@ Options parse(int argc, char* argv[])
             options.apiKey = value();
         } else if (argument == QLatin1String("--demo")) {
             options.demo = true;
+        } else if (argument == QLatin1String("--state")) {
+            options.stateFile = value();
         } else {
             usage("unknown argument");
         }
@@ -142,6 +150,33 @@ int main(int argc, char* argv[])
     if (options.demo)
         seedDemoData(identity);
 
+    std::optional<FakeStateFile> stateFile;
+    if (!options.stateFile.isEmpty()) {
+        stateFile.emplace(options.stateFile);
+        std::optional<QJsonObject> saved = stateFile->read();
+        if (!saved) {
+            std::fprintf(stderr, "wexa-local-service: %s could not be read; it was set aside\n",
+                qPrintable(options.stateFile));
+            if (!stateFile->setAside())
+                usage("could not set the unreadable state file aside");
+            saved = QJsonObject();
+        }
+        if (saved->contains(QStringLiteral("identity")))
+            identity.loadState(saved->value(QStringLiteral("identity")).toObject());
+        if (saved->contains(QStringLiteral("agent")))
+            agent.loadState(saved->value(QStringLiteral("agent")).toObject());
+        auto snapshot = [&identity, &agent] {
+            return QJsonObject { { QStringLiteral("identity"), identity.saveState() },
+                { QStringLiteral("agent"), agent.saveState() } };
+        };
+        if (!stateFile->save(snapshot))
+            usage("could not write the state file");
+        server.afterEach([&stateFile, snapshot] {
+            if (!stateFile->save(snapshot))
+                std::fputs("wexa-local-service: could not write the state file\n", stderr);
+        });
+    }
+
     std::printf("wexa-local-service listening on %s\n", qPrintable(server.baseUrl().toString()));
     std::fflush(stdout);
     if (!options.portFile.isEmpty()) {
@@ -153,6 +188,7 @@ int main(int argc, char* argv[])
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    server.afterEach({});
     server.stop();
     return 0;
 }
