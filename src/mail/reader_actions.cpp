@@ -5,6 +5,7 @@
 #include "ui/ghost_button.h"
 #include "ui/wexa_mac_theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,23 +123,36 @@ ReaderActions::ReaderActions(QWidget* parent)
     replyColumn->addLayout(replyRow);
     column->addWidget(replyPanel);
 
+    // The desktop's font is wider than the design's: the muting controls
+    // take a second row so that nothing is cut short in 720 pixels.
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    actOnThis = new BusyDoor(QStringLiteral("\u2726 Act on this\u2026"), 132, 12.5, this);
+    const QString actText = QStringLiteral("\u2726 Act on this\u2026");
+    const int actWidth = std::max(
+        132, QFontMetrics(WexaMacTheme::font(12.5, QFont::DemiBold)).horizontalAdvance(actText) + 36);
+    actOnThis = new BusyDoor(actText, actWidth, 12.5, this);
     openOriginal = ghost(QStringLiteral("Open original in Gmail \u2197"), this);
     dismiss = ghost(QStringLiteral("Dismiss"), this);
+    quickReply = ghost(QStringLiteral("\u21a9 Quick reply"), this);
+    buttons->addWidget(actOnThis);
+    buttons->addWidget(openOriginal);
+    buttons->addWidget(dismiss);
+    buttons->addStretch();
+    buttons->addWidget(quickReply);
+    column->addLayout(buttons);
+
+    auto* muting = new QHBoxLayout;
+    muting->setSpacing(8);
     muteKind = ghost(QStringLiteral("Mute this kind"), this);
     muteSender = ghost(QStringLiteral("Mute sender"), this);
     muteQuestion = mailLabel(QString(), WexaMacTheme::font(12), WexaMacTheme::secondary(), this);
     yesMute = ghost(QStringLiteral("Yes, mute"), this);
     cancelMute = ghost(QStringLiteral("Cancel"), this);
-    quickReply = ghost(QStringLiteral("\u21a9 Quick reply"), this);
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             actOnThis, openOriginal, dismiss, muteKind, muteSender, muteQuestion, yesMute, cancelMute })
-        buttons->addWidget(control);
-    buttons->addStretch();
-    buttons->addWidget(quickReply);
-    column->addLayout(buttons);
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { muteKind, muteSender, muteQuestion, yesMute, cancelMute })
+        muting->addWidget(control);
+    muting->addStretch();
+    column->addLayout(muting);
 }
 
 } // namespace wexa

@@ -31,7 +31,7 @@ SenderLine::SenderLine(const QString& from, const QString& date, UrlOpener& open
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addSpacing(kCircle);
+    row->addSpacing(kCircle + row->spacing()); // the circle is painted there
     QColor nameColor = WexaMacTheme::ivory();
     nameColor.setAlphaF(0.78);
     m_name = mailLabel(display.isEmpty() ? QStringLiteral("Unknown sender") : display,
