@@ -80,13 +80,17 @@ NotificationCard::NotificationCard(WexaNotification item, QWidget* parent)
     column->setSpacing(4);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(7);
-    titleRow->addWidget(
-        wrapping(mailLabel(m_item.title, WexaMacTheme::font(13, QFont::Medium), WexaMacTheme::ivory(), this)),
-        1);
+    QLabel* title = wrapping(
+        mailLabel(m_item.title, WexaMacTheme::font(13, QFont::Medium), WexaMacTheme::ivory(), this));
+    // A wrapping label asks for a wide line whatever its text: keep the new
+    // dot beside a short title.
+    title->setMaximumWidth(title->fontMetrics().horizontalAdvance(m_item.title) + 2);
+    titleRow->addWidget(title, 1);
     if (unread) {
         m_dot = new NewDot(this);
         titleRow->addWidget(m_dot, 0, Qt::AlignVCenter);
     }
+    titleRow->addStretch(0);
     column->addLayout(titleRow);
     if (present(m_item.from) && !assistant) {
         m_sender = mailLabel(*m_item.from, WexaMacTheme::font(11), WexaMacTheme::secondary(), this);
