@@ -15,6 +15,8 @@ set(WEXA_WEB "https://app.wexa.ai"
     CACHE STRING "Address of the Wexa web application")
 set(WEXA_SITE "https://wexa.ai"
     CACHE STRING "Address of the public website (booking pages, terms, privacy)")
+set(WEXA_WEBMAIL "https://mail.google.com"
+    CACHE STRING "Address of the web mail where \"Open original\" searches for an email")
 
 set(WEXA_KEYCHAIN_SERVICE "ai.wexa.client"
     CACHE STRING "Secret Service name under which the session is kept")

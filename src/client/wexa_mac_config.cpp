@@ -33,4 +33,10 @@ QUrl WexaMacConfig::site()
     return address;
 }
 
+QUrl WexaMacConfig::webMail()
+{
+    static const QUrl address = addressFor("WEXA_WEBMAIL", build::kWebMailUrl);
+    return address;
+}
+
 } // namespace wexa

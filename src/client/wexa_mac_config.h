@@ -10,6 +10,7 @@ namespace wexa {
 //   api  - the service's REST interface; WEXA_API
 //   web  - the web application; WEXA_WEB (WEXA_API never changes it)
 //   site - the public website (booking pages, terms, privacy); WEXA_SITE
+//   webMail - the web mail in which an email's original is searched; WEXA_WEBMAIL
 // An override that is not an https address (or http to this computer) is
 // ignored with a log line.
 class WexaMacConfig {
@@ -17,6 +18,7 @@ public:
     static QUrl api();
     static QUrl web();
     static QUrl site();
+    static QUrl webMail();
 };
 
 } // namespace wexa

@@ -433,9 +433,10 @@ private Q_SLOTS:
             return QStringLiteral("(gone)");
         };
 
+        // The demo: nine notifications, six of them unread.
         const auto first = notifications();
-        QCOMPARE(first.items.size(), 5);
-        QCOMPARE(first.unread, 3);
+        QCOMPARE(first.items.size(), 9);
+        QCOMPARE(first.unread, 6);
 
         // The email behind a notification opens, with its attachments.
         const auto email = test::waitFor(mail().message(*first.items[2].sourceObsId));
@@ -454,7 +455,7 @@ private Q_SLOTS:
             std::nullopt);
         const auto confirmed = notifications();
         QCOMPARE(status(confirmed, QStringLiteral("n-4")), QStringLiteral("read"));
-        QCOMPARE(confirmed.unread, 1);
+        QCOMPARE(confirmed.unread, 4);
 
         const auto act = test::waitFor(mail().actOnEmail(QStringLiteral("em-2"), QStringLiteral("Accept")));
         QVERIFY(act.ok() && act->contains(QStringLiteral("Accept")));
@@ -467,7 +468,7 @@ private Q_SLOTS:
         const auto muted = test::waitFor(mail().mute(QStringLiteral("news@bookclub.test"), std::nullopt));
         QVERIFY(muted.ok());
         QCOMPARE(muted->muted, QStringLiteral("news@bookclub.test"));
-        QCOMPARE(muted->cleared, 1);
+        QCOMPARE(muted->cleared, 2); // both of the book club's notifications
         QCOMPARE(status(notifications(), QStringLiteral("n-5")), QStringLiteral("(gone)"));
 
         QCOMPARE(test::failureOf(mail().markAllRead()), std::nullopt);

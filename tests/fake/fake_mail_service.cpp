@@ -251,10 +251,12 @@ QStringList FakeMailService::muted() const
 
 void FakeMailService::seedDemo()
 {
-    const QString plumber = QStringLiteral("accounts@capeplumbing.test");
-    const QString thandi = QStringLiteral("thandi.mokoena@harbourlaw.test");
-    const QString agent = QStringLiteral("lettings@seapointhomes.test");
+    const QString plumber = QStringLiteral("\"Cape Plumbing\" <accounts@capeplumbing.test>");
+    const QString thandi = QStringLiteral("Thandi Mokoena <thandi.mokoena@harbourlaw.test>");
+    const QString agent = QStringLiteral("Seapoint Homes Lettings <lettings@seapointhomes.test>");
     const QString club = QStringLiteral("news@bookclub.test");
+    const QString priya = QStringLiteral("\"Priya Naidoo\" <priya@fynbosstudio.test>");
+    const QString courier = QStringLiteral("Swift Couriers Tracking <tracking@swiftcouriers.test>");
     const QString pdf = QStringLiteral("application/pdf");
 
     addEmail(QStringLiteral("em-1"), plumber, QStringLiteral("Invoice INV-2291"),
@@ -275,6 +277,14 @@ void FakeMailService::seedDemo()
                 "Inventory\n- Fridge\n- Washing machine\n- Two keys\n", {}, {}, {} } });
     addEmail(QStringLiteral("em-4"), club, QStringLiteral("March picks"),
         QStringLiteral("This month we read three new novels. Meet-up on the 28th."));
+    addEmail(QStringLiteral("em-5"), priya, QStringLiteral("Logo drafts \u2013 which one?"),
+        QStringLiteral("Hi!\n\nI've attached the three logo drafts we talked about. Which one should I take "
+                       "further? A quick yes to one of them is enough.\n\nPriya"),
+        { { QStringLiteral("Logo drafts.pdf"), pdf, fakePdf(QStringLiteral("Three logo drafts")), {}, {},
+            {} } });
+    addEmail(QStringLiteral("em-6"), courier, QStringLiteral("Delivery update: your parcel is on its way"),
+        QStringLiteral("Your parcel SC-55120 left our depot this morning and will arrive between 10:00 and "
+                       "14:00."));
 
     addNotification({ { QStringLiteral("id"), QStringLiteral("n-1") },
         { QStringLiteral("title"), QStringLiteral("Cape Plumbing invoice due Friday") },
@@ -288,7 +298,7 @@ void FakeMailService::seedDemo()
         { QStringLiteral("title"), QStringLiteral("Thandi asks to move Thursday's meeting to 15:00") },
         { QStringLiteral("from"), thandi },
         { QStringLiteral("subject"), QStringLiteral("Moving Thursday's meeting") },
-        { QStringLiteral("group"), QStringLiteral("Diary") }, { QStringLiteral("reply"), true },
+        { QStringLiteral("group"), QStringLiteral("Meetings") }, { QStringLiteral("reply"), true },
         { QStringLiteral("calendar"), true }, { QStringLiteral("sourceObsId"), QStringLiteral("em-2") },
         { QStringLiteral("createdAt"), isoNow(80) } });
     addNotification({ { QStringLiteral("id"), QStringLiteral("n-3") },
@@ -313,6 +323,32 @@ void FakeMailService::seedDemo()
         { QStringLiteral("sourceObsId"), QStringLiteral("em-4") },
         { QStringLiteral("status"), QStringLiteral("read") },
         { QStringLiteral("createdAt"), isoNow(60 * 30) } });
+    addNotification({ { QStringLiteral("id"), QStringLiteral("n-6") },
+        { QStringLiteral("title"), QStringLiteral("Priya needs your pick of the logo drafts") },
+        { QStringLiteral("detail"),
+            QStringLiteral("Three drafts attached; she asks for a quick yes to one.") },
+        { QStringLiteral("from"), priya },
+        { QStringLiteral("subject"), QStringLiteral("Logo drafts \u2013 which one?") },
+        { QStringLiteral("group"), QStringLiteral("Requests") }, { QStringLiteral("reply"), true },
+        { QStringLiteral("sourceObsId"), QStringLiteral("em-5") },
+        { QStringLiteral("createdAt"), isoNow(12) } });
+    addNotification({ { QStringLiteral("id"), QStringLiteral("n-7") },
+        { QStringLiteral("title"), QStringLiteral("I filed three receipts into Tax 2026") },
+        { QStringLiteral("detail"),
+            QStringLiteral("From this week's mail: fuel, stationery and the printer.") },
+        { QStringLiteral("group"), QStringLiteral("Wexa") }, { QStringLiteral("fromWexa"), true },
+        { QStringLiteral("createdAt"), isoNow(60 * 5) } });
+    addNotification({ { QStringLiteral("id"), QStringLiteral("n-8") },
+        { QStringLiteral("title"), QStringLiteral("Your parcel arrives today between 10:00 and 14:00") },
+        { QStringLiteral("from"), courier },
+        { QStringLiteral("subject"), QStringLiteral("Delivery update: your parcel is on its way") },
+        { QStringLiteral("sourceObsId"), QStringLiteral("em-6") },
+        { QStringLiteral("createdAt"), isoNow(50) } });
+    addNotification({ { QStringLiteral("id"), QStringLiteral("n-9") },
+        { QStringLiteral("title"), QStringLiteral("Newsletter you dismissed") },
+        { QStringLiteral("from"), club }, { QStringLiteral("group"), QStringLiteral("Other") },
+        { QStringLiteral("status"), QStringLiteral("dismissed") },
+        { QStringLiteral("createdAt"), isoNow(60 * 48) } });
 }
 
 } // namespace wexa::fake

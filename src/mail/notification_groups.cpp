@@ -1,0 +1,74 @@
+#include "mail/notification_groups.h"
+
+#include <algorithm>
+
+namespace wexa {
+
+namespace {
+
+int rank(const QString& name)
+{
+    static const QStringList fixed { QStringLiteral("Money"), QStringLiteral("Meetings"),
+        QStringLiteral("Requests"), QStringLiteral("Other") };
+    const qsizetype index = fixed.indexOf(name);
+    return index < 0 ? int(fixed.size()) : int(index);
+}
+
+} // namespace
+
+bool NotificationGroups::isUnread(const WexaNotification& item)
+{
+    return item.status == QLatin1String("unread");
+}
+
+QList<WexaNotification> NotificationGroups::live(const QList<WexaNotification>& items)
+{
+    QList<WexaNotification> shown;
+    for (const WexaNotification& item : items) {
+        if (item.status != QLatin1String("dismissed"))
+            shown.append(item);
+    }
+    return shown;
+}
+
+QString NotificationGroups::headline(const QList<WexaNotification>& items)
+{
+    const QList<WexaNotification> shown = live(items);
+    const auto n = shown.size();
+    const auto u = std::count_if(shown.begin(), shown.end(), isUnread);
+    if (n == 0)
+        return QStringLiteral("All caught up");
+    if (u == 0)
+        return QStringLiteral("%1 here \u2014 nothing new").arg(n);
+    if (u < n)
+        return QStringLiteral("%1 here \u00b7 %2 new").arg(n).arg(u);
+    return QStringLiteral("%1 waiting").arg(u);
+}
+
+QList<NotificationGroups::Group> NotificationGroups::grouped(const QList<WexaNotification>& items)
+{
+    QList<Group> groups;
+    for (const WexaNotification& item : live(items)) {
+        const QString key = item.group.value_or(QString());
+        auto group
+            = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.name == key; });
+        if (group == groups.end())
+            groups.append(Group { key, { item } });
+        else
+            group->items.append(item);
+    }
+    // QString's operator< compares UTF-16 units, which orders some scalars
+    // above the BMP differently from Unicode scalar order; compare code points.
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+        const int rankA = rank(a.name);
+        const int rankB = rank(b.name);
+        if (rankA != rankB)
+            return rankA < rankB;
+        const QList<uint> pointsA = a.name.toUcs4();
+        const QList<uint> pointsB = b.name.toUcs4();
+        return std::lexicographical_compare(pointsA.begin(), pointsA.end(), pointsB.begin(), pointsB.end());
+    });
+    return groups;
+}
+
+} // namespace wexa

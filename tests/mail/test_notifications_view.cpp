@@ -1,0 +1,379 @@
+// The notifications section against the stand-in service: what a load
+// shows, each change applied at once and put back (only what it took) when
+// the service refuses, the answers that wait for the service, which
+// notifications open the reader, the 3-second messages, and what the section
+// shares with the main window.
+
+#include "mail/busy_door.h"
+#include "mail/email_reader.h"
+#include "mail/flash_capsule.h"
+#include "mail/icon_button.h"
+#include "mail/notification_card.h"
+#include "mail/notifications_view.h"
+#include "mail_fixture.h"
+#include "ui/ghost_button.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace wexa;
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject note(const QString& id, const QString& status, const QString& group = {}, QJsonObject extra = {})
+{
+    extra.insert(QStringLiteral("status"), status);
+    extra.insert(QStringLiteral("createdAt"), QStringLiteral("2026-03-04T09:15:00Z"));
+    if (!group.isNull())
+        extra.insert(QStringLiteral("group"), group);
+    return test::notificationJson(id, extra);
+}
+
+QStringList ids(const QList<WexaNotification>& items)
+{
+    QStringList list;
+    for (const auto& item : items)
+        list.append(item.id);
+    return list;
+}
+
+} // namespace
+
+class TestNotificationsView : public QObject {
+    Q_OBJECT
+
+    test::MailFixture* f = nullptr;
+    std::unique_ptr<NotificationsView> view;
+
+    void serve(const QList<QJsonObject>& items, int unread)
+    {
+        QJsonArray list;
+        for (const auto& item : items)
+            list.append(item);
+        f->service.server.script("GET", QStringLiteral("/api/notifications"),
+            fake::FakeReply::json(200,
+                QJsonObject {
+                    { QStringLiteral("notifications"), list }, { QStringLiteral("unread"), unread } }));
+    }
+
+    // The section on screen with this list loaded.
+    void showWith(const QList<QJsonObject>& items, int unread)
+    {
+        serve(items, unread);
+        view = std::make_unique<NotificationsView>(f->service.session, f->bindings, f->opener, f->clock);
+        view->resize(800, 600);
+        view->show();
+        QTRY_VERIFY(view->isLoaded());
+        f->service.server.clearRequests();
+    }
+
+    QList<QJsonObject> standard()
+    {
+        return { note("a", "unread", "Money"), note("b", "read", "Money"), note("c", "unread"),
+            note("d", "dismissed", "Other"), note("e", "read", "Requests") };
+    }
+
+private Q_SLOTS:
+    void initTestCase() { f = new test::MailFixture; }
+    void cleanupTestCase() { delete f; }
+    void init()
+    {
+        f->service.reset();
+        f->bindings.setUnread(0);
+        f->bindings.setViewing(std::nullopt);
+    }
+    void cleanup() { view.reset(); }
+
+    void loadShowsTheGroupsAndSharesTheCountAndViewing()
+    {
+        serve({ note("z", "unread", "Zeta"), note("m", "read", "Money"), note("n", "unread"),
+                  note("x", "dismissed", "Meetings"), note("o", "read", "Other") },
+            7);
+        view = std::make_unique<NotificationsView>(f->service.session, f->bindings, f->opener, f->clock);
+        view->resize(800, 600);
+        QVERIFY(!f->bindings.viewing());
+        view->show();
+        QCOMPARE(
+            f->bindings.viewing(), (Viewing { QStringLiteral("Notifications"), std::nullopt, std::nullopt }));
+        QVERIFY(!view->isLoaded());
+        QTRY_VERIFY(view->isLoaded());
+        QCOMPARE(f->bindings.unread(), 7);
+        QCOMPARE(view->headings(), (QStringList { "MONEY", "OTHER", "ZETA" }));
+        QVERIFY(!view->card("x"));
+        QCOMPARE(view->headlineLabel()->text(), QStringLiteral("4 here \u00b7 2 new"));
+        QVERIFY(view->markReadButton()->isVisibleTo(view.get()));
+        QVERIFY(view->clearAllButton()->isVisibleTo(view.get()));
+        view->hide();
+        QVERIFY(!f->bindings.viewing());
+    }
+
+    void emptyListSaysAllCaughtUp()
+    {
+        showWith({ note("x", "dismissed") }, 0);
+        QCOMPARE(view->headlineLabel()->text(), QStringLiteral("All caught up"));
+        QVERIFY(view->emptyState()->isVisible());
+        QVERIFY(!view->clearAllButton()->isVisibleTo(view.get()));
+        QVERIFY(!view->markReadButton()->isVisibleTo(view.get()));
+    }
+
+    void markAllReadFollowsTheBadge_data()
+    {
+        QTest::addColumn<int>("badge");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("badge without unread cards") << 1 << "read" << true;
+        QTest::newRow("unread cards without badge") << 0 << "unread" << false;
+    }
+    void markAllReadFollowsTheBadge()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, badge);
+        showWith({ note("a", status) }, badge);
+        QFETCH(bool, shown);
+        QCOMPARE(view->markReadButton()->isVisibleTo(view.get()), shown);
+    }
+
+    void markAllReadAppliesAtOnce()
+    {
+        showWith(standard(), 2);
+        f->slow("POST", QStringLiteral("/api/notifications"), fake::FakeReply::json(200, QJsonObject {}));
+        view->markRead();
+        QCOMPARE(f->bindings.unread(), 0);
+        QVERIFY(!view->markReadButton()->isVisibleTo(view.get()));
+        QTRY_COMPARE(f->notificationActions().size(), 1);
+        QCOMPARE(f->notificationActions().first(), (QJsonObject { { "action", "read" } }));
+        QTest::qWait(600);
+        QCOMPARE(f->bindings.unread(), 0);
+        QVERIFY(!view->flash());
+        // The cards and the headline keep what was loaded until the next load.
+        QVERIFY(view->card("a")->newDot());
+        QCOMPARE(view->headline(), QStringLiteral("4 here \u00b7 2 new"));
+    }
+
+    void refusedMarkAllReadPutsTheCountBack()
+    {
+        showWith(standard(), 2);
+        f->refuse("POST", QStringLiteral("/api/notifications"));
+        view->markRead();
+        QCOMPARE(f->bindings.unread(), 0);
+        QTRY_COMPARE(view->flash(), std::optional<QString>("Couldn't mark those read."));
+        QCOMPARE(f->bindings.unread(), 2);
+    }
+
+    void refusedMarkAllReadLeavesANewerCount()
+    {
+        showWith(standard(), 2);
+        f->slow("POST", QStringLiteral("/api/notifications"),
+            fake::FakeReply::json(500, QJsonObject { { "error", "Nope." } }));
+        view->markRead();
+        f->bindings.setUnread(5); // the main window's poll meanwhile
+        QTRY_COMPARE(view->flash(), std::optional<QString>("Couldn't mark those read."));
+        QCOMPARE(f->bindings.unread(), 5);
+    }
+
+    void clearAllKeepsTheDismissedAndSaysCleared()
+    {
+        showWith(standard(), 2);
+        view->clearAll();
+        QCOMPARE(ids(view->items()), QStringList { "d" });
+        QCOMPARE(f->bindings.unread(), 0);
+        QVERIFY(view->emptyState()->isVisible());
+        QTRY_COMPARE(view->flash(), std::optional<QString>("Cleared."));
+        QCOMPARE(f->notificationActions(), (QList<QJsonObject> { { { "action", "clear" } } }));
+    }
+
+    void refusedClearAllBringsTheCardsBackButNotTheBadge()
+    {
+        showWith(standard(), 2);
+        f->refuse("POST", QStringLiteral("/api/notifications"));
+        view->clearAll();
+        QCOMPARE(ids(view->items()), QStringList { "d" });
+        QTRY_COMPARE(view->flash(), std::optional<QString>("Couldn't clear those."));
+        QCOMPARE(ids(view->items()), (QStringList { "a", "b", "c", "d", "e" }));
+        QVERIFY(view->card("a") && view->card("e"));
+        QCOMPARE(f->bindings.unread(), 0);
+    }
+
+    void dismissOneAppliesAtOnce()
+    {
+        showWith(standard(), 2);
+        f->service.server.script("POST", QStringLiteral("/api/notifications"), fake::FakeReply::json(200, QJsonObject {}));
+        view->card("b")->clearButton()->click();
+        QCOMPARE(ids(view->items()), (QStringList { "a", "c", "d", "e" }));
+        QTRY_COMPARE(f->notificationActions().size(), 1);
+        QCOMPARE(f->notificationActions().first(), (QJsonObject { { "action", "dismiss" }, { "id", "b" } }));
+        QTest::qWait(100);
+        QVERIFY(!view->flash());
+        QCOMPARE(f->bindings.unread(), 2);
+    }
+
+    void refusedDismissPutsBackOnlyThatOne()
+    {
+        showWith(standard(), 2);
+        f->service.server.scriptSequence("POST", QStringLiteral("/api/notifications"),
+            { [] {
+                 fake::FakeReply reply = fake::FakeReply::json(500, QJsonObject { { "error", "Nope." } });
+                 reply.delay = 300ms;
+                 return reply;
+             }(),
+                fake::FakeReply::json(200, QJsonObject {}) });
+        view->dismiss(view->card("b")->item()); // refused, late
+        QTest::qWait(50);
+        view->dismiss(view->card("e")->item()); // accepted meanwhile
+        QTRY_COMPARE(view->flash(), std::optional<QString>("Couldn't clear that."));
+        QCOMPARE(ids(view->items()), (QStringList { "a", "b", "c", "d" }));
+    }
+
+    void answersWaitForTheService_data()
+    {
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("done") << true << "confirm-done"
+                              << "Ticked off \u2014 your word is the record.";
+        QTest::newRow("not yet") << false << "confirm-not-yet"
+                                 << "Left on the list.";
+    }
+    void answersWaitForTheService()
+    {
+        QFETCH(bool, done);
+        showWith({ note("q", "unread", "Wexa", { { "confirmTask", "task-7" }, { "fromWexa", true } }),
+                     note("r", "read") },
+            1);
+        f->slow("POST", QStringLiteral("/api/notifications"), fake::FakeReply::json(200, QJsonObject {}));
+        NotificationCard* card = view->card("q");
+        if (done)
+            card->doneButton()->click();
+        else
+            card->notYetButton()->click();
+        QCOMPARE(view->busy(), std::optional<QString>("q"));
+        QVERIFY(card->doneButton()->isWorking());
+        QVERIFY(!card->doneButton()->isEnabled());
+        QVERIFY(card->notYetButton()->isEnabled());
+        QCOMPARE(ids(view->items()), (QStringList { "q", "r" }));
+        QFETCH(QString, message);
+        QTRY_COMPARE(view->flash(), std::optional<QString>(message));
+        QCOMPARE(ids(view->items()), QStringList { "r" });
+        QVERIFY(!view->busy());
+        QFETCH(QString, action);
+        QCOMPARE(f->notificationActions().first(),
+            (QJsonObject { { "action", action }, { "id", "q" }, { "taskId", "task-7" } }));
+    }
+
+    void refusedAnswerLeavesTheNotification()
+    {
+        showWith({ note("q", "unread", "Wexa", { { "confirmTask", "task-7" } }) }, 1);
+        f->refuse("POST", QStringLiteral("/api/notifications"));
+        view->answer(view->card("q")->item(), true);
+        QTRY_COMPARE(view->flash(), std::optional<QString>("Couldn't save that answer."));
+        QVERIFY(!view->busy());
+        QCOMPARE(ids(view->items()), QStringList { "q" });
+        QVERIFY(view->card("q")->doneButton()->isEnabled());
+    }
+
+    void whatOpens_data()
+    {
+        QTest::addColumn<QJsonObject>("extra");
+        QTest::addColumn<QString>("request"); // empty: nothing opens
+        QTest::newRow("with its email")
+            << QJsonObject { { "sourceObsId", "em-77" } } << "GET /api/message/em-77";
+        QTest::newRow("without one: its own id") << QJsonObject {} << "GET /api/message/p";
+        QTest::newRow("from the assistant")
+            << QJsonObject { { "fromWexa", true }, { "sourceObsId", "em-77" } } << "";
+        QTest::newRow("asking about a task")
+            << QJsonObject { { "confirmTask", "t" }, { "sourceObsId", "em-77" } } << "";
+    }
+    void whatOpens()
+    {
+        QFETCH(QString, request);
+        QFETCH(QJsonObject, extra);
+        showWith({ note("p", "unread", {}, extra) }, 1);
+        QTest::mouseClick(view->card("p"), Qt::LeftButton, {}, QPoint(40, 20));
+        QCOMPARE(view->reader() != nullptr, !request.isEmpty());
+        if (request.isEmpty())
+            return;
+        QTRY_VERIFY(f->calls().contains(request));
+        QCOMPARE(view->reader()->windowModality(), Qt::WindowModal);
+        // Opening changes nothing in the list.
+        QCOMPARE(view->card("p")->item().status, QStringLiteral("unread"));
+        QCOMPARE(f->bindings.unread(), 1);
+        view->reader()->closeButton()->click();
+        QTRY_VERIFY(!view->reader());
+        QVERIFY(view->card("p"));
+        QVERIFY(f->notificationActions().isEmpty());
+    }
+
+    void aMessageShowsForThreeSeconds()
+    {
+        showWith({}, 0);
+        f->clock.clearRequested();
+        view->say(QStringLiteral("One"));
+        QCOMPARE(f->clock.requested(), QList<std::chrono::milliseconds> { 3000ms });
+        QVERIFY(view->flashCapsule()->isVisible());
+        QCOMPARE(view->flashCapsule()->text(), QStringLiteral("One"));
+        f->clock.advance(2000ms);
+        view->say(QStringLiteral("Two")); // replaces at once
+        QCOMPARE(view->flashCapsule()->text(), QStringLiteral("Two"));
+        f->clock.advance(1500ms); // the first one's wait ends and leaves the second alone
+        QCOMPARE(view->flash(), std::optional<QString>("Two"));
+        f->clock.advance(1500ms);
+        QVERIFY(!view->flash());
+        QVERIFY(!view->flashCapsule()->isVisible());
+    }
+
+    void theSameMessageTwiceEndsWithTheFirst()
+    {
+        showWith({}, 0);
+        view->say(QStringLiteral("Same"));
+        f->clock.advance(2000ms);
+        view->say(QStringLiteral("Same"));
+        f->clock.advance(1000ms);
+        QVERIFY(!view->flash());
+    }
+
+    void failedLoadKeepsTheListAndTheBadge()
+    {
+        showWith(standard(), 2);
+        f->refuse("GET", QStringLiteral("/api/notifications"));
+        view->refreshButton()->click();
+        QTRY_COMPARE(view->flash(), std::optional<QString>("Couldn't load your notifications."));
+        QCOMPARE(ids(view->items()), (QStringList { "a", "b", "c", "d", "e" }));
+        QCOMPARE(f->bindings.unread(), 2);
+        QCOMPARE(view->headlineLabel()->text(), QStringLiteral("4 here \u00b7 2 new"));
+    }
+
+    void failedFirstLoadSaysSoInsteadOfAllCaughtUp()
+    {
+        f->refuse("GET", QStringLiteral("/api/notifications"), 503);
+        f->bindings.setUnread(3);
+        view = std::make_unique<NotificationsView>(f->service.session, f->bindings, f->opener, f->clock);
+        view->show();
+        QTRY_VERIFY(view->isLoaded());
+        QCOMPARE(view->headlineLabel()->text(), QStringLiteral("Couldn't load your notifications."));
+        QVERIFY(view->failedState()->isVisible());
+        QVERIFY(!view->emptyState()->isVisible());
+        QCOMPARE(f->bindings.unread(), 3);
+        // Trying again succeeds once the service answers.
+        serve({ note("a", "unread") }, 1);
+        view->refreshButton()->click();
+        QTRY_VERIFY(view->card("a"));
+        QCOMPARE(view->headlineLabel()->text(), QStringLiteral("1 waiting"));
+    }
+
+    void unreadableListIsAnEmptyOne()
+    {
+        showWith(standard(), 2);
+        f->service.answer("GET", QStringLiteral("/api/notifications"), "{\"notifications\": [{\"id\": 1}]}");
+        view->refreshButton()->click();
+        QTRY_VERIFY(view->items().isEmpty());
+        QCOMPARE(f->bindings.unread(), 0);
+        QVERIFY(view->emptyState()->isVisible());
+        QVERIFY(!view->flash());
+    }
+};
+
+QTEST_MAIN(TestNotificationsView)
+#include "test_notifications_view.moc"
