@@ -63,12 +63,13 @@ struct FakeListsService::State {
         return sorted;
     }
 
-    QJsonObject newList(const QString& name, const QString& kind, bool system)
+    QJsonObject newList(const QString& name, const QString& kind, bool system, const QString& id = {})
     {
         int order = 0;
         for (const QJsonObject& list : lists)
             order = std::max(order, list.value(QStringLiteral("order")).toInt() + 1);
-        const QJsonObject list { { QStringLiteral("id"), QStringLiteral("li-%1").arg(nextList++) },
+        const QJsonObject list { { QStringLiteral("id"),
+                                     id.isEmpty() ? QStringLiteral("li-%1").arg(nextList++) : id },
             { QStringLiteral("name"), name }, { QStringLiteral("kind"), kind },
             { QStringLiteral("system"), system }, { QStringLiteral("order"), order } };
         lists.append(list);
@@ -199,16 +200,23 @@ FakeListsService::FakeListsService(FakeServer& server)
     });
 }
 
-QString FakeListsService::addList(const QString& name, const QString& kind, bool system)
+QString FakeListsService::addList(const QString& name, const QString& kind, bool system, const QString& id)
 {
     std::lock_guard lock(m_state->mutex);
-    return text(m_state->newList(name, kind, system), "id");
+    return text(m_state->newList(name, kind, system, id), "id");
 }
 
 QString FakeListsService::addItem(QJsonObject item)
 {
     std::lock_guard lock(m_state->mutex);
     return text(m_state->newItem(std::move(item)), "id");
+}
+
+void FakeListsService::clear()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->lists.clear();
+    m_state->items.clear();
 }
 
 QJsonArray FakeListsService::lists() const
@@ -231,8 +239,11 @@ QJsonArray FakeListsService::items() const
 
 void FakeListsService::seedDemo()
 {
-    const QString todo = addList(QStringLiteral("To do"), QStringLiteral("todo"), true);
-    const QString bills = addList(QStringLiteral("Bills"), QStringLiteral("bills"), true);
+    // The two lists the service keeps itself go by the ids items without a list fall under.
+    const QString todo
+        = addList(QStringLiteral("To do"), QStringLiteral("todo"), true, QStringLiteral("todo"));
+    const QString bills
+        = addList(QStringLiteral("Bills"), QStringLiteral("bills"), true, QStringLiteral("bills"));
     const QString groceries = addList(QStringLiteral("Groceries"), QStringLiteral("custom"));
     const auto due = [](int days) { return QDate::currentDate().addDays(days).toString(Qt::ISODate); };
     const auto todoItem = [&](const QString& list, const QString& title, bool done = false) {
@@ -252,6 +263,12 @@ void FakeListsService::seedDemo()
     bill(QStringLiteral("Cloud storage"), QStringLiteral("9.99"), QStringLiteral("USD"), 12);
     todoItem(groceries, QStringLiteral("Coffee beans"));
     todoItem(groceries, QStringLiteral("Lemons"));
+    todoItem(groceries, QStringLiteral("Oat milk, two cartons"));
+    const QString trip = addList(QStringLiteral("Weekend in Franschhoek"), QStringLiteral("custom"));
+    todoItem(trip, QStringLiteral("Book the guest house"));
+    addItem({ { QStringLiteral("listId"), trip }, { QStringLiteral("type"), QStringLiteral("todo") },
+        { QStringLiteral("title"), QStringLiteral("Wine tram tickets") },
+        { QStringLiteral("due"), due(9) } });
     // Filed by the assistant without a list: it counts under To do.
     addItem({ { QStringLiteral("type"), QStringLiteral("todo") },
         { QStringLiteral("title"), QStringLiteral("Send the signed lease back") } });
