@@ -24,6 +24,7 @@ QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidg
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
     label->setPalette(palette);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -39,6 +40,7 @@ public:
         setFont(WexaMacTheme::font(10.5, QFont::Medium));
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, WexaMacTheme::gold());
+        palette.setColor(QPalette::Text, WexaMacTheme::gold());
         setPalette(palette);
         setContentsMargins(8, 3, 8, 3);
     }
@@ -75,7 +77,8 @@ ContactDetail::ContactDetail(const WexaContact& person, const std::optional<Cont
     outerLayout->setContentsMargins(0, 0, 0, 0);
     m_column = new QWidget(outer);
     m_column->setMaximumWidth(620);
-    outerLayout->addWidget(m_column, 1, Qt::AlignTop | Qt::AlignLeft);
+    outerLayout->addWidget(m_column, 1);
+    outerLayout->addStretch(0);
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);

@@ -36,6 +36,7 @@ QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColo
     label->setFont(WexaMacTheme::font(size, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
     label->setPalette(palette);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
@@ -152,7 +153,8 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
     chipsScroll->setFrameShape(QFrame::NoFrame);
     chipsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipsScroll->viewport()->setAutoFillBackground(false);
+    chipsScroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     chipsScroll->setFixedHeight(24);
     chipsScroll->setWidgetResizable(true);
     m_chipsRow = new QWidget(chipsScroll);
@@ -192,7 +194,8 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
     rowsScroll->setFrameShape(QFrame::NoFrame);
     rowsScroll->setWidgetResizable(true);
     rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rowsScroll->viewport()->setAutoFillBackground(false);
+    rowsScroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_rowsPage = new QWidget(rowsScroll);
     m_rowsPage->setAutoFillBackground(false);
     m_rowsLayout = new QVBoxLayout(m_rowsPage);

@@ -36,6 +36,7 @@ QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidg
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
     label->setPalette(palette);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -96,7 +97,8 @@ FilingView::FilingView(
     outer->setContentsMargins(0, 0, 0, 0);
     auto* columnBox = new QWidget(m_contentPage);
     columnBox->setMaximumWidth(900);
-    outer->addWidget(columnBox, 1, Qt::AlignTop | Qt::AlignLeft);
+    outer->addWidget(columnBox, 1);
+    outer->addStretch(0);
     auto* column = new QVBoxLayout(columnBox);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);

@@ -54,6 +54,7 @@ QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColo
     label->setFont(WexaMacTheme::font(size, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
     label->setPalette(palette);
     label->setTextFormat(Qt::PlainText);
     return label;

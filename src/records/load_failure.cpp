@@ -18,12 +18,14 @@ LoadFailure::LoadFailure(QWidget* parent)
     title->setFont(WexaMacTheme::font(14, QFont::Medium));
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, WexaMacTheme::ivory());
+    palette.setColor(QPalette::Text, WexaMacTheme::ivory());
     title->setPalette(palette);
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
     m_text->setFont(WexaMacTheme::font(12.5));
     palette.setColor(QPalette::WindowText, WexaMacTheme::bad());
+    palette.setColor(QPalette::Text, WexaMacTheme::bad());
     m_text->setPalette(palette);
     m_retry = new GhostButton(QStringLiteral("Try again"), this);
     m_retry->setFocusPolicy(Qt::TabFocus);

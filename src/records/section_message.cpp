@@ -20,6 +20,7 @@ SectionMessage::SectionMessage(Clock& clock, std::chrono::milliseconds delay, in
     setContentsMargins(14, 8, 14, 8);
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, WexaMacTheme::bad());
+    palette.setColor(QPalette::Text, WexaMacTheme::bad());
     setPalette(palette);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(QStringLiteral("Message"));

@@ -16,6 +16,7 @@ Tag::Tag(const QString& text, bool muted, QWidget* parent)
     setContentsMargins(6, 2, 6, 2);
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, muted ? WexaMacTheme::secondary() : WexaMacTheme::obsidian());
+    palette.setColor(QPalette::Text, muted ? WexaMacTheme::secondary() : WexaMacTheme::obsidian());
     setPalette(palette);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

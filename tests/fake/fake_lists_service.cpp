@@ -263,12 +263,6 @@ void FakeListsService::seedDemo()
     bill(QStringLiteral("Cloud storage"), QStringLiteral("9.99"), QStringLiteral("USD"), 12);
     todoItem(groceries, QStringLiteral("Coffee beans"));
     todoItem(groceries, QStringLiteral("Lemons"));
-    todoItem(groceries, QStringLiteral("Oat milk, two cartons"));
-    const QString trip = addList(QStringLiteral("Weekend in Franschhoek"), QStringLiteral("custom"));
-    todoItem(trip, QStringLiteral("Book the guest house"));
-    addItem({ { QStringLiteral("listId"), trip }, { QStringLiteral("type"), QStringLiteral("todo") },
-        { QStringLiteral("title"), QStringLiteral("Wine tram tickets") },
-        { QStringLiteral("due"), due(9) } });
     // Filed by the assistant without a list: it counts under To do.
     addItem({ { QStringLiteral("type"), QStringLiteral("todo") },
         { QStringLiteral("title"), QStringLiteral("Send the signed lease back") } });
