@@ -85,7 +85,8 @@ void FakeContactsService::seedDemo()
 
     const auto contact
         = [this](const QString& id, const QString& type, const QString& name, const QStringList& emails,
-              const QJsonObject& values, const QStringList& tags, const std::optional<QString>& note = {}) {
+              const QJsonObject& values, const QStringList& tags, const std::optional<QString>& note = {},
+              const std::optional<QString>& folderId = {}) {
               QJsonObject object { { QStringLiteral("id"), id }, { QStringLiteral("typeId"), type },
                   { QStringLiteral("name"), name },
                   { QStringLiteral("emails"), QJsonArray::fromStringList(emails) },
@@ -93,6 +94,8 @@ void FakeContactsService::seedDemo()
                   { QStringLiteral("tags"), QJsonArray::fromStringList(tags) } };
               if (note)
                   object.insert(QStringLiteral("note"), *note);
+              if (folderId)
+                  object.insert(QStringLiteral("folderId"), *folderId);
               addContact(object);
           };
     contact(QStringLiteral("c-1"), QStringLiteral("person"), QStringLiteral("Thandi Mokoena"),
@@ -107,7 +110,8 @@ void FakeContactsService::seedDemo()
             { QStringLiteral("phone"), QStringLiteral("+27 21 555 0199") },
             { QStringLiteral("address"), QStringLiteral("12 Kloof Street, Cape Town") },
             { QStringLiteral("account"), QStringLiteral("6200 1234 567") } },
-        { QStringLiteral("Home"), QStringLiteral("Suppliers") });
+        { QStringLiteral("Home"), QStringLiteral("Suppliers") },
+        QStringLiteral("Came out for the geyser in March; invoices by email."), QStringLiteral("fo-2"));
     contact(QStringLiteral("c-3"), QStringLiteral("company"), QStringLiteral("Seapoint Homes"),
         { QStringLiteral("lettings@seapointhomes.test") },
         { { QStringLiteral("companyName"), QStringLiteral("Seapoint Homes") },

@@ -63,12 +63,13 @@ struct FakeListsService::State {
         return sorted;
     }
 
-    QJsonObject newList(const QString& name, const QString& kind, bool system)
+    QJsonObject newList(const QString& name, const QString& kind, bool system, const QString& id = {})
     {
         int order = 0;
         for (const QJsonObject& list : lists)
             order = std::max(order, list.value(QStringLiteral("order")).toInt() + 1);
-        const QJsonObject list { { QStringLiteral("id"), QStringLiteral("li-%1").arg(nextList++) },
+        const QJsonObject list { { QStringLiteral("id"),
+                                     id.isEmpty() ? QStringLiteral("li-%1").arg(nextList++) : id },
             { QStringLiteral("name"), name }, { QStringLiteral("kind"), kind },
             { QStringLiteral("system"), system }, { QStringLiteral("order"), order } };
         lists.append(list);
@@ -199,16 +200,23 @@ FakeListsService::FakeListsService(FakeServer& server)
     });
 }
 
-QString FakeListsService::addList(const QString& name, const QString& kind, bool system)
+QString FakeListsService::addList(const QString& name, const QString& kind, bool system, const QString& id)
 {
     std::lock_guard lock(m_state->mutex);
-    return text(m_state->newList(name, kind, system), "id");
+    return text(m_state->newList(name, kind, system, id), "id");
 }
 
 QString FakeListsService::addItem(QJsonObject item)
 {
     std::lock_guard lock(m_state->mutex);
     return text(m_state->newItem(std::move(item)), "id");
+}
+
+void FakeListsService::clear()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->lists.clear();
+    m_state->items.clear();
 }
 
 QJsonArray FakeListsService::lists() const
@@ -231,8 +239,11 @@ QJsonArray FakeListsService::items() const
 
 void FakeListsService::seedDemo()
 {
-    const QString todo = addList(QStringLiteral("To do"), QStringLiteral("todo"), true);
-    const QString bills = addList(QStringLiteral("Bills"), QStringLiteral("bills"), true);
+    // The two lists the service keeps itself go by the ids items without a list fall under.
+    const QString todo
+        = addList(QStringLiteral("To do"), QStringLiteral("todo"), true, QStringLiteral("todo"));
+    const QString bills
+        = addList(QStringLiteral("Bills"), QStringLiteral("bills"), true, QStringLiteral("bills"));
     const QString groceries = addList(QStringLiteral("Groceries"), QStringLiteral("custom"));
     const auto due = [](int days) { return QDate::currentDate().addDays(days).toString(Qt::ISODate); };
     const auto todoItem = [&](const QString& list, const QString& title, bool done = false) {

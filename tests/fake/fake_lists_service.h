@@ -16,12 +16,14 @@ class FakeListsService {
 public:
     explicit FakeListsService(FakeServer& server);
 
-    // Gives the new list's id.
-    QString addList(const QString& name, const QString& kind, bool system = false);
+    // Gives the new list's id: the one asked for, or a made one.
+    QString addList(const QString& name, const QString& kind, bool system = false, const QString& id = {});
     // An item as the service sends it, without "id" (which is made); "done"
     // defaults to false. Gives its id.
     QString addItem(QJsonObject item);
     void seedDemo();
+    // Forgets every list and item.
+    void clear();
 
     QJsonArray lists() const; // by their order
     QJsonArray items() const; // in their order

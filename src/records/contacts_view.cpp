@@ -1,0 +1,387 @@
+#include "records/contacts_view.h"
+
+#include "client/session.h"
+#include "client/contacts_client.h"
+#include "records/contact_detail.h"
+#include "records/contact_rules.h"
+#include "records/group_chip.h"
+#include "records/load_failure.h"
+#include "records/person_row.h"
+#include "ui/gold_spinner.h"
+#include "ui/hover_button.h"
+#include "ui/main_window_bindings.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_background.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(WexaMacTheme::font(size, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    label->setPalette(palette);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The search bar's rounded field.
+class SearchBar : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.fillPath(shape, QColor(255, 255, 255, qRound(0.04 * 255)));
+        painter.setPen(QPen(WexaMacTheme::border(), 1));
+        painter.drawPath(shape);
+    }
+};
+
+// The search bar's clear button: a filled circle with a cross.
+class ClearButton : public HoverButton {
+public:
+    explicit ClearButton(QWidget* parent)
+        : HoverButton(std::chrono::milliseconds(0), parent)
+    {
+        setText(QStringLiteral("Clear search"));
+        setFocusPolicy(Qt::TabFocus);
+        setFixedSize(16, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(QPoint(2, 2),
+            ThemeIcon::pixmap(QStringLiteral("xmark-circle-fill"), 12,
+                hasFocus() ? WexaMacTheme::gold() : WexaMacTheme::secondary(), devicePixelRatioF()));
+    }
+};
+
+// A one-pixel divider line.
+QWidget* divider(QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, WexaMacTheme::border());
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
+ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOpener& opener, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_bindings(bindings)
+    , m_opener(opener)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(1);
+    split->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }")
+                             .arg(WexaMacTheme::border().name(QColor::HexArgb)));
+    layout->addWidget(split);
+
+    auto* listColumn = new WexaBackground(split);
+    listColumn->setMinimumWidth(280);
+    listColumn->setMaximumWidth(420);
+    auto* column = new QVBoxLayout(listColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* bar = new SearchBar(listColumn);
+    bar->setFixedHeight(32);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(12, 0, 12, 0);
+    barLayout->setSpacing(8);
+    auto* glass = new QLabel(bar);
+    glass->setPixmap(ThemeIcon::pixmap(
+        QStringLiteral("magnifyingglass"), 12, WexaMacTheme::secondary(), devicePixelRatioF()));
+    barLayout->addWidget(glass);
+    m_search = new QLineEdit(bar);
+    m_search->setFrame(false);
+    m_search->setPlaceholderText(QStringLiteral("Search contacts"));
+    m_search->setAccessibleName(QStringLiteral("Search contacts"));
+    m_search->setFont(WexaMacTheme::font(12.5));
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; }")
+                                .arg(WexaMacTheme::ivory().name()));
+    barLayout->addWidget(m_search, 1);
+    m_clear = new ClearButton(bar);
+    m_clear->hide();
+    barLayout->addWidget(m_clear);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_clear->setVisible(!text.isEmpty());
+        refresh();
+    });
+    connect(m_clear, &QAbstractButton::clicked, m_search, &QLineEdit::clear);
+    auto* barBox = new QWidget(listColumn);
+    auto* barBoxLayout = new QVBoxLayout(barBox);
+    barBoxLayout->setContentsMargins(12, 12, 12, 12);
+    barBoxLayout->addWidget(bar);
+    column->addWidget(barBox);
+
+    auto* chipsScroll = new QScrollArea(listColumn);
+    chipsScroll->setFrameShape(QFrame::NoFrame);
+    chipsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chipsScroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    chipsScroll->setFixedHeight(24);
+    chipsScroll->setWidgetResizable(true);
+    m_chipsRow = new QWidget(chipsScroll);
+    m_chipsRow->setAutoFillBackground(false);
+    auto* chipsLayout = new QHBoxLayout(m_chipsRow);
+    chipsLayout->setContentsMargins(12, 0, 12, 0);
+    chipsLayout->setSpacing(6);
+    chipsLayout->addStretch(1);
+    chipsScroll->setWidget(m_chipsRow);
+    m_chipsArea = new QWidget(listColumn);
+    auto* chipsAreaLayout = new QVBoxLayout(m_chipsArea);
+    chipsAreaLayout->setContentsMargins(0, 0, 0, 8);
+    chipsAreaLayout->addWidget(chipsScroll);
+    m_chipsArea->hide();
+    column->addWidget(m_chipsArea);
+    column->addWidget(divider(listColumn));
+
+    m_listArea = new QStackedWidget(listColumn);
+    m_spinnerPage = new QWidget(m_listArea);
+    auto* spinnerLayout = new QVBoxLayout(m_spinnerPage);
+    spinnerLayout->addWidget(new GoldSpinner(18, 2, false, m_spinnerPage), 0, Qt::AlignCenter);
+    m_listArea->addWidget(m_spinnerPage);
+
+    m_emptyPage = new QWidget(m_listArea);
+    auto* emptyLayout = new QVBoxLayout(m_emptyPage);
+    emptyLayout->setSpacing(5);
+    emptyLayout->addStretch(1);
+    m_emptyTitle = label(QString(), 13, QFont::Medium, WexaMacTheme::ivory(), m_emptyPage);
+    m_emptyLine = label(QStringLiteral("Ask Wexa to add a client, or import them."), 11.5, QFont::Normal,
+        WexaMacTheme::secondary(), m_emptyPage);
+    emptyLayout->addWidget(m_emptyTitle);
+    emptyLayout->addWidget(m_emptyLine);
+    emptyLayout->addStretch(1);
+    m_listArea->addWidget(m_emptyPage);
+
+    auto* rowsScroll = new QScrollArea(m_listArea);
+    rowsScroll->setFrameShape(QFrame::NoFrame);
+    rowsScroll->setWidgetResizable(true);
+    rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowsScroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_rowsPage = new QWidget(rowsScroll);
+    m_rowsPage->setAutoFillBackground(false);
+    m_rowsLayout = new QVBoxLayout(m_rowsPage);
+    m_rowsLayout->setContentsMargins(8, 8, 8, 8);
+    m_rowsLayout->setSpacing(2);
+    m_rowsLayout->addStretch(1);
+    rowsScroll->setWidget(m_rowsPage);
+    m_listArea->addWidget(rowsScroll);
+
+    m_failure = new LoadFailure(m_listArea);
+    connect(m_failure, &LoadFailure::retry, this, [this] { load(); });
+    m_listArea->addWidget(m_failure);
+    column->addWidget(m_listArea, 1);
+
+    auto* detailPane = new WexaBackground(split);
+    detailPane->setMinimumWidth(320);
+    auto* detailLayout = new QVBoxLayout(detailPane);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_detailArea = new QStackedWidget(detailPane);
+    m_noneChosen = new QWidget(m_detailArea);
+    auto* noneLayout = new QVBoxLayout(m_noneChosen);
+    noneLayout->setSpacing(6);
+    noneLayout->addStretch(1);
+    auto* person = new QLabel(m_noneChosen);
+    QColor gold = WexaMacTheme::gold();
+    gold.setAlphaF(0.5);
+    person->setPixmap(ThemeIcon::pixmap(QStringLiteral("person-crop-circle"), 26, gold, devicePixelRatioF()));
+    person->setAlignment(Qt::AlignCenter);
+    noneLayout->addWidget(person);
+    noneLayout->addWidget(label(QStringLiteral("Choose someone to see their details"), 13, QFont::Normal,
+        WexaMacTheme::secondary(), m_noneChosen));
+    noneLayout->addStretch(1);
+    m_detailArea->addWidget(m_noneChosen);
+    detailLayout->addWidget(m_detailArea);
+
+    split->addWidget(listColumn);
+    split->addWidget(detailPane);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({ 320, 600 });
+    refresh();
+}
+
+void ContactsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        load();
+}
+
+void ContactsView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_bindings.setViewing(std::nullopt);
+}
+
+QCoro::Task<> ContactsView::load()
+{
+    const QPointer<ContactsView> self(this);
+    const quint64 generation = ++m_generation;
+    const auto book = co_await ContactsClient(m_session).contacts();
+    if (!self || generation != self->m_generation)
+        co_return;
+    if (book) {
+        self->m_types = book->types;
+        self->m_contacts = book->contacts;
+        self->m_problem.reset();
+    } else {
+        self->m_problem = book.error().text();
+    }
+    self->m_loaded = true;
+    self->refresh();
+    self->showDetail();
+}
+
+void ContactsView::choose(const WexaContact& contact)
+{
+    const bool another = !m_selected || m_selected->id != contact.id;
+    m_selected = contact;
+    for (PersonRow* row : std::as_const(m_rows))
+        row->setSelected(row->person().id == contact.id);
+    if (!another)
+        return;
+    showDetail();
+    if (isVisible())
+        m_bindings.setViewing(ContactRules::viewing(contact));
+}
+
+void ContactsView::setGroup(std::optional<QString> group)
+{
+    m_group = std::move(group);
+    refresh();
+}
+
+QString ContactsView::emptyTitle() const
+{
+    return m_listArea->currentWidget() == m_emptyPage ? m_emptyTitle->text() : QString();
+}
+
+QString ContactsView::emptyLine() const
+{
+    return m_listArea->currentWidget() == m_emptyPage && !m_emptyLine->isHidden() ? m_emptyLine->text()
+                                                                                  : QString();
+}
+
+void ContactsView::refresh()
+{
+    // The chips: "All" and one per group.
+    for (GroupChip* chip : std::as_const(m_chips)) {
+        chip->hide();
+        chip->deleteLater();
+    }
+    m_chips.clear();
+    const QStringList groups = ContactRules::groups(m_contacts);
+    m_chipsArea->setVisible(!groups.isEmpty() && !(m_problem && m_contacts.isEmpty()));
+    if (!groups.isEmpty()) {
+        auto* layout = static_cast<QHBoxLayout*>(m_chipsRow->layout());
+        const auto addChip = [&](const QString& name, bool on, std::optional<QString> choice) {
+            auto* chip = new GroupChip(name, on, m_chipsRow);
+            connect(chip, &QAbstractButton::clicked, this, [this, choice] {
+                QMetaObject::invokeMethod(
+                    this, [this, choice] { setGroup(choice); }, Qt::QueuedConnection);
+            });
+            layout->insertWidget(int(m_chips.size()), chip);
+            m_chips.append(chip);
+        };
+        addChip(QStringLiteral("All"), !m_group, std::nullopt);
+        for (const QString& group : groups) {
+            const bool on = m_group == group;
+            addChip(group, on, on ? std::nullopt : std::optional<QString>(group));
+        }
+    }
+
+    for (PersonRow* row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    if (!m_loaded) {
+        m_listArea->setCurrentWidget(m_spinnerPage);
+        return;
+    }
+    if (m_problem && m_contacts.isEmpty()) {
+        m_failure->setText(*m_problem);
+        m_listArea->setCurrentWidget(m_failure);
+        return;
+    }
+    const QList<WexaContact> shown = ContactRules::shown(m_contacts, m_search->text(), m_group);
+    if (shown.isEmpty()) {
+        m_emptyTitle->setText(m_contacts.isEmpty() ? QStringLiteral("No contacts yet.")
+                                                   : QStringLiteral("Nobody matches that."));
+        m_emptyLine->setVisible(m_contacts.isEmpty());
+        m_listArea->setCurrentWidget(m_emptyPage);
+        return;
+    }
+    for (const WexaContact& contact : shown) {
+        auto* row = new PersonRow(contact, m_selected && m_selected->id == contact.id, m_rowsPage);
+        connect(row, &QAbstractButton::clicked, this, [this, contact] { choose(contact); });
+        m_rowsLayout->insertWidget(int(m_rows.size()), row);
+        m_rows.append(row);
+    }
+    m_listArea->setCurrentIndex(2);
+}
+
+void ContactsView::showDetail()
+{
+    if (m_detail) {
+        m_detailArea->removeWidget(m_detail);
+        m_detail->deleteLater();
+        m_detail = nullptr;
+    }
+    if (!m_selected) {
+        m_detailArea->setCurrentWidget(m_noneChosen);
+        return;
+    }
+    std::optional<ContactType> type;
+    for (const ContactType& candidate : std::as_const(m_types)) {
+        if (candidate.id == m_selected->typeId) {
+            type = candidate;
+            break;
+        }
+    }
+    m_detail = new ContactDetail(*m_selected, type, m_bindings, m_opener, m_detailArea);
+    m_detailArea->addWidget(m_detail);
+    m_detailArea->setCurrentWidget(m_detail);
+}
+
+} // namespace wexa

@@ -1,0 +1,125 @@
+#include "records/file_row.h"
+
+#include "records/filing_rules.h"
+#include "records/tag.h"
+#include "ui/gold_spinner.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(WexaMacTheme::font(size, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+FileRow::FileRow(const WexaFiledFile& file, bool opening, QWidget* parent)
+    : HoverButton(std::chrono::milliseconds(120), parent)
+    , m_file(file)
+    , m_icon(FilingRules::icon(file))
+{
+    setText(file.name);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget(this);
+    m_content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outer->addWidget(m_content);
+    auto* row = new QHBoxLayout(m_content);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+
+    auto* icon = new QLabel(m_content);
+    icon->setFixedWidth(18);
+    icon->setPixmap(ThemeIcon::pixmap(m_icon, 14, WexaMacTheme::gold(), devicePixelRatioF()));
+    icon->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    row->addWidget(icon, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(3);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(8);
+    auto* name = label(file.name, 13, QFont::Medium, WexaMacTheme::ivory(), m_content);
+    nameRow->addWidget(name);
+    if (const auto tag = FilingRules::versionTag(file)) {
+        m_tag = new Tag(tag->text, tag->muted, m_content);
+        nameRow->addWidget(m_tag);
+    }
+    nameRow->addStretch(1);
+    column->addLayout(nameRow);
+    if (const auto subtitle = FilingRules::subtitle(file)) {
+        m_subtitle = label(*subtitle, 11.5, QFont::Normal, WexaMacTheme::secondary(), m_content);
+        m_subtitle->setWordWrap(true);
+        m_subtitle->setMaximumHeight(2 * QFontMetrics(m_subtitle->font()).lineSpacing() + 2);
+        column->addWidget(m_subtitle);
+        setAccessibleDescription(*subtitle);
+    }
+    row->addLayout(column, 1);
+
+    if (opening) {
+        m_spinner = new GoldSpinner(14, 2, false, m_content);
+        row->addWidget(m_spinner, 0, Qt::AlignTop);
+    } else {
+        m_download = new QLabel(m_content);
+        row->addWidget(m_download, 0, Qt::AlignTop);
+        hoverChanged();
+    }
+    if (file.archived.value_or(false)) {
+        auto* dim = new QGraphicsOpacityEffect(m_content);
+        dim->setOpacity(0.55);
+        m_content->setGraphicsEffect(dim);
+    }
+}
+
+QString FileRow::subtitleText() const { return m_subtitle ? m_subtitle->text() : QString(); }
+
+qreal FileRow::contentOpacity() const
+{
+    const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_content->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void FileRow::hoverChanged()
+{
+    if (!m_download)
+        return;
+    QColor rest = WexaMacTheme::secondary();
+    rest.setAlphaF(rest.alphaF() * 0.7);
+    m_download->setPixmap(ThemeIcon::pixmap(QStringLiteral("arrow-down-circle"), 13,
+        isHovering() ? WexaMacTheme::goldBright() : rest, devicePixelRatioF()));
+}
+
+void FileRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal t = hasFocus() ? 1.0 : hoverProgress();
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    painter.fillPath(
+        shape, WexaMacTheme::mix(WexaMacTheme::card(), QColor(255, 255, 255, qRound(0.05 * 255)), t));
+    QColor gold = WexaMacTheme::gold();
+    gold.setAlphaF(0.4);
+    painter.setPen(QPen(WexaMacTheme::mix(WexaMacTheme::border(), gold, t), 1));
+    painter.drawPath(shape);
+}
+
+} // namespace wexa

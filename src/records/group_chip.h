@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/hover_button.h"
+
+namespace wexa {
+
+// A group chip of the contacts list: a capsule with the group's name, gold
+// while it is the chosen group.
+class GroupChip : public HoverButton {
+    Q_OBJECT
+
+public:
+    explicit GroupChip(const QString& name, bool on, QWidget* parent = nullptr);
+
+    bool isOn() const { return m_on; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_on;
+};
+
+} // namespace wexa

@@ -1,0 +1,216 @@
+#include "records/list_card.h"
+
+#include "records/drag_text.h"
+#include "records/item_row.h"
+#include "records/list_rules.h"
+#include "ui/theme_icon.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(WexaMacTheme::font(size, weight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    label->setPalette(palette);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The header: the handle by which the card is dragged onto another card's
+// header, and the place where another card is dropped.
+class CardHeader : public QWidget {
+public:
+    explicit CardHeader(ListCard* card)
+        : QWidget(card)
+        , m_card(card)
+    {
+        setAcceptDrops(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { m_pressedAt = event->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if ((event->buttons() & Qt::LeftButton)
+            && (event->position().toPoint() - m_pressedAt).manhattanLength()
+                >= QApplication::startDragDistance())
+            DragText::start(this, m_card->list().id, DragText::preview(m_card->list().name, 13, true, 10, 8));
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasText())
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (event->mimeData()->hasText())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        const std::optional<QString> dragged = DragText::firstString(event->mimeData());
+        if (!dragged || *dragged == m_card->list().id) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        Q_EMIT m_card->moveList(*dragged);
+    }
+
+private:
+    ListCard* m_card;
+    QPoint m_pressedAt;
+};
+
+// The add row's frame: a faint fill and a border.
+class AddRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        painter.fillPath(shape, QColor(255, 255, 255, qRound(0.03 * 255)));
+        painter.setPen(QPen(WexaMacTheme::border(), 1));
+        painter.drawPath(shape);
+    }
+};
+
+QLineEdit* plainField(const QString& placeholder, const QString& accessibleName, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setFrame(false);
+    field->setPlaceholderText(placeholder);
+    field->setAccessibleName(accessibleName);
+    field->setFont(WexaMacTheme::font(12.5));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; }")
+                             .arg(WexaMacTheme::ivory().name()));
+    return field;
+}
+
+} // namespace
+
+ListCard::ListCard(const WexaList& list, QWidget* parent)
+    : QFrame(parent)
+    , m_list(list)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+
+    m_header = new CardHeader(this);
+    auto* header = new QHBoxLayout(m_header);
+    header->setContentsMargins(0, 2, 0, 2);
+    header->setSpacing(8);
+    m_name = label(list.name, 14, QFont::DemiBold, WexaMacTheme::ivory(), m_header);
+    m_count = label(QString(), 11, QFont::Normal, WexaMacTheme::secondary(), m_header);
+    auto* handle = new QLabel(m_header);
+    QColor handleColor = WexaMacTheme::secondary();
+    handleColor.setAlphaF(handleColor.alphaF() * 0.6);
+    handle->setPixmap(
+        ThemeIcon::pixmap(QStringLiteral("line-3-horizontal"), 11, handleColor, devicePixelRatioF()));
+    header->addWidget(m_name);
+    header->addWidget(m_count);
+    header->addStretch(1);
+    header->addWidget(handle);
+    layout->addWidget(m_header);
+
+    m_empty = label(QString(), 13, QFont::Normal, WexaMacTheme::secondary(), this);
+    m_empty->setContentsMargins(0, 4, 0, 4);
+    layout->addWidget(m_empty);
+    m_rowsBox = new QWidget(this);
+    m_rowsLayout = new QVBoxLayout(m_rowsBox);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(2);
+    layout->addWidget(m_rowsBox);
+
+    auto* add = new AddRow(this);
+    add->setFixedHeight(34);
+    auto* addLayout = new QHBoxLayout(add);
+    addLayout->setContentsMargins(10, 0, 10, 0);
+    addLayout->setSpacing(8);
+    m_draft = plainField(isBills() ? QStringLiteral("+ Add a bill…") : QStringLiteral("+ Add an item…"),
+        QStringLiteral("Add to %1").arg(list.name), add);
+    addLayout->addWidget(m_draft, 1);
+    connect(m_draft, &QLineEdit::returnPressed, this, &ListCard::add);
+    if (isBills()) {
+        m_amount = plainField(QStringLiteral("Amount"), QStringLiteral("Amount"), add);
+        m_amount->setFixedWidth(76);
+        addLayout->addWidget(m_amount);
+        connect(m_amount, &QLineEdit::returnPressed, this, &ListCard::add);
+    }
+    layout->addWidget(add);
+    setItems({}, false);
+}
+
+bool ListCard::isBills() const { return m_list.id == ListRules::kBills; }
+
+void ListCard::setList(const WexaList& list)
+{
+    m_list = list;
+    m_name->setText(list.name);
+}
+
+void ListCard::setItems(const QList<WexaItem>& items, bool loaded)
+{
+    if (m_shown && *m_shown == items && m_loaded == loaded)
+        return;
+    m_shown = items;
+    m_loaded = loaded;
+    for (ItemRow* row : std::as_const(m_rows)) {
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+    for (const WexaItem& item : items) {
+        auto* row = new ItemRow(item, isBills(), m_rowsBox);
+        m_rowsLayout->addWidget(row);
+        connect(row, &ItemRow::tick, this, [this, item] { Q_EMIT complete(item); });
+        connect(row, &ItemRow::droppedOn, this,
+            [this, target = item.id](const QString& dragged) { Q_EMIT moveItem(dragged, target); });
+        m_rows.append(row);
+    }
+    m_count->setText(QStringLiteral("%1 open").arg(items.size()));
+    m_empty->setText(loaded ? QStringLiteral("All clear.") : QStringLiteral("Loading…"));
+    m_empty->setVisible(items.isEmpty());
+    m_rowsBox->setVisible(!items.isEmpty());
+}
+
+QString ListCard::countText() const { return m_count->text(); }
+
+QString ListCard::emptyText() const { return m_empty->isHidden() ? QString() : m_empty->text(); }
+
+void ListCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    painter.fillPath(shape, WexaMacTheme::card());
+    painter.setPen(QPen(WexaMacTheme::border(), 1));
+    painter.drawPath(shape);
+}
+
+} // namespace wexa

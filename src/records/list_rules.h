@@ -1,0 +1,59 @@
+#pragma once
+
+#include "client/viewing.h"
+#include "client/wexa_item.h"
+#include "client/wexa_list.h"
+
+#include <QList>
+#include <QLocale>
+#include <QStringList>
+
+#include <optional>
+
+namespace wexa {
+
+// The rules of the Lists section, apart from any widget: which list an item
+// belongs to, how items and lists move, how a typed amount reads and what the
+// assistant is told.
+namespace ListRules {
+
+inline const QString kBills = QStringLiteral("bills");
+inline const QString kTodo = QStringLiteral("todo");
+
+// Its listId; without one "bills" for a "bill" (exactly), else "todo".
+QString listKey(const WexaItem& item);
+// The open items of a list, in the order they stand in items.
+QList<WexaItem> openIn(const QList<WexaItem>& items, const QString& listId);
+// Sorted by order, lists of equal order keeping their places.
+QList<WexaList> byOrder(QList<WexaList> lists);
+
+struct ItemMove {
+    QList<WexaItem> items; // everything, the list's open items last in their new order
+    QStringList order; // the list's open items, as sent to the service
+};
+// Dragged goes directly above target among the list's open items; nothing
+// when either is not an open item of that list or they are the same.
+std::optional<ItemMove> moveItem(
+    const QList<WexaItem>& items, const QString& dragged, const QString& target, const QString& listId);
+// Dragged goes directly above target (at the end when no list is target);
+// nothing when no list is dragged.
+std::optional<QList<WexaList>> moveList(
+    const QList<WexaList>& lists, const QString& dragged, const QString& target);
+
+// A typed amount read with the user's locale: currency signs, letters and
+// spaces around it are dropped, grouping separators too, a decimal comma of
+// the locale is a decimal point and a leading minus is kept. Gives the
+// amount as plain decimal text ("-1250.5"), nothing for an empty field, and
+// a failure when what is left is not a number.
+struct AmountReading {
+    std::optional<QString> amount;
+    bool readable = true;
+};
+AmountReading readAmount(const QString& typed, const QLocale& locale = QLocale());
+
+// What the assistant is told: "<n> lists" and "Their lists: A (1 open), B (0 open).".
+Viewing viewing(const QList<WexaList>& lists, const QList<WexaItem>& items);
+
+} // namespace ListRules
+
+} // namespace wexa

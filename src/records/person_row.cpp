@@ -1,0 +1,82 @@
+#include "records/person_row.h"
+
+#include "records/initials.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace wexa {
+
+PersonRow::PersonRow(const WexaContact& person, bool selected, QWidget* parent)
+    : HoverButton(std::chrono::milliseconds(0), parent)
+    , m_person(person)
+    , m_selected(selected)
+{
+    setText(nameText());
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* badge = new Initials(person.name, 1, this);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badge->move(10, (sizeHint().height() - badge->height()) / 2);
+    if (!addressText().isEmpty())
+        setAccessibleDescription(addressText());
+}
+
+void PersonRow::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+QString PersonRow::nameText() const
+{
+    return m_person.name.isEmpty() ? QStringLiteral("(no name)") : m_person.name;
+}
+
+QString PersonRow::addressText() const
+{
+    return m_person.emails.isEmpty() ? QString() : m_person.emails.first();
+}
+
+QSize PersonRow::sizeHint() const
+{
+    const int name = QFontMetrics(WexaMacTheme::font(12.5, QFont::Medium)).height();
+    const int address = addressText().isEmpty() ? 0 : 1 + QFontMetrics(WexaMacTheme::font(11)).height();
+    return QSize(200, std::max(26, name + address) + 14);
+}
+
+void PersonRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 8, 8);
+    if (m_selected) {
+        QColor fill = WexaMacTheme::gold();
+        fill.setAlphaF(0.14);
+        painter.fillPath(shape, fill);
+    } else if (isHovering() || hasFocus()) {
+        painter.fillPath(shape, QColor(255, 255, 255, qRound(0.05 * 255)));
+    }
+    const QFont nameFont = WexaMacTheme::font(12.5, QFont::Medium);
+    const QFont addressFont = WexaMacTheme::font(11);
+    const int nameHeight = QFontMetrics(nameFont).height();
+    const int addressHeight = addressText().isEmpty() ? 0 : 1 + QFontMetrics(addressFont).height();
+    const int textLeft = 10 + 26 + 10;
+    const int textWidth = width() - textLeft - 10;
+    int y = (height() - nameHeight - addressHeight) / 2;
+    painter.setFont(nameFont);
+    painter.setPen(WexaMacTheme::ivory());
+    painter.drawText(QRect(textLeft, y, textWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(nameFont).elidedText(nameText(), Qt::ElideRight, textWidth));
+    if (addressHeight > 0) {
+        y += nameHeight + 1;
+        painter.setFont(addressFont);
+        painter.setPen(WexaMacTheme::secondary());
+        painter.drawText(QRect(textLeft, y, textWidth, addressHeight - 1), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(addressFont).elidedText(addressText(), Qt::ElideRight, textWidth));
+    }
+}
+
+} // namespace wexa

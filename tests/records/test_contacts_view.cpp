@@ -1,0 +1,175 @@
+#include "fake_contacts_service.h"
+#include "records/action_row.h"
+#include "records/contact_detail.h"
+#include "records/contacts_view.h"
+#include "records/field_row.h"
+#include "records/group_chip.h"
+#include "records/load_failure.h"
+#include "records/person_row.h"
+#include "records_doubles.h"
+#include "ui/ghost_button.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+
+using namespace wexa;
+
+namespace {
+
+QStringList rowNames(const ContactsView& view)
+{
+    QStringList names;
+    for (const PersonRow* row : view.rows())
+        names.append(row->nameText());
+    return names;
+}
+
+QStringList chipNames(const ContactsView& view)
+{
+    QStringList names;
+    for (const GroupChip* chip : view.chips())
+        names.append(chip->text());
+    return names;
+}
+
+PersonRow* rowNamed(const ContactsView& view, const QString& name)
+{
+    for (PersonRow* row : view.rows()) {
+        if (row->nameText() == name)
+            return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestContactsView : public QObject {
+    Q_OBJECT
+
+    test::SignedInService m_service;
+    fake::FakeContactsService m_stand { m_service.server };
+    MainWindowBindings m_bindings;
+    test::RecordingOpener m_opener;
+
+    std::unique_ptr<ContactsView> open()
+    {
+        auto view = std::make_unique<ContactsView>(m_service.session, m_bindings, m_opener);
+        view->resize(900, 600);
+        view->show();
+        if (!QTest::qWaitFor([&view] { return view->isLoaded(); }))
+            qWarning("contacts did not load");
+        return view;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_stand.seedDemo(); }
+    void init() { m_service.reset(); }
+
+    void listsEveryoneByNameWithChipsFromTheirTags()
+    {
+        const auto view = open();
+        QCOMPARE(rowNames(*view),
+            QStringList({ "Ada Lovelace", "Cape Plumbing", "Seapoint Homes", "Thandi Mokoena" }));
+        QCOMPARE(chipNames(*view), QStringList({ "All", "Home", "Suppliers", "Work" }));
+        QVERIFY(view->chips().first()->isOn());
+        QCOMPARE(rowNamed(*view, "Ada Lovelace")->addressText(), QStringLiteral("ada@example.com"));
+    }
+
+    void searchAndChipsNarrowTheList()
+    {
+        const auto view = open();
+        view->searchField()->setText(QStringLiteral("  KLOOF "));
+        QCOMPARE(rowNames(*view), QStringList({ "Cape Plumbing" }));
+        QVERIFY(view->clearButton()->isVisibleTo(view.get()));
+        view->searchField()->setText(QStringLiteral("nobody at all"));
+        QCOMPARE(view->emptyTitle(), QStringLiteral("Nobody matches that."));
+        QCOMPARE(view->emptyLine(), QString());
+        view->clearButton()->click();
+        QCOMPARE(view->searchField()->text(), QString());
+        view->chips().at(1)->click(); // Home
+        QTRY_COMPARE(rowNames(*view), QStringList({ "Cape Plumbing", "Seapoint Homes" }));
+        view->chips().at(1)->click(); // Home again: everyone
+        QTRY_COMPARE(rowNames(*view).size(), 4);
+        QVERIFY(view->chips().first()->isOn());
+    }
+
+    void choosingAContactShowsItsCardAndTellsTheAssistant()
+    {
+        const auto view = open();
+        QVERIFY(!view->detail());
+        rowNamed(*view, "Thandi Mokoena")->click();
+        ContactDetail* card = view->detail();
+        QVERIFY(card);
+        QCOMPARE(card->title(), QStringLiteral("Thandi Mokoena"));
+        QCOMPARE(card->typeLine(), QStringLiteral("Person"));
+        QCOMPARE(card->sectionTitles(), QStringList({ "Email", "Details", "Note" }));
+        QCOMPARE(card->fieldRows().size(), 3);
+        QCOMPARE(m_bindings.viewing(),
+            std::optional<Viewing>(Viewing { "Contacts", QStringLiteral("Thandi Mokoena"),
+                QStringLiteral("Their email address is thandi.mokoena@harbourlaw.test.") }));
+        QVERIFY(rowNamed(*view, "Thandi Mokoena")->isSelected());
+
+        // Hidden by a search, the card stays; cleared, the row is highlighted again.
+        view->searchField()->setText(QStringLiteral("cape"));
+        QCOMPARE(view->detail()->person().id, QStringLiteral("c-1"));
+        QVERIFY(!rowNamed(*view, "Thandi Mokoena"));
+        view->searchField()->clear();
+        QVERIFY(rowNamed(*view, "Thandi Mokoena")->isSelected());
+    }
+
+    void sensitiveValuesStayOutOfTheWidgetsUntilShown()
+    {
+        const auto view = open();
+        const QString secret = QStringLiteral("8512105800089");
+        rowNamed(*view, "Ada Lovelace")->click();
+        FieldRow* row = view->detail()->fieldRows().last();
+        QVERIFY(row->isMasked());
+        QCOMPARE(row->shownValue(), QString(13, QChar(0x2022)));
+        for (const QString& text : test::textsIn(view.get()))
+            QVERIFY2(!text.contains(secret), qPrintable(text));
+        static_cast<QAbstractButton*>(row->showButton())->click();
+        QVERIFY(!row->isMasked());
+        QVERIFY(test::textsIn(view.get()).contains(secret));
+
+        // Another contact's card starts masked again.
+        rowNamed(*view, "Cape Plumbing")->click();
+        FieldRow* account = view->detail()->fieldRows().last();
+        QVERIFY(account->isMasked());
+        rowNamed(*view, "Ada Lovelace")->click();
+        QVERIFY(view->detail()->fieldRows().last()->isMasked());
+    }
+
+    void mailLinksAndTheFolderRow()
+    {
+        const auto view = open();
+        rowNamed(*view, "Ada Lovelace")->click();
+        QCOMPARE(view->detail()->emailRows().size(), 2);
+        QVERIFY(!view->detail()->folderRow());
+        m_opener.opened.clear();
+        view->detail()->emailRows().at(1)->click();
+        QCOMPARE(m_opener.opened, QList<QUrl>({ QUrl(QStringLiteral("mailto:ada.l@work.test")) }));
+
+        rowNamed(*view, "Cape Plumbing")->click();
+        QVERIFY(view->detail()->folderRow());
+        QSignalSpy requests(&m_bindings, &MainWindowBindings::goToRequested);
+        view->detail()->folderRow()->click();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().first().value<Surface>(), Surface::filing);
+    }
+
+    void aFailedLoadShowsItsMessageAndTriesAgain()
+    {
+        m_service.server.script("GET", QStringLiteral("/api/contacts"), test::refusal(500));
+        const auto view = open();
+        QCOMPARE(view->problem(), std::optional<QString>(QStringLiteral("Wexa couldn't fetch that.")));
+        QVERIFY(view->loadFailure()->isVisible());
+        QCOMPARE(view->loadFailure()->text(), QStringLiteral("Wexa couldn't fetch that."));
+        QVERIFY(view->chips().isEmpty());
+        m_service.server.clearScripts();
+        view->loadFailure()->retryButton()->click();
+        QTRY_COMPARE(view->rows().size(), 4);
+    }
+};
+
+QTEST_MAIN(TestContactsView)
+#include "test_contacts_view.moc"

@@ -1,0 +1,207 @@
+#include "records/filing_rules.h"
+
+#include <QTest>
+
+using namespace wexa;
+
+namespace {
+
+WexaFolder folder(const QString& id, std::optional<QString> parent = std::nullopt)
+{
+    return WexaFolder { id, QStringLiteral("F") + id, std::move(parent) };
+}
+
+QStringList ids(const QList<WexaFolder>& folders)
+{
+    QStringList ids;
+    for (const WexaFolder& folder : folders)
+        ids.append(folder.id);
+    return ids;
+}
+
+WexaFiledFile file(const QString& name)
+{
+    WexaFiledFile file;
+    file.id = name;
+    file.folderId = QStringLiteral("f");
+    file.name = name;
+    return file;
+}
+
+using Text = std::optional<QString>;
+
+} // namespace
+
+class TestFilingRules : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void treeChildrenAndCounts()
+    {
+        const QList<WexaFolder> folders { folder("a"), folder("b", "a"), folder("c"), folder("d", "a"),
+            folder("e", "b") };
+        QCOMPARE(ids(FilingRules::children(folders, std::nullopt)), QStringList({ "a", "c" }));
+        QCOMPARE(ids(FilingRules::children(folders, QStringLiteral("a"))), QStringList({ "b", "d" }));
+        QCOMPARE(FilingRules::countIn(folders, QStringLiteral("a")), 2); // direct subfolders only
+        QCOMPARE(FilingRules::countIn(folders, QStringLiteral("c")), 0);
+    }
+
+    void trail_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("trail");
+        QTest::newRow("home") << "" << QStringList {};
+        QTest::newRow("unknown folder") << "zz" << QStringList {};
+        QTest::newRow("nested") << "e" << QStringList { "a", "b", "e" };
+        QTest::newRow("missing parent stops") << "orphan" << QStringList { "orphan" };
+    }
+    void trail()
+    {
+        QFETCH(QString, current);
+        QFETCH(QStringList, trail);
+        const QList<WexaFolder> folders { folder("a"), folder("b", "a"), folder("e", "b"),
+            folder("orphan", "gone") };
+        QCOMPARE(ids(FilingRules::trail(folders, current.isEmpty() ? std::nullopt : Text(current))), trail);
+    }
+
+    void trailKeepsTheInnermostTwentyAndEndsACycle()
+    {
+        QList<WexaFolder> chain { folder("0") };
+        for (int i = 1; i < 25; ++i)
+            chain.append(folder(QString::number(i), QString::number(i - 1)));
+        const QList<WexaFolder> deep = FilingRules::trail(chain, QStringLiteral("24"));
+        QCOMPARE(deep.size(), 20);
+        QCOMPARE(deep.first().id, QStringLiteral("5"));
+        QCOMPARE(deep.last().id, QStringLiteral("24"));
+
+        const QList<WexaFolder> cycle { folder("x", "y"), folder("y", "x") };
+        QCOMPARE(FilingRules::trail(cycle, QStringLiteral("x")).size(), 20);
+        const Viewing viewing = FilingRules::viewing(chain, QStringLiteral("24"), {});
+        QCOMPARE(viewing.label->count(QStringLiteral(" › ")), 20);
+        QVERIFY(viewing.label->startsWith(QStringLiteral("Home › F5 › ")));
+    }
+
+    void icon_data()
+    {
+        QTest::addColumn<Text>("type");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("none") << Text() << "doc-text";
+        QTest::newRow("pdf any case") << Text("Application/PDF") << "doc-richtext";
+        QTest::newRow("image and pdf") << Text("image/x-pdf") << "doc-richtext";
+        QTest::newRow("image") << Text("image/png") << "photo";
+        QTest::newRow("spreadsheet") << Text("application/vnd.oasis.opendocument.spreadsheet")
+                                     << "tablecells";
+        QTest::newRow("excel") << Text("application/vnd.ms-excel") << "tablecells";
+        QTest::newRow("csv") << Text("text/csv") << "tablecells";
+        QTest::newRow("text") << Text("text/plain") << "doc-text";
+    }
+    void icon()
+    {
+        QFETCH(Text, type);
+        QFETCH(QString, icon);
+        WexaFiledFile document = file("x");
+        document.contentType = type;
+        QCOMPARE(FilingRules::icon(document), icon);
+    }
+
+    void subtitle_data()
+    {
+        QTest::addColumn<Text>("extractedType");
+        QTest::addColumn<bool>("hasExtracted");
+        QTest::addColumn<Text>("docType");
+        QTest::addColumn<Text>("from");
+        QTest::addColumn<Text>("subject");
+        QTest::addColumn<Text>("subtitle");
+        QTest::newRow("type, sender, subject")
+            << Text() << false << Text("Invoice") << Text("a@x") << Text("Hi") << Text("Invoice · a@x");
+        QTest::newRow("extracted type wins")
+            << Text("Lease") << true << Text("lease") << Text("a@x") << Text() << Text("Lease · a@x");
+        QTest::newRow("empty extracted type hides the own one")
+            << Text("") << true << Text("lease") << Text("a@x") << Text("Hi") << Text("a@x · Hi");
+        QTest::newRow("extracted without type")
+            << Text() << true << Text("lease") << Text() << Text() << Text("lease");
+        QTest::newRow("subject only") << Text() << false << Text() << Text() << Text("Hi") << Text("Hi");
+        QTest::newRow("nothing usable") << Text() << false << Text("") << Text("") << Text() << Text();
+    }
+    void subtitle()
+    {
+        QFETCH(Text, extractedType);
+        QFETCH(bool, hasExtracted);
+        QFETCH(Text, docType);
+        QFETCH(Text, from);
+        QFETCH(Text, subject);
+        QFETCH(Text, subtitle);
+        WexaFiledFile document = file("x");
+        if (hasExtracted)
+            document.extracted = WexaFiledFile::Extracted { extractedType, std::nullopt, std::nullopt };
+        document.docType = docType;
+        document.from = from;
+        document.subject = subject;
+        QCOMPARE(FilingRules::subtitle(document), subtitle);
+    }
+
+    void versionTag_data()
+    {
+        QTest::addColumn<std::optional<bool>>("archived");
+        QTest::addColumn<std::optional<int>>("version");
+        QTest::addColumn<QString>("text"); // empty: no tag
+        QTest::addColumn<bool>("muted");
+        QTest::newRow("first version") << std::optional<bool>(false) << std::optional<int>(1) << "" << false;
+        QTest::newRow("current v3") << std::optional<bool>() << std::optional<int>(3) << "current · v3"
+                                    << false;
+        QTest::newRow("superseded v2")
+            << std::optional<bool>(true) << std::optional<int>(2) << "superseded · v2" << true;
+        QTest::newRow("superseded alone")
+            << std::optional<bool>(true) << std::optional<int>() << "superseded" << true;
+    }
+    void versionTag()
+    {
+        QFETCH(std::optional<bool>, archived);
+        QFETCH(std::optional<int>, version);
+        QFETCH(QString, text);
+        QFETCH(bool, muted);
+        WexaFiledFile document = file("x");
+        document.archived = archived;
+        document.version = version;
+        const auto tag = FilingRules::versionTag(document);
+        QCOMPARE(tag ? tag->text : QString(), text);
+        if (tag)
+            QCOMPARE(tag->muted, muted);
+    }
+
+    void countTexts()
+    {
+        QCOMPARE(FilingRules::countText(0), Text());
+        QCOMPARE(FilingRules::countText(1), Text("1 folder"));
+        QCOMPARE(FilingRules::countText(12), Text("12 folders"));
+    }
+
+    void historyToggle()
+    {
+        WexaFiledFile old = file("old");
+        old.archived = true;
+        QVERIFY(!FilingRules::historyToggleShown(std::nullopt, true, { old }));
+        QVERIFY(FilingRules::historyToggleShown(QStringLiteral("f"), true, {}));
+        QVERIFY(FilingRules::historyToggleShown(QStringLiteral("f"), false, { file("a"), old }));
+        QVERIFY(!FilingRules::historyToggleShown(QStringLiteral("f"), false, { file("a") }));
+    }
+
+    void viewingNamesAtMostSixDocuments()
+    {
+        const QList<WexaFolder> folders { folder("a"), folder("b", "a") };
+        QCOMPARE(FilingRules::viewing(folders, std::nullopt, {}),
+            (Viewing { "Filing Cabinet", QStringLiteral("Home"), std::nullopt }));
+        QCOMPARE(FilingRules::viewing(folders, QStringLiteral("b"), {}),
+            (Viewing { "Filing Cabinet", QStringLiteral("Home › Fa › Fb"),
+                QStringLiteral("This folder has no documents.") }));
+        QList<WexaFiledFile> seven;
+        for (int i = 1; i <= 7; ++i)
+            seven.append(file(QStringLiteral("d%1").arg(i)));
+        QCOMPARE(FilingRules::viewing(folders, QStringLiteral("a"), seven).detail,
+            Text("Documents here: d1, d2, d3, d4, d5, d6."));
+        QCOMPARE(FilingRules::viewing(folders, QStringLiteral("zz"), {}).label, Text("Home"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFilingRules)
+#include "test_filing_rules.moc"

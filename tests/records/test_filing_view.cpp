@@ -1,0 +1,230 @@
+#include "fake_filing_service.h"
+#include "records/crumb.h"
+#include "records/file_row.h"
+#include "records/filing_view.h"
+#include "records/folder_tile.h"
+#include "records/load_failure.h"
+#include "records/tag.h"
+#include "records_doubles.h"
+#include "ui/door.h"
+#include "ui/ghost_button.h"
+
+#include <QLineEdit>
+
+using namespace wexa;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList crumbNames(const FilingView& view)
+{
+    QStringList names;
+    for (const Crumb* crumb : view.crumbs())
+        names.append(crumb->text());
+    return names;
+}
+
+QStringList tileNames(const FilingView& view)
+{
+    QStringList names;
+    for (const FolderTile* tile : view.tiles())
+        names.append(tile->text() + (tile->countText().isEmpty() ? QString() : u'/' + tile->countText()));
+    return names;
+}
+
+QStringList rowNames(const FilingView& view)
+{
+    QStringList names;
+    for (const FileRow* row : view.rows())
+        names.append(row->text());
+    return names;
+}
+
+} // namespace
+
+class TestFilingView : public QObject {
+    Q_OBJECT
+
+    test::SignedInService m_service;
+    fake::FakeFilingService m_stand { m_service.server };
+    MainWindowBindings m_bindings;
+    test::RecordingOpener m_opener;
+    test::ManualClock m_clock;
+    QString m_lease, m_insurance;
+
+    std::unique_ptr<FilingView> open()
+    {
+        auto view = std::make_unique<FilingView>(m_service.session, m_bindings, m_opener, m_clock);
+        view->resize(900, 650);
+        view->show();
+        if (!QTest::qWaitFor([&view] { return view->isLoaded(); }))
+            qWarning("folders did not load");
+        return view;
+    }
+
+    int filesRequests() const
+    {
+        return int(m_service.server.requestsTo(QStringLiteral("/api/filing/files")).size());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_stand.seedDemo();
+        for (const QJsonValue& folder : m_stand.folders()) {
+            const QString name = folder[QStringLiteral("name")].toString();
+            if (name == QLatin1String("Lease"))
+                m_lease = folder[QStringLiteral("id")].toString();
+            if (name == QLatin1String("Insurance"))
+                m_insurance = folder[QStringLiteral("id")].toString();
+        }
+    }
+    void init() { m_service.reset(); }
+
+    void homeShowsTheTopFoldersWithoutAskingForDocuments()
+    {
+        const auto view = open();
+        QCOMPARE(crumbNames(*view), QStringList({ "Home" }));
+        QVERIFY(view->crumbs().first()->isHere());
+        QVERIFY(!view->historyButton()->isVisibleTo(view.get()));
+        QCOMPARE(tileNames(*view).mid(0, 2), QStringList({ "Home/2 folders", "Work/1 folder" }));
+        QVERIFY(tileNames(*view).contains(QStringLiteral("Tax")));
+        QCOMPARE(view->emptyTitle(), QString());
+        QCOMPARE(view->nameField()->placeholderText(), QStringLiteral("New folder — e.g. Fendaro"));
+        QCOMPARE(filesRequests(), 0);
+        QCOMPARE(m_bindings.viewing(),
+            std::optional<Viewing>(Viewing { "Filing Cabinet", QStringLiteral("Home"), {} }));
+    }
+
+    void openingAFolderShowsItsTrailDocumentsAndOlderVersions()
+    {
+        const auto view = open();
+        view->tiles().first()->click(); // Home
+        QTRY_COMPARE(crumbNames(*view), QStringList({ "Home", "Home" }));
+        QTRY_COMPARE(tileNames(*view).size(), 2);
+        view->setCurrent(m_lease);
+        QTRY_COMPARE(rowNames(*view), QStringList({ "Lease agreement.pdf" }));
+        QCOMPARE(crumbNames(*view), QStringList({ "Home", "Home", "Lease" }));
+        QCOMPARE(view->rows().first()->tag()->text(), QStringLiteral("current · v2"));
+        QCOMPARE(view->rows().first()->subtitleText(),
+            QStringLiteral("Residential lease · lettings@seapointhomes.test"));
+        QCOMPARE(view->rows().first()->iconName(), QStringLiteral("doc-richtext"));
+        QCOMPARE(view->nameField()->placeholderText(), QStringLiteral("New subfolder…"));
+        QCOMPARE(m_bindings.viewing()->label, QStringLiteral("Home › Home › Lease"));
+        QCOMPARE(m_bindings.viewing()->detail, QStringLiteral("Documents here: Lease agreement.pdf."));
+        QVERIFY(!view->historyButton()->isVisibleTo(view.get()));
+
+        view->setShowHistory(true);
+        QTRY_COMPARE(view->rows().size(), 2);
+        QCOMPARE(view->historyButton()->text(), QStringLiteral("Hide older versions"));
+        QVERIFY(view->historyButton()->isVisibleTo(view.get()));
+        const FileRow* older = view->rows().first();
+        QCOMPARE(older->tag()->text(), QStringLiteral("superseded · v1"));
+        QVERIFY(older->tag()->isMuted());
+        QCOMPARE(older->contentOpacity(), 0.55);
+        QVERIFY(m_service.server.requestsTo(QStringLiteral("/api/filing/files"))
+                    .last()
+                    .target.contains("archived=1"));
+
+        view->crumbs().first()->click();
+        QTRY_VERIFY(!view->current());
+        QVERIFY(view->rows().isEmpty());
+    }
+
+    void repliesForAFolderNoLongerShownAreDropped()
+    {
+        const auto view = open();
+        fake::FakeReply slow = fake::FakeReply::json(200,
+            QJsonObject { { QStringLiteral("files"),
+                QJsonArray { QJsonObject { { QStringLiteral("id"), QStringLiteral("stale") },
+                    { QStringLiteral("folderId"), m_lease },
+                    { QStringLiteral("name"), QStringLiteral("Stale.pdf") } } } } });
+        slow.delay = 400ms;
+        m_service.server.scriptSequence("GET", QStringLiteral("/api/filing/files"), { slow });
+        view->setCurrent(m_lease);
+        QTRY_COMPARE(filesRequests(), 1);
+        m_service.server.clearScripts();
+        view->setCurrent(m_insurance);
+        QVERIFY(view->rows().isEmpty()); // the earlier folder's documents never show here
+        QTRY_COMPARE(rowNames(*view), QStringList({ "Household policy schedule.pdf" }));
+        QTest::qWait(600);
+        QCOMPARE(rowNames(*view), QStringList({ "Household policy schedule.pdf" }));
+        QCOMPARE(view->message(), QString());
+    }
+
+    void aFolderIsMadeOnceAndShowsAfterTheReload()
+    {
+        const auto view = open();
+        QVERIFY(!view->addButton()->isEnabled());
+        view->nameField()->setText(QStringLiteral("  \t "));
+        QVERIFY(!view->addButton()->isEnabled());
+        QTest::keyClick(view->nameField(), Qt::Key_Return);
+        QCOMPARE(
+            m_service.server.requestsTo(QStringLiteral("/api/filing/folders")).size(), 1); // the load only
+
+        m_service.server.script("POST", QStringLiteral("/api/filing/folders"), [] {
+            fake::FakeReply reply = fake::FakeReply::json(201, QJsonObject {});
+            reply.delay = 300ms;
+            return reply;
+        }());
+        view->nameField()->setText(QStringLiteral("Receipts"));
+        QVERIFY(view->addButton()->isEnabled());
+        QTest::keyClick(view->nameField(), Qt::Key_Return);
+        QCOMPARE(view->nameField()->text(), QString());
+        QVERIFY(view->isBusy());
+        view->nameField()->setText(QStringLiteral("Receipts"));
+        QVERIFY(!view->addButton()->isEnabled());
+        QTest::keyClick(view->nameField(), Qt::Key_Return); // while one is made: nothing
+        QTRY_VERIFY(!view->isBusy());
+        int posts = 0;
+        for (const auto& request : m_service.server.requestsTo(QStringLiteral("/api/filing/folders")))
+            posts += request.method == "POST";
+        QCOMPARE(posts, 1);
+        QCOMPARE(m_service.server.requestsTo(QStringLiteral("/api/filing/folders")).last().method,
+            QByteArray("GET"));
+    }
+
+    void aDocumentOpensThroughItsDownloadOneAtATime()
+    {
+        const auto view = open();
+        view->setCurrent(m_insurance);
+        QTRY_COMPARE(view->rows().size(), 1);
+        m_opener.opened.clear();
+        view->rows().first()->click();
+        QVERIFY(view->rows().first()->isOpening());
+        view->rows().first()->click(); // ignored while the first downloads
+        QTRY_COMPARE(m_opener.opened.size(), 1);
+        QVERIFY(m_opener.opened.first().isLocalFile());
+        QVERIFY(m_opener.opened.first().toLocalFile().endsWith(
+            QStringLiteral("/WexaFiling/Household policy schedule.pdf")));
+        QCOMPARE(m_service.server.requestsTo(QStringLiteral("/api/filing/download")).size(), 1);
+
+        m_service.server.script("GET", QStringLiteral("/api/filing/download"), test::refusal(404));
+        view->rows().first()->click();
+        QTRY_COMPARE(view->message(), QStringLiteral("Couldn't open that document."));
+        QVERIFY(!view->rows().first()->isOpening());
+        m_clock.advance(FilingView::kMessageTime);
+        QCOMPARE(view->message(), QString());
+    }
+
+    void failuresShowTheirMessages()
+    {
+        m_service.server.script("GET", QStringLiteral("/api/filing/folders"), test::refusal(500));
+        const auto view = open();
+        QVERIFY(view->loadFailure()->isVisibleTo(view.get()));
+        QCOMPARE(view->loadFailure()->text(), QStringLiteral("Wexa couldn't fetch that."));
+        QCOMPARE(view->emptyTitle(), QString());
+        m_service.server.clearScripts();
+        view->loadFailure()->retryButton()->click();
+        QTRY_VERIFY(!view->tiles().isEmpty());
+        QVERIFY(!view->loadFailure()->isVisibleTo(view.get()));
+
+        m_service.server.script("GET", QStringLiteral("/api/filing/files"), test::refusal(500));
+        view->setCurrent(m_lease);
+        QTRY_COMPARE(view->message(), QStringLiteral("Couldn't load this folder."));
+        QCOMPARE(view->emptyTitle(), QStringLiteral("Nothing filed here yet."));
+    }
+};
+
+QTEST_MAIN(TestFilingView)
+#include "test_filing_view.moc"
