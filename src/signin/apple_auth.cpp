@@ -63,17 +63,13 @@ AppleAuth::Config AppleAuth::Config::fromEnvironment()
 
 AppleAuth::AppleAuth(
     std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, Config config, QObject* parent)
-    : QObject(parent)
-    , m_web(std::move(web))
-    , m_network(network)
+    : ProviderFlow(std::move(web), network, parent)
     , m_config(std::move(config))
-    , m_random(secureRandomBytes)
 {
 }
 
 AppleAuth::~AppleAuth() = default;
 
-void AppleAuth::setRandomSource(RandomBytes random) { m_random = std::move(random); }
 
 QUrl AppleAuth::authorizeAddress(const QString& state, const QString& nonce) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/result.h"
+#include "signin/provider_flow.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -22,7 +23,7 @@ class WebSignIn;
 // "wexa" scheme carrying the request's state, and the client then claims from
 // the service the identity token it holds for that state. The identity token
 // and the raw nonce (Apple saw only its SHA-256) go to the identity service.
-class AppleAuth : public QObject {
+class AppleAuth : public ProviderFlow {
     Q_OBJECT
 
 public:
@@ -52,16 +53,11 @@ public:
         static Config fromEnvironment();
     };
 
-    using RandomBytes = std::function<std::optional<QByteArray>(qsizetype)>;
-
     // The web sign-in is the application's embedded sign-in window, or a
     // stand-in in tests. Claims go through network.
     AppleAuth(std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, Config config,
         QObject* parent = nullptr);
     ~AppleAuth() override;
-
-    // Replaces the secure random source (tests).
-    void setRandomSource(RandomBytes random);
 
     QCoro::Task<Result<Signed, Failure>> signIn();
 
@@ -75,10 +71,7 @@ private:
     };
     QCoro::Task<std::optional<Held>> claim(QString state);
 
-    std::unique_ptr<WebSignIn> m_web;
-    QNetworkAccessManager& m_network;
     Config m_config;
-    RandomBytes m_random;
 };
 
 } // namespace wexa

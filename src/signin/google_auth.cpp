@@ -47,11 +47,8 @@ GoogleAuth::Config GoogleAuth::Config::fromEnvironment()
 
 GoogleAuth::GoogleAuth(
     std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, Config config, QObject* parent)
-    : QObject(parent)
-    , m_web(std::move(web))
-    , m_network(network)
+    : ProviderFlow(std::move(web), network, parent)
     , m_config(std::move(config))
-    , m_random(secureRandomBytes)
 {
     if (m_web) {
         m_web->setPageNotOpened([this](const QUrl& page) {
@@ -65,7 +62,6 @@ GoogleAuth::GoogleAuth(
 
 GoogleAuth::~GoogleAuth() = default;
 
-void GoogleAuth::setRandomSource(RandomBytes random) { m_random = std::move(random); }
 
 QStringList GoogleAuth::scopes()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/result.h"
+#include "signin/provider_flow.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -21,7 +22,7 @@ class WebSignIn;
 // application with PKCE (S256), in the desktop's browser with a loopback
 // redirect, and the exchange of the code at Google's token endpoint. No client
 // secret is used. The identity token goes to the identity service.
-class GoogleAuth : public QObject {
+class GoogleAuth : public ProviderFlow {
     Q_OBJECT
 
 public:
@@ -56,14 +57,9 @@ public:
         static Config fromEnvironment();
     };
 
-    using RandomBytes = std::function<std::optional<QByteArray>(qsizetype)>;
-
     GoogleAuth(std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, Config config,
         QObject* parent = nullptr);
     ~GoogleAuth() override;
-
-    // Replaces the secure random source (tests).
-    void setRandomSource(RandomBytes random);
 
     QCoro::Task<Result<Signed, Failure>> signIn();
 
@@ -86,10 +82,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<Result<Signed, Failure>> exchange(QString code, QString verifier, QUrl redirect);
 
-    std::unique_ptr<WebSignIn> m_web;
-    QNetworkAccessManager& m_network;
     Config m_config;
-    RandomBytes m_random;
 };
 
 } // namespace wexa
