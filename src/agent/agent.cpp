@@ -1,12 +1,12 @@
 #include "agent/agent.h"
 
-#include "core/clock.h"
 #include "agent/agent_log.h"
 #include "agent/runner.h"
 #include "agent/tools.h"
 #include "client/json_decode.h"
 #include "client/owned_reply.h"
 #include "client/service_address.h"
+#include "core/clock.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>

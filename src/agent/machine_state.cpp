@@ -1,7 +1,6 @@
 #include "agent/machine_state.h"
 
 #include "agent/agent.h"
-#include "core/clock.h"
 #include "agent/agent_version.h"
 #include "agent/grants.h"
 #include "agent/tools.h"
@@ -10,6 +9,7 @@
 #include "client/service_address.h"
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
+#include "core/clock.h"
 #include "core/file_chooser.h"
 
 #include <QCoroNetworkReply>

@@ -1,8 +1,8 @@
 #include "agent/runner.h"
 
-#include "core/clock.h"
 #include "agent/grants.h"
 #include "agent/graphemes.h"
+#include "core/clock.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -3,11 +3,11 @@
 #include "ask/conversation.h"
 #include "ask/link_row.h"
 #include "ask/screen_toggle.h"
-#include "ui/selectable_text.h"
 #include "client/ask_client.h"
 #include "client/session.h"
 #include "platform/screen_context.h"
 #include "ui/gold_spinner.h"
+#include "ui/selectable_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QApplication>

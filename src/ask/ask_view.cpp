@@ -8,6 +8,7 @@
 #include "ask/conversation.h"
 #include "ask/conversation_list.h"
 #include "ask/example_typewriter.h"
+#include "client/ask_client.h"
 #include "client/session.h"
 #include "core/clock.h"
 #include "platform/dialog_file_chooser.h"
@@ -15,7 +16,6 @@
 #include "ui/flow_layout.h"
 #include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
-#include "client/ask_client.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -4,14 +4,14 @@
 #include "ask/dock_button.h"
 #include "ask/dock_send.h"
 #include "ask/dock_turn.h"
-#include "ui/soft_shadow.h"
+#include "client/ask_client.h"
 #include "client/session.h"
 #include "ui/gold_spinner.h"
 #include "ui/hover_button.h"
 #include "ui/main_window_bindings.h"
+#include "ui/soft_shadow.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
-#include "client/ask_client.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -122,7 +122,8 @@ ServiceTransport::Outcome<QString> ServiceTransport::bearerToken(QPointer<Sessio
     co_return token.value();
 }
 
-QNetworkReply* ServiceTransport::dispatch(QPointer<Session> session, const Request& request, const QString& token)
+QNetworkReply* ServiceTransport::dispatch(
+    QPointer<Session> session, const Request& request, const QString& token)
 {
     if (!session)
         return nullptr;

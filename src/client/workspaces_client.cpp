@@ -1,8 +1,8 @@
+#include "client/workspaces_client.h"
 #include "client/lossy.h"
 #include "client/session.h"
-#include "client/workspace_turn.h"
-#include "client/workspaces_client.h"
 #include "client/workspace_reply_reader.h"
+#include "client/workspace_turn.h"
 
 #include <QCoroSignal>
 #include <QJsonDocument>
@@ -75,7 +75,8 @@ WorkspacesClient::Outcome<void> WorkspacesClient::renameWorkspace(QString id, QS
 
 // Its own request, read as the body arrives (WorkspaceTurn). An id that can
 // be no path segment fails the turn with its own text, before anything is sent.
-WorkspaceTurn* WorkspacesClient::startWorkspaceTurn(QString id, QString message, QString document, QObject* parent)
+WorkspaceTurn* WorkspacesClient::startWorkspaceTurn(
+    QString id, QString message, QString document, QObject* parent)
 {
     const QPointer<Session> session = m_transport.session();
     const QJsonObject payload { { QStringLiteral("message"), message } };
@@ -93,7 +94,8 @@ WorkspaceTurn* WorkspacesClient::startWorkspaceTurn(QString id, QString message,
                 co_return fail(ServiceFailure::server(kTurnFailed));
             co_return co_await ServiceTransport::bearerToken(session);
         },
-        [session, request](const QString& token) { return ServiceTransport::dispatch(session, request, token); },
+        [session, request](
+            const QString& token) { return ServiceTransport::dispatch(session, request, token); },
     };
     return new WorkspaceTurn(std::move(sender), std::move(document), parent);
 }

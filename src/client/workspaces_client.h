@@ -33,7 +33,8 @@ public:
     // marker has come, onDocument the document part so far (for
     // WorkspaceStream::apply). A refusal is the turn's own text, a lost
     // connection the network's own error (Failure::Kind::System).
-    WorkspaceTurn* startWorkspaceTurn(QString id, QString message, QString document, QObject* parent = nullptr);
+    WorkspaceTurn* startWorkspaceTurn(
+        QString id, QString message, QString document, QObject* parent = nullptr);
     Outcome<void> workspaceTurn(QString id, QString message, std::function<void(QString)> onReply,
         std::function<void(QString)> onDocument);
 };

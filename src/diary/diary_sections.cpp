@@ -5,8 +5,14 @@
 
 namespace wexa {
 
-QWidget* makeDiarySection(const SectionContext&) { return new SectionPlaceholder(surfaceTitle(Surface::diary)); }
+QWidget* makeDiarySection(const SectionContext&)
+{
+    return new SectionPlaceholder(surfaceTitle(Surface::diary));
+}
 
-QWidget* makeBookingSection(const SectionContext&) { return new SectionPlaceholder(surfaceTitle(Surface::booking)); }
+QWidget* makeBookingSection(const SectionContext&)
+{
+    return new SectionPlaceholder(surfaceTitle(Surface::booking));
+}
 
 } // namespace wexa

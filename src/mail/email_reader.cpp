@@ -1,8 +1,8 @@
 #include "mail/email_reader.h"
 
-#include "client/session.h"
 #include "client/filing_client.h"
 #include "client/mail_client.h"
+#include "client/session.h"
 #include "client/wexa_mac_config.h"
 #include "mail/answer_box.h"
 #include "mail/attachment_row.h"

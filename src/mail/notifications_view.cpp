@@ -1,7 +1,7 @@
 #include "mail/notifications_view.h"
 
-#include "client/session.h"
 #include "client/mail_client.h"
+#include "client/session.h"
 #include "core/clock.h"
 #include "mail/email_reader.h"
 #include "mail/flash_capsule.h"

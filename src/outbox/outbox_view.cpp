@@ -457,8 +457,8 @@ void OutboxView::discard(const QString& id)
         m_drafts.removeIf([&id](const WexaDraft& draft) { return draft.id == id; });
     }
     render();
-    QCoro::connect(
-        OutboxClient(m_context.session).discardDraft(id), this, [this, id, removed, before](const auto& result) {
+    QCoro::connect(OutboxClient(m_context.session).discardDraft(id), this,
+        [this, id, removed, before](const auto& result) {
             if (result)
                 return;
             // Only the discarded draft comes back, unless a load brought it back already.
@@ -476,18 +476,19 @@ void OutboxView::applyRevision(const QString& id)
         return;
     m_revisionBusy = id;
     render();
-    QCoro::connect(OutboxClient(m_context.session).revise(id, instruction), this, [this, id](const auto& result) {
-        m_revisionBusy.reset();
-        if (result) {
-            if (WexaDraft* draft = current(id); draft && result.value())
-                draft->body = *result.value();
-            m_revising.reset();
-            m_instruction.clear();
-        } else {
-            say(QStringLiteral("Wexa couldn't revise that."));
-        }
-        render();
-    });
+    QCoro::connect(
+        OutboxClient(m_context.session).revise(id, instruction), this, [this, id](const auto& result) {
+            m_revisionBusy.reset();
+            if (result) {
+                if (WexaDraft* draft = current(id); draft && result.value())
+                    draft->body = *result.value();
+                m_revising.reset();
+                m_instruction.clear();
+            } else {
+                say(QStringLiteral("Wexa couldn't revise that."));
+            }
+            render();
+        });
 }
 
 void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
@@ -501,23 +502,24 @@ void OutboxView::attach(const QString& id, const QList<QUrl>& files)
 {
     m_attaching = id;
     render();
-    QCoro::connect(OutboxClient(m_context.session).attach(id, files), this, [this, id, files](const auto& result) {
-        m_attaching.reset();
-        if (!result) {
-            const ServiceFailure& failure = result.error();
-            say(failure.kind() == ServiceFailure::Kind::Server ? failure.text()
-                                                               : QStringLiteral("Couldn't attach that."));
-        } else if (!result.value()) {
-            say(QStringLiteral("Couldn't refresh the attachments."));
-        } else {
-            const QList<DraftAttachment>& attachments = *result.value();
-            if (WexaDraft* draft = current(id))
-                draft->attachments = attachments;
-            say(files.size() == 1 ? QStringLiteral("Attached ") + files.first().fileName()
-                                  : QStringLiteral("Attached %1 files").arg(attachments.size()));
-        }
-        render();
-    });
+    QCoro::connect(
+        OutboxClient(m_context.session).attach(id, files), this, [this, id, files](const auto& result) {
+            m_attaching.reset();
+            if (!result) {
+                const ServiceFailure& failure = result.error();
+                say(failure.kind() == ServiceFailure::Kind::Server ? failure.text()
+                                                                   : QStringLiteral("Couldn't attach that."));
+            } else if (!result.value()) {
+                say(QStringLiteral("Couldn't refresh the attachments."));
+            } else {
+                const QList<DraftAttachment>& attachments = *result.value();
+                if (WexaDraft* draft = current(id))
+                    draft->attachments = attachments;
+                say(files.size() == 1 ? QStringLiteral("Attached ") + files.first().fileName()
+                                      : QStringLiteral("Attached %1 files").arg(attachments.size()));
+            }
+            render();
+        });
 }
 
 void OutboxView::detach(const QString& id, const QString& attachmentId)

@@ -5,7 +5,8 @@
 namespace wexa {
 
 DeferredWebSignIn::DeferredWebSignIn(QString callbackScheme, QString title)
-    : m_scheme(std::move(callbackScheme)), m_title(std::move(title))
+    : m_scheme(std::move(callbackScheme))
+    , m_title(std::move(title))
 {
 }
 

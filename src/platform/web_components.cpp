@@ -20,7 +20,8 @@ QStringList candidates()
 #ifdef WEXA_WEB_PLUGIN_BUILD_PATH
     paths.append(QStringLiteral(WEXA_WEB_PLUGIN_BUILD_PATH));
 #endif
-    paths.append(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/wexa/libwexa_web.so")));
+    paths.append(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/wexa/libwexa_web.so")));
     return paths;
 }
 
@@ -28,14 +29,15 @@ QStringList candidates()
 
 WebComponents* WebComponents::load()
 {
-    static WebComponents* loaded = [] () -> WebComponents* {
+    static WebComponents* loaded = []() -> WebComponents* {
         for (const QString& path : candidates()) {
             if (!QFileInfo::exists(path))
                 continue;
             QPluginLoader loader(path);
             if (auto* components = qobject_cast<WebComponents*>(loader.instance()))
                 return components;
-            qCWarning(lcWeb, "the web plug-in %s did not load: %s", qPrintable(path), qPrintable(loader.errorString()));
+            qCWarning(lcWeb, "the web plug-in %s did not load: %s", qPrintable(path),
+                qPrintable(loader.errorString()));
             return nullptr;
         }
         qCWarning(lcWeb, "the web plug-in is not installed; web pages cannot be shown");

@@ -16,7 +16,8 @@ public:
     virtual ~WebComponents() = default;
 
     // A sign-in in an embedded browser window (see WebDialogSignIn).
-    virtual std::unique_ptr<WebSignIn> createDialogSignIn(const QString& callbackScheme, const QString& title) = 0;
+    virtual std::unique_ptr<WebSignIn> createDialogSignIn(const QString& callbackScheme, const QString& title)
+        = 0;
 
     // Loads the plug-in on first use; nullptr, with one log line, when it
     // cannot be loaded.

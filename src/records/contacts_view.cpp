@@ -1,7 +1,7 @@
 #include "records/contacts_view.h"
 
-#include "client/session.h"
 #include "client/contacts_client.h"
+#include "client/session.h"
 #include "records/contact_detail.h"
 #include "records/contact_rules.h"
 #include "records/group_chip.h"

@@ -1,7 +1,7 @@
 #include "records/filing_view.h"
 
-#include "client/session.h"
 #include "client/filing_client.h"
+#include "client/session.h"
 #include "platform/url_opener.h"
 #include "records/card_grid_layout.h"
 #include "records/crumb.h"

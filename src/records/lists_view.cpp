@@ -1,7 +1,7 @@
 #include "records/lists_view.h"
 
-#include "client/session.h"
 #include "client/lists_client.h"
+#include "client/session.h"
 #include "records/card_grid_layout.h"
 #include "records/list_card.h"
 #include "records/list_rules.h"

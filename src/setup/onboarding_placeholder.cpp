@@ -9,7 +9,8 @@
 
 namespace wexa {
 
-OnboardingPlaceholder::OnboardingPlaceholder(std::function<void()> done, QWidget* parent) : QWidget(parent)
+OnboardingPlaceholder::OnboardingPlaceholder(std::function<void()> done, QWidget* parent)
+    : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(48, 48, 48, 48);
@@ -20,9 +21,10 @@ OnboardingPlaceholder::OnboardingPlaceholder(std::function<void()> done, QWidget
     layout->addWidget(title, 0, Qt::AlignHCenter);
     auto* next = new QPushButton(QStringLiteral("Continue"), this);
     next->setCursor(Qt::PointingHandCursor);
-    next->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 8px; "
-                                       "padding: 8px 22px; font-weight: 600; }")
-                            .arg(WexaMacTheme::obsidian().name(), WexaMacTheme::gold().name()));
+    next->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 8px; "
+                       "padding: 8px 22px; font-weight: 600; }")
+            .arg(WexaMacTheme::obsidian().name(), WexaMacTheme::gold().name()));
     layout->addSpacing(18);
     layout->addWidget(next, 0, Qt::AlignHCenter);
     layout->addStretch();

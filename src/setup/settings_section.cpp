@@ -5,6 +5,9 @@
 
 namespace wexa {
 
-QWidget* makeSettingsSection(const SectionContext&) { return new SectionPlaceholder(surfaceTitle(Surface::settings)); }
+QWidget* makeSettingsSection(const SectionContext&)
+{
+    return new SectionPlaceholder(surfaceTitle(Surface::settings));
+}
 
 } // namespace wexa

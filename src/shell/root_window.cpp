@@ -7,8 +7,11 @@
 namespace wexa {
 
 RootWindow::RootWindow(Session& session, bool onboarded, Views views, QWidget* parent)
-    : QWidget(parent), m_session(session), m_onboarded(onboarded), m_views(std::move(views)),
-      m_stack(new QStackedLayout(this))
+    : QWidget(parent)
+    , m_session(session)
+    , m_onboarded(onboarded)
+    , m_views(std::move(views))
+    , m_stack(new QStackedLayout(this))
 {
     connect(&m_session, &Session::emailChanged, this, &RootWindow::choose);
     choose();

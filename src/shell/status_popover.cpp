@@ -16,7 +16,8 @@ constexpr QSize kContentSize(268, 300);
 } // namespace
 
 StatusPopover::StatusPopover(QWidget* content, QWidget* parent)
-    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_content(content)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+    , m_content(content)
 {
     setAttribute(Qt::WA_TranslucentBackground, false);
     setWindowTitle(QStringLiteral("Wexa status"));

@@ -70,7 +70,6 @@ AppleAuth::AppleAuth(
 
 AppleAuth::~AppleAuth() = default;
 
-
 QUrl AppleAuth::authorizeAddress(const QString& state, const QString& nonce) const
 {
     QUrl address = m_config.authorizeEndpoint;

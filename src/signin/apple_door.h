@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/door.h"
 #include "signin/landing_mode.h"
+#include "ui/door.h"
 
 namespace wexa {
 

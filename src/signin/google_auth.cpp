@@ -62,7 +62,6 @@ GoogleAuth::GoogleAuth(
 
 GoogleAuth::~GoogleAuth() = default;
 
-
 QStringList GoogleAuth::scopes()
 {
     static const QStringList list {

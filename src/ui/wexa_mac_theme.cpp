@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPalette>
-#include <QStyleFactory>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLoggingCategory>
+#include <QPalette>
+#include <QStyleFactory>
 
 // Resources of a static library are registered by hand.
 static void initResources() { Q_INIT_RESOURCE(wexa); }
@@ -64,7 +64,8 @@ QColor WexaMacTheme::mix(const QColor& from, const QColor& to, qreal t)
 void WexaMacTheme::registerFonts()
 {
     initResources();
-    registerFontFiles({ QStringLiteral(":/fonts/Fraunces.ttf"), QStringLiteral(":/fonts/Fraunces-Italic.ttf") });
+    registerFontFiles(
+        { QStringLiteral(":/fonts/Fraunces.ttf"), QStringLiteral(":/fonts/Fraunces-Italic.ttf") });
 }
 
 void WexaMacTheme::registerFontFiles(const QStringList& paths)

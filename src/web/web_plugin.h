@@ -13,7 +13,8 @@ class WebPlugin : public QObject, public WebComponents {
     Q_INTERFACES(wexa::WebComponents)
 
 public:
-    std::unique_ptr<WebSignIn> createDialogSignIn(const QString& callbackScheme, const QString& title) override;
+    std::unique_ptr<WebSignIn> createDialogSignIn(
+        const QString& callbackScheme, const QString& title) override;
 };
 
 } // namespace wexa

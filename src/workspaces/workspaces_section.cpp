@@ -5,6 +5,9 @@
 
 namespace wexa {
 
-QWidget* makeWorkspacesSection(const SectionContext&) { return new SectionPlaceholder(surfaceTitle(Surface::workspaces)); }
+QWidget* makeWorkspacesSection(const SectionContext&)
+{
+    return new SectionPlaceholder(surfaceTitle(Surface::workspaces));
+}
 
 } // namespace wexa

@@ -6,9 +6,9 @@
 //   bench_agent_idle [seconds]
 
 #include "agent/agent.h"
-#include "core/clock.h"
 #include "agent/pairing.h"
 #include "client/memory_keychain.h"
+#include "core/clock.h"
 #include "wait_for.h"
 
 #include <QCoreApplication>
@@ -69,8 +69,7 @@ int main(int argc, char* argv[])
     }
     const Pairing::Credentials credentials = *test::waitFor(pairing.stored());
 
-    Agent agent(
-        { api, credentials.apiKey, credentials.machineId, QStringLiteral("bench") }, Clock::real());
+    Agent agent({ api, credentials.apiKey, credentials.machineId, QStringLiteral("bench") }, Clock::real());
     const double cpuBefore = cpuSeconds();
     QElapsedTimer elapsed;
     elapsed.start();

@@ -4,8 +4,8 @@
 //
 //   bench_runner_output [megabytes per stream]
 
-#include "core/clock.h"
 #include "agent/runner.h"
+#include "core/clock.h"
 #include "wait_for.h"
 
 #include <QCoreApplication>

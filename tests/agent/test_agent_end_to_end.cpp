@@ -3,12 +3,12 @@
 // each time the agent receives an intent, runs a real program on a file in a
 // granted folder and posts the outcome.
 
-#include "core/clock.h"
 #include "agent/machine_state.h"
 #include "client/identity_config.h"
 #include "client/memory_keychain.h"
 #include "client/owned_reply.h"
 #include "client/session.h"
+#include "core/clock.h"
 #include "recording_file_chooser.h"
 #include "wait_for.h"
 

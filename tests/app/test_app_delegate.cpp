@@ -9,8 +9,8 @@
 #include "client/memory_keychain.h"
 
 #include <QSettings>
-#include <QSystemTrayIcon>
 #include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,7 +56,8 @@ struct Launched {
     ~Launched()
     {
         (void)QTest::qWaitFor(
-            [this] { return !service.server.requestsTo(QStringLiteral("/api/notifications")).isEmpty(); }, 10000);
+            [this] { return !service.server.requestsTo(QStringLiteral("/api/notifications")).isEmpty(); },
+            10000);
         QTest::qWait(100);
     }
 
@@ -129,8 +130,9 @@ private Q_SLOTS:
         // Only a missing tray is worth a line by default.
         for (const QString& line : log.lines()) {
             if (line.contains(QLatin1String("status item")))
-                QVERIFY2(line.contains(QLatin1String("NO BUTTON")) && !QSystemTrayIcon::isSystemTrayAvailable(),
-                         qPrintable(line));
+                QVERIFY2(
+                    line.contains(QLatin1String("NO BUTTON")) && !QSystemTrayIcon::isSystemTrayAvailable(),
+                    qPrintable(line));
         }
     }
 };

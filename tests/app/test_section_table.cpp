@@ -34,8 +34,8 @@ private Q_SLOTS:
         test::ShellFixture f(*m_service, false);
         MainWindowBindings bindings;
         const SectionServices services = f.sectionServices();
-        const SectionContext context { f.service.session, *f.machine, bindings,
-                                       services.opener, services.chooser, services.clock };
+        const SectionContext context { f.service.session, *f.machine, bindings, services.opener,
+            services.chooser, services.clock };
         QVERIFY(SectionTable::maker(surface));
         std::unique_ptr<QWidget> view(SectionTable::make(surface, context));
         QVERIFY(view);
@@ -46,8 +46,8 @@ private Q_SLOTS:
         test::ShellFixture f(*m_service, false);
         MainWindowBindings bindings;
         const SectionServices services = f.sectionServices();
-        const SectionContext context { f.service.session, *f.machine, bindings,
-                                       services.opener, services.chooser, services.clock };
+        const SectionContext context { f.service.session, *f.machine, bindings, services.opener,
+            services.chooser, services.clock };
         std::unique_ptr<QWidget> view(SectionTable::make(Surface::ask, context));
         auto* ask = qobject_cast<AskView*>(view.get());
         QVERIFY(ask);

@@ -3,8 +3,8 @@
 // Stand-ins for the desktop around the ask surfaces: the opener of addresses,
 // the file chooser, the screen permission, and what the service was asked.
 
-#include "fake_server.h"
 #include "core/file_chooser.h"
+#include "fake_server.h"
 #include "platform/screen_permission.h"
 #include "platform/url_opener.h"
 

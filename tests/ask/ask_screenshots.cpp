@@ -2,7 +2,6 @@
 // PNG files, for a person to look at (not run by ctest):
 //   tests/support/with-xvfb <build>/tests/ask/ask_screenshots <folder>
 
-#include "manual_clock.h"
 #include "ask/ask_panel_view.h"
 #include "ask/ask_view.h"
 #include "ask/composer_edit.h"
@@ -11,10 +10,11 @@
 #include "ask/wexa_dock.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
+#include "manual_clock.h"
+#include "signed_in_service.h"
 #include "ui/section_placeholder.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
-#include "signed_in_service.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,12 +3,12 @@
 #include "ask/conversation.h"
 #include "ask/link_row.h"
 #include "ask/screen_toggle.h"
-#include "ui/selectable_text.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
-#include "ui/gold_spinner.h"
-#include "ui/wexa_mac_theme.h"
 #include "signed_in_service.h"
+#include "ui/gold_spinner.h"
+#include "ui/selectable_text.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -3,13 +3,13 @@
 #include "ask/dock_send.h"
 #include "ask/dock_turn.h"
 #include "ask/link_row.h"
-#include "ui/selectable_text.h"
 #include "ask/wexa_dock.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
-#include "ui/main_window_bindings.h"
-#include "ui/wexa_mac_theme.h"
 #include "signed_in_service.h"
+#include "ui/main_window_bindings.h"
+#include "ui/selectable_text.h"
+#include "ui/wexa_mac_theme.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

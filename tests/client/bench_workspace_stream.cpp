@@ -153,7 +153,8 @@ Reading readTurn(test::SignedInService& service, const QString& base, const QByt
 
     const double started = threadCpuMs();
     const std::unique_ptr<WorkspaceTurn> turn(
-        WorkspacesClient(service.session).startWorkspaceTurn(QStringLiteral("bench"), QStringLiteral("Go"), base));
+        WorkspacesClient(service.session)
+            .startWorkspaceTurn(QStringLiteral("bench"), QStringLiteral("Go"), base));
     View view(turn.get());
     QEventLoop loop;
     QObject::connect(turn.get(), &WorkspaceTurn::ended, &loop, &QEventLoop::quit, Qt::QueuedConnection);

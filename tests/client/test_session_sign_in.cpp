@@ -28,9 +28,8 @@ struct Fixture {
 
     Fixture()
     {
-        QObject::connect(&session, &Session::busyChanged, [this] {
-            changes.append(QStringLiteral("busy=%1").arg(session.busy()));
-        });
+        QObject::connect(&session, &Session::busyChanged,
+            [this] { changes.append(QStringLiteral("busy=%1").arg(session.busy())); });
         QObject::connect(&session, &Session::problemChanged, [this] {
             changes.append(QStringLiteral("problem=%1").arg(session.problem().value_or(QStringLiteral("-"))));
         });
@@ -69,18 +68,21 @@ private Q_SLOTS:
         QTest::newRow("invalid credentials") << QByteArray("INVALID_LOGIN_CREDENTIALS") << false << kNoMatch;
         QTest::newRow("invalid password") << QByteArray("x INVALID_PASSWORD y") << false << kNoMatch;
         QTest::newRow("no such email") << QByteArray("EMAIL_NOT_FOUND") << false << kNoMatch;
-        QTest::newRow("requirements") << QByteArray("PASSWORD_DOES_NOT_MEET_REQUIREMENTS : [x]") << true << kWeak;
-        QTest::newRow("weak") << QByteArray("WEAK_PASSWORD : Password should be at least 6 characters") << true
-                              << kWeak;
+        QTest::newRow("requirements")
+            << QByteArray("PASSWORD_DOES_NOT_MEET_REQUIREMENTS : [x]") << true << kWeak;
+        QTest::newRow("weak") << QByteArray("WEAK_PASSWORD : Password should be at least 6 characters")
+                              << true << kWeak;
         QTest::newRow("bad email") << QByteArray("INVALID_EMAIL") << false
                                    << QStringLiteral("That doesn't look like an email address.");
-        QTest::newRow("longer code that begins with one") << QByteArray("TOO_MANY_ATTEMPTS_TRY_LATER") << false
-                                                          << QStringLiteral("Too many attempts. Try again in a few minutes.");
+        QTest::newRow("longer code that begins with one")
+            << QByteArray("TOO_MANY_ATTEMPTS_TRY_LATER") << false
+            << QStringLiteral("Too many attempts. Try again in a few minutes.");
         QTest::newRow("first row wins over a later one")
             << QByteArray("WEAK_PASSWORD and EMAIL_EXISTS") << true << kExists;
-        QTest::newRow("case matters") << QByteArray("email_exists") << true
-                                      << QStringLiteral("Couldn't create that account just now.");
-        QTest::newRow("empty, signing in") << QByteArray() << false << QStringLiteral("Couldn't sign in just now.");
+        QTest::newRow("case matters")
+            << QByteArray("email_exists") << true << QStringLiteral("Couldn't create that account just now.");
+        QTest::newRow("empty, signing in")
+            << QByteArray() << false << QStringLiteral("Couldn't sign in just now.");
         QTest::newRow("HTML, creating") << QByteArray("<html>502</html>") << true
                                         << QStringLiteral("Couldn't create that account just now.");
     }
@@ -106,15 +108,15 @@ private Q_SLOTS:
         QCOMPARE(signUp.header("Content-Type"), QByteArray("application/json"));
         QVERIFY(!signUp.hasHeader("Authorization"));
         QCOMPARE(signUp.json(),
-                 (QJsonObject { { QStringLiteral("email"), QStringLiteral("new@example.com") },
-                                { QStringLiteral("password"), QStringLiteral("Secret-pass-1") },
-                                { QStringLiteral("returnSecureToken"), true } }));
+            (QJsonObject { { QStringLiteral("email"), QStringLiteral("new@example.com") },
+                { QStringLiteral("password"), QStringLiteral("Secret-pass-1") },
+                { QStringLiteral("returnSecureToken"), true } }));
 
         QVERIFY(f.signIn(QStringLiteral("new@example.com"), QStringLiteral("Secret-pass-1"), false));
         QCOMPARE(f.server.requestsTo(kAccounts + QStringLiteral("signInWithPassword")).size(), 1);
         QCOMPARE(f.changes,
-                 (QStringList { QStringLiteral("busy=1"), QStringLiteral("busy=0"), QStringLiteral("busy=1"),
-                                QStringLiteral("busy=0") }));
+            (QStringList { QStringLiteral("busy=1"), QStringLiteral("busy=0"), QStringLiteral("busy=1"),
+                QStringLiteral("busy=0") }));
     }
 
     void refusalsShowTheirMessage_data()
@@ -124,12 +126,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("creating");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("existing account") << "taken@example.com" << "Secret-pass-1" << true << kExists;
-        QTest::newRow("wrong password") << "taken@example.com" << "wrong-one" << false << kNoMatch;
-        QTest::newRow("no such account") << "nobody@example.com" << "Secret-pass-1" << false << kNoMatch;
-        QTest::newRow("weak password") << "fresh@example.com" << "abc" << true << kWeak;
-        QTest::newRow("not an email") << "fresh" << "Secret-pass-1" << true
-                                      << QStringLiteral("That doesn't look like an email address.");
+        QTest::newRow("existing account") << "taken@example.com"
+                                          << "Secret-pass-1" << true << kExists;
+        QTest::newRow("wrong password") << "taken@example.com"
+                                        << "wrong-one" << false << kNoMatch;
+        QTest::newRow("no such account") << "nobody@example.com"
+                                         << "Secret-pass-1" << false << kNoMatch;
+        QTest::newRow("weak password") << "fresh@example.com"
+                                       << "abc" << true << kWeak;
+        QTest::newRow("not an email")
+            << "fresh"
+            << "Secret-pass-1" << true << QStringLiteral("That doesn't look like an email address.");
     }
 
     void refusalsShowTheirMessage()
@@ -148,8 +155,8 @@ private Q_SLOTS:
         QVERIFY(!f.keychain.contains(Session::kRefreshAccount));
         // The message is set before busy returns to false.
         QCOMPARE(f.changes,
-                 (QStringList { QStringLiteral("busy=1"), QStringLiteral("problem=") + message,
-                                QStringLiteral("busy=0") }));
+            (QStringList {
+                QStringLiteral("busy=1"), QStringLiteral("problem=") + message, QStringLiteral("busy=0") }));
     }
 
     void unusualRepliesToAnEmailSignIn_data()
@@ -158,16 +165,18 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("problem");
 
         const QByteArray good = R"({"idToken":"i","refreshToken":"r","email":"a@b.c"})";
-        QTest::newRow("201 with a good body reads as an error")
-            << FakeReply::text(201, good, "application/json") << std::optional(QStringLiteral("Couldn't sign in just now."));
+        QTest::newRow("201 with a good body reads as an error") << FakeReply::text(
+            201, good, "application/json") << std::optional(QStringLiteral("Couldn't sign in just now."));
         QTest::newRow("200 without a refresh token")
-            << FakeReply::text(200, R"({"idToken":"i","email":"a@b.c"})", "application/json") << std::optional<QString>();
+            << FakeReply::text(200, R"({"idToken":"i","email":"a@b.c"})", "application/json")
+            << std::optional<QString>();
         QTest::newRow("200 with a number email")
             << FakeReply::text(200, R"({"idToken":"i","refreshToken":"r","email":5})", "application/json")
             << std::optional<QString>();
         QTest::newRow("200 not JSON") << FakeReply::text(200, "ok") << std::optional<QString>();
         QTest::newRow("no reply") << FakeReply::dropped()
-                                  << std::optional(QStringLiteral("Couldn't reach Wexa. Check your connection."));
+                                  << std::optional(
+                                         QStringLiteral("Couldn't reach Wexa. Check your connection."));
     }
 
     void unusualRepliesToAnEmailSignIn()
@@ -186,8 +195,8 @@ private Q_SLOTS:
     {
         Fixture f;
         f.server.script("POST", kAccounts + QStringLiteral("signInWithPassword"),
-                        FakeReply::text(200, R"({"idToken":"i","refreshToken":"r1","email":"canonical@example.com"})",
-                                        "application/json"));
+            FakeReply::text(200, R"({"idToken":"i","refreshToken":"r1","email":"canonical@example.com"})",
+                "application/json"));
         QVERIFY(f.signIn(QStringLiteral("Canonical@Example.com "), QStringLiteral("pw"), false));
         QCOMPARE(f.stored(Session::kRefreshAccount), QStringLiteral("r1"));
         QCOMPARE(f.session.email(), std::optional(QStringLiteral("canonical@example.com")));
@@ -199,24 +208,29 @@ private Q_SLOTS:
         Fixture f;
         // "&" and "=" in the token must not add or replace form parameters.
         const QString token = QStringLiteral("eyJ.a&providerId=evil=.sig");
-        f.identity.acceptProviderToken(token, QStringLiteral("apple.com"), std::nullopt, QStringLiteral("n+1&x"));
+        f.identity.acceptProviderToken(
+            token, QStringLiteral("apple.com"), std::nullopt, QStringLiteral("n+1&x"));
 
         QVERIFY(f.signInWithProvider(token, QStringLiteral("apple.com"), QStringLiteral("n+1&x")));
 
         QCOMPARE(f.session.email(), std::optional(QString(QLatin1String(""))));
         QVERIFY(f.keychain.contains(Session::kEmailAccount));
         QCOMPARE(f.stored(Session::kEmailAccount), QString());
-        const QJsonObject body = f.server.requestsTo(kAccounts + QStringLiteral("signInWithIdp")).value(0).json();
+        const QJsonObject body
+            = f.server.requestsTo(kAccounts + QStringLiteral("signInWithIdp")).value(0).json();
         QCOMPARE(body.value(QStringLiteral("requestUri")).toString(), QStringLiteral("https://site.test"));
         QCOMPARE(body.value(QStringLiteral("returnSecureToken")).toBool(), true);
-        QVERIFY(body.value(QStringLiteral("postBody")).toString().startsWith(QStringLiteral("id_token=eyJ.a%26providerId%3Devil%3D.sig&providerId=apple.com&nonce=")));
+        QVERIFY(body.value(QStringLiteral("postBody"))
+                    .toString()
+                    .startsWith(QStringLiteral(
+                        "id_token=eyJ.a%26providerId%3Devil%3D.sig&providerId=apple.com&nonce=")));
     }
 
     void providerSignInWithEmailAndWithoutNonce()
     {
         Fixture f;
         f.identity.acceptProviderToken(QStringLiteral("g-token"), QStringLiteral("google.com"),
-                                       QStringLiteral("g@example.com"), std::nullopt);
+            QStringLiteral("g@example.com"), std::nullopt);
         QVERIFY(f.signInWithProvider(QStringLiteral("g-token"), QStringLiteral("google.com"), std::nullopt));
         QCOMPARE(f.session.email(), std::optional(QStringLiteral("g@example.com")));
         const QString form = f.server.requestsTo(kAccounts + QStringLiteral("signInWithIdp"))
@@ -230,7 +244,8 @@ private Q_SLOTS:
     void providerFailuresSayItDidNotComplete_data()
     {
         QTest::addColumn<FakeReply>("reply");
-        QTest::newRow("refused") << FakeReply::json(400, QJsonObject { { QStringLiteral("error"), QStringLiteral("EMAIL_EXISTS") } });
+        QTest::newRow("refused") << FakeReply::json(
+            400, QJsonObject { { QStringLiteral("error"), QStringLiteral("EMAIL_EXISTS") } });
         QTest::newRow("no reply") << FakeReply::dropped();
         QTest::newRow("204") << FakeReply::text(204, "");
     }
@@ -257,8 +272,9 @@ private Q_SLOTS:
     void adoptsNoNameWhenThereIsNothingToSend()
     {
         Fixture f;
-        QCoro::waitFor(f.session.adoptName(QStringLiteral("Nobody")));  // nobody signed in
-        f.keychain.setRaw(Session::kRefreshAccount, f.identity.issueRefreshToken(QStringLiteral("x@y.z")).toUtf8());
+        QCoro::waitFor(f.session.adoptName(QStringLiteral("Nobody"))); // nobody signed in
+        f.keychain.setRaw(
+            Session::kRefreshAccount, f.identity.issueRefreshToken(QStringLiteral("x@y.z")).toUtf8());
         QCoro::waitFor(f.session.adoptName(QString()));
         QVERIFY(f.server.requestsTo(kAccounts + QStringLiteral("update")).isEmpty());
         QCOMPARE(f.server.requestsTo(QStringLiteral("/id/v1/token")).size(), 0);

@@ -16,7 +16,8 @@ class TestWexaMacConfig : public QObject {
     Q_OBJECT
 
     // The child's api and web addresses, one per line.
-    static QStringList addressesWith(const QStringList& environment, const QString& mode = QStringLiteral("--print"))
+    static QStringList addressesWith(
+        const QStringList& environment, const QString& mode = QStringLiteral("--print"))
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -45,14 +46,15 @@ private Q_SLOTS:
         QTest::newRow("prefix, web untouched")
             << QStringList { QStringLiteral("WEXA_API=https://staging.example.com/base") }
             << QStringLiteral("https://staging.example.com/base") << builtInWeb;
-        QTest::newRow("plain http on this computer") << QStringList { QStringLiteral("WEXA_API=http://127.0.0.1:8080") }
-                                                     << QStringLiteral("http://127.0.0.1:8080") << builtInWeb;
+        QTest::newRow("plain http on this computer")
+            << QStringList { QStringLiteral("WEXA_API=http://127.0.0.1:8080") }
+            << QStringLiteral("http://127.0.0.1:8080") << builtInWeb;
         QTest::newRow("plain http elsewhere is ignored")
             << QStringList { QStringLiteral("WEXA_API=http://api.example.com") } << builtIn << builtInWeb;
-        QTest::newRow("not an address") << QStringList { QStringLiteral("WEXA_API=not an address") } << builtIn
-                                        << builtInWeb;
-        QTest::newRow("web override") << QStringList { QStringLiteral("WEXA_WEB=https://web.example.com") } << builtIn
-                                      << QStringLiteral("https://web.example.com");
+        QTest::newRow("not an address")
+            << QStringList { QStringLiteral("WEXA_API=not an address") } << builtIn << builtInWeb;
+        QTest::newRow("web override") << QStringList { QStringLiteral("WEXA_WEB=https://web.example.com") }
+                                      << builtIn << QStringLiteral("https://web.example.com");
     }
 
     void readsTheEnvironmentOnce()
@@ -65,8 +67,8 @@ private Q_SLOTS:
 
     void laterChangesToTheEnvironmentChangeNothing()
     {
-        const QStringList seen = addressesWith({ QStringLiteral("WEXA_API=https://first.example.com") },
-                                               QStringLiteral("--print-after-change"));
+        const QStringList seen = addressesWith(
+            { QStringLiteral("WEXA_API=https://first.example.com") }, QStringLiteral("--print-after-change"));
         QCOMPARE(seen.value(0), QStringLiteral("https://first.example.com"));
         QCOMPARE(seen.value(1), QStringLiteral("https://first.example.com"));
     }
@@ -77,7 +79,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("--print")) {
-        std::printf("%s\n%s\n", qPrintable(WexaMacConfig::api().toString()), qPrintable(WexaMacConfig::web().toString()));
+        std::printf("%s\n%s\n", qPrintable(WexaMacConfig::api().toString()),
+            qPrintable(WexaMacConfig::web().toString()));
         return 0;
     }
     if (mode == QLatin1String("--print-after-change")) {

@@ -116,8 +116,8 @@ class TestWorkspaceTurn : public QObject {
     test::SignedInService& service() { return *m_service; }
     WorkspaceTurn* start(const QString& document = {}, QObject* parent = nullptr)
     {
-        return WorkspacesClient(service().session).startWorkspaceTurn(
-            QStringLiteral("w"), QStringLiteral("Plan it"), document, parent);
+        return WorkspacesClient(service().session)
+            .startWorkspaceTurn(QStringLiteral("w"), QStringLiteral("Plan it"), document, parent);
     }
     static bool waitForEnd(const Seen& seen)
     {

@@ -200,7 +200,8 @@ private Q_SLOTS:
     void dismissOneAppliesAtOnce()
     {
         showWith(standard(), 2);
-        f->service.server.script("POST", QStringLiteral("/api/notifications"), fake::FakeReply::json(200, QJsonObject {}));
+        f->service.server.script(
+            "POST", QStringLiteral("/api/notifications"), fake::FakeReply::json(200, QJsonObject {}));
         view->card("b")->clearButton()->click();
         QCOMPARE(ids(view->items()), (QStringList { "a", "c", "d", "e" }));
         QTRY_COMPARE(f->notificationActions().size(), 1);

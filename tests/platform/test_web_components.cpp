@@ -47,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(web);
         QVERIFY(loaded("libQt6WebEngineCore"));
         QVERIFY(web->createDialogSignIn(QStringLiteral("wexa"), QStringLiteral("Sign in")));
-        QCOMPARE(WebComponents::load(), web);  // loaded once
+        QCOMPARE(WebComponents::load(), web); // loaded once
     }
 };
 

@@ -6,14 +6,15 @@
 #include "fake_provider_service.h"
 #include "fake_server.h"
 #include "platform/loopback_sign_in.h"
+#include "sign_in_doubles.h"
 #include "signin/apple_auth.h"
 #include "signin/apple_door.h"
-#include "ui/gold_link.h"
-#include "ui/gold_spinner.h"
 #include "signin/google_auth.h"
 #include "signin/landing.h"
 #include "signin/password_rules.h"
 #include "signin/sign_in_field.h"
+#include "ui/gold_link.h"
+#include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -23,7 +24,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
-#include "sign_in_doubles.h"
 
 namespace wexa::test {
 
@@ -51,7 +51,8 @@ inline HeadlineTiming instant()
 struct LandingFixture {
     fake::FakeServer server;
     fake::FakeIdentityService identity { server, QStringLiteral("/identity"), kApiKey };
-    fake::FakeProviderService providers { server, identity, QStringLiteral("/identity"), QStringLiteral("/web") };
+    fake::FakeProviderService providers { server, identity, QStringLiteral("/identity"),
+        QStringLiteral("/web") };
     MemoryKeychain keychain;
     Session session { keychain, identityConfig() };
     QNetworkAccessManager network;
@@ -126,6 +127,5 @@ struct LandingFixture {
     }
     qsizetype requestsTo(const QString& path) const { return server.requestsTo(path).size(); }
 };
-
 
 } // namespace wexa::test

@@ -75,7 +75,8 @@ int main(int argc, char* argv[])
     typing.setHeadlineTiming(slowTyping);
     typing.resize(720, 860);
     typing.show();
-    waitUntil([&] { return typing.headline()->typed() == QStringLiteral("You've been your own ass"); }, "the headline");
+    waitUntil([&] { return typing.headline()->typed() == QStringLiteral("You've been your own ass"); },
+        "the headline");
     save(&typing, folder, QStringLiteral("0-typing"));
     return 0;
 }

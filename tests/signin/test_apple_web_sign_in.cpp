@@ -6,9 +6,9 @@
 #include "fake_identity_service.h"
 #include "fake_provider_service.h"
 #include "fake_server.h"
-#include "web/web_dialog_sign_in.h"
 #include "signin/apple_auth.h"
 #include "wait_for.h"
+#include "web/web_dialog_sign_in.h"
 
 #include <QApplication>
 #include <QDialog>

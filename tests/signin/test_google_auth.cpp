@@ -4,8 +4,8 @@
 #include "fake_provider_service.h"
 #include "fake_server.h"
 #include "platform/loopback_sign_in.h"
-#include "signin/google_auth.h"
 #include "sign_in_doubles.h"
+#include "signin/google_auth.h"
 #include "wait_for.h"
 
 #include <QCoroNetworkReply>

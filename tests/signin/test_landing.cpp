@@ -41,7 +41,6 @@ using wexa::test::kAccounts;
 using wexa::test::kApiKey;
 using wexa::test::kClientId;
 
-
 class TestLanding : public QObject {
     Q_OBJECT
 
