@@ -13,7 +13,7 @@ WEXA_BUILD_PACKAGES=(
   libx11-dev libxcb1-dev
 )
 # Further packages the tests need: an X server, a private keyring, named time zones.
-WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11 trayer xdotool tzdata)
+WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11 trayer xdotool tzdata clang-format git)
 
 wexa_log() { printf '[wexa] %s\n' "$*" >&2; }
 
