@@ -1,16 +1,11 @@
 #include "mail/mail_label.h"
+#include "ui/theme_label.h"
 
 namespace wexa {
 
 QLabel* mailLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return themeLabel(text, font, color, parent);
 }
 
 } // namespace wexa

@@ -1,4 +1,5 @@
 #include "outbox/draft_card.h"
+#include "ui/theme_label.h"
 
 #include "core/clock.h"
 #include "core/file_chooser.h"
@@ -40,12 +41,7 @@ const QString kSent = QStringLiteral("sent");
 
 QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return themeLabel(text, font, color, parent);
 }
 
 QLabel* iconLabel(const QString& icon, int side, const QColor& color, QWidget* parent)

@@ -1,4 +1,5 @@
 #include "outbox/outbox_view.h"
+#include "ui/theme_label.h"
 
 #include "client/outbox_client.h"
 #include "core/clock.h"
@@ -29,12 +30,7 @@ const QString kSent = QStringLiteral("sent");
 
 QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return themeLabel(text, font, color, parent);
 }
 
 QWidget* dividerLine(QWidget* parent)

@@ -1,4 +1,5 @@
 #include "records/contact_detail.h"
+#include "ui/theme_label.h"
 
 #include "platform/url_opener.h"
 #include "records/action_row.h"
@@ -20,14 +21,7 @@ namespace {
 
 QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return themeLabel(text, font, color, parent);
 }
 
 // One tag: gold text on a faint gold capsule.

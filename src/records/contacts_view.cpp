@@ -1,4 +1,5 @@
 #include "records/contacts_view.h"
+#include "ui/theme_label.h"
 
 #include "client/contacts_client.h"
 #include "client/session.h"
@@ -32,13 +33,7 @@ namespace {
 
 QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(WexaMacTheme::font(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

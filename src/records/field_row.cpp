@@ -1,4 +1,5 @@
 #include "records/field_row.h"
+#include "ui/theme_label.h"
 
 #include "records/contact_rules.h"
 #include "ui/hover_button.h"
@@ -15,14 +16,7 @@ namespace {
 
 QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(WexaMacTheme::font(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
 }
 
 // "Show": a plain gold text button.

@@ -1,4 +1,5 @@
 #include "records/file_row.h"
+#include "ui/theme_label.h"
 
 #include "records/filing_rules.h"
 #include "records/tag.h"
@@ -19,13 +20,7 @@ namespace {
 
 QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(WexaMacTheme::font(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
 }
 
 } // namespace

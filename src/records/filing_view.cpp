@@ -1,4 +1,5 @@
 #include "records/filing_view.h"
+#include "ui/theme_label.h"
 
 #include "client/filing_client.h"
 #include "client/session.h"
@@ -32,14 +33,7 @@ namespace {
 
 QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return themeLabel(text, font, color, parent);
 }
 
 QString trimSpacesAndTabs(const QString& text)

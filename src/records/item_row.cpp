@@ -1,4 +1,5 @@
 #include "records/item_row.h"
+#include "ui/theme_label.h"
 
 #include "client/wexa_money.h"
 #include "records/drag_text.h"
@@ -50,14 +51,7 @@ private:
 
 QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(WexaMacTheme::font(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "records/list_card.h"
+#include "ui/theme_label.h"
 
 #include "records/drag_text.h"
 #include "records/item_row.h"
@@ -23,14 +24,7 @@ namespace {
 
 QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setFont(WexaMacTheme::font(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
 }
 
 // The header: the handle by which the card is dragged onto another card's
