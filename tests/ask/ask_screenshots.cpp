@@ -11,6 +11,7 @@
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
 #include "manual_clock.h"
+#include "screenshot.h"
 #include "signed_in_service.h"
 #include "ui/section_placeholder.h"
 #include "ui/wexa_background.h"
@@ -24,16 +25,9 @@
 #include <QVBoxLayout>
 
 using namespace wexa;
+using wexa::test::save;
 
 namespace {
-
-void save(QWidget* widget, const QString& folder, const QString& name)
-{
-    QTest::qWait(300);
-    const QString path = QDir(folder).filePath(name);
-    widget->grab().save(path);
-    std::printf("%s\n", qPrintable(path));
-}
 
 void waitIdle(Conversation* conversation)
 {

@@ -7,6 +7,7 @@
 #include "mail/notifications_view.h"
 #include "mail/reader_actions.h"
 #include "mail_fixture.h"
+#include "screenshot.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -18,18 +19,7 @@
 #include <QVBoxLayout>
 
 using namespace wexa;
-
-namespace {
-
-void save(QWidget* widget, const QString& folder, const QString& name)
-{
-    QTest::qWait(300);
-    const QString path = QDir(folder).filePath(name);
-    widget->grab().save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
-} // namespace
+using wexa::test::save;
 
 int main(int argc, char* argv[])
 {

@@ -7,6 +7,7 @@
 #include "outbox/outbox_view.h"
 #include "outbox/segment.h"
 #include "platform/url_opener.h"
+#include "screenshot.h"
 #include "shell_fixture.h"
 #include "signed_in_service.h"
 #include "ui/ghost_button.h"
@@ -21,18 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace wexa;
-
-namespace {
-
-void save(QWidget* widget, const QString& folder, const QString& name)
-{
-    QTest::qWait(300);
-    const QString path = QDir(folder).filePath(name);
-    widget->grab().save(path);
-    std::printf("%s\n", qPrintable(path));
-}
-
-} // namespace
+using wexa::test::save;
 
 int main(int argc, char* argv[])
 {

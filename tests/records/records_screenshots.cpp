@@ -13,6 +13,7 @@
 #include "records/new_list_card.h"
 #include "records/person_row.h"
 #include "records_doubles.h"
+#include "screenshot.h"
 #include "ui/hover_button.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -22,16 +23,9 @@
 #include <QVBoxLayout>
 
 using namespace wexa;
+using wexa::test::save;
 
 namespace {
-
-void save(QWidget* widget, const QString& folder, const QString& name)
-{
-    QTest::qWait(300);
-    const QString path = QDir(folder).filePath(name);
-    widget->grab().save(path);
-    std::printf("%s\n", qPrintable(path));
-}
 
 // The view on the window background, as the main window shows it.
 template <typename View> View* framed(WexaBackground& window, View* view)

@@ -3,6 +3,7 @@
 //   tests/support/with-xvfb <build>/tests/signin/landing_screenshots <folder>
 
 #include "landing_fixture.h"
+#include "screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,17 +11,10 @@
 #include <QTest>
 
 using namespace wexa;
+using wexa::test::save;
 using namespace std::chrono_literals;
 
 namespace {
-
-void save(QWidget* widget, const QString& folder, const QString& name)
-{
-    QTest::qWait(300);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    widget->grab().save(path);
-    std::printf("%s\n", qPrintable(path));
-}
 
 void waitUntil(const std::function<bool()>& done, const char* what)
 {
@@ -40,11 +34,11 @@ int main(int argc, char* argv[])
 
     test::LandingFixture f;
     f.landing->resize(720, 860);
-    save(f.landing, folder, QStringLiteral("1-closed"));
+    save(f.landing, folder, QStringLiteral("1-closed.png"));
     f.click(f.door("logInDoor"));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QCoreApplication::sendEvent(f.door("googleDoor"), &enter);
-    save(f.landing, folder, QStringLiteral("2-sign-in-google-hovered"));
+    save(f.landing, folder, QStringLiteral("2-sign-in-google-hovered.png"));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(f.door("googleDoor"), &leave);
     f.click(f.door("emailDoor"));
@@ -52,19 +46,19 @@ int main(int argc, char* argv[])
     f.type(f.passwordField(), QStringLiteral("wrong"));
     f.click(f.door("submitDoor"));
     waitUntil([&] { return f.shows(f.problem()); }, "the sign-in problem");
-    save(f.landing, folder, QStringLiteral("3-sign-in-problem"));
+    save(f.landing, folder, QStringLiteral("3-sign-in-problem.png"));
     f.click(f.find<GoldLink>("modeSwitch"));
     f.type(f.passwordField(), QStringLiteral("Secret-pa"));
-    save(f.landing, folder, QStringLiteral("4-sign-up-rules"));
+    save(f.landing, folder, QStringLiteral("4-sign-up-rules.png"));
     fake::FakeReply slow = fake::FakeReply::json(400, QJsonObject {});
     slow.delay = 2s;
     f.server.script("POST", test::kAccounts + QStringLiteral("signUp"), slow);
     f.type(f.passwordField(), QStringLiteral("Secret-pass-1"));
     f.click(f.door("submitDoor"));
-    save(f.landing, folder, QStringLiteral("5-sign-up-busy"));
+    save(f.landing, folder, QStringLiteral("5-sign-up-busy.png"));
     waitUntil([&] { return !f.session.busy(); }, "the sign-up answer");
     f.landing->resize(400, 1000);
-    save(f.landing, folder, QStringLiteral("6-narrow"));
+    save(f.landing, folder, QStringLiteral("6-narrow.png"));
 
     // Typing stops for a while just after "ass".
     HeadlineTiming slowTyping = test::instant();
@@ -77,6 +71,6 @@ int main(int argc, char* argv[])
     typing.show();
     waitUntil([&] { return typing.headline()->typed() == QStringLiteral("You've been your own ass"); },
         "the headline");
-    save(&typing, folder, QStringLiteral("0-typing"));
+    save(&typing, folder, QStringLiteral("0-typing.png"));
     return 0;
 }
