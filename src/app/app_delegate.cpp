@@ -1,5 +1,7 @@
 #include "app/app_delegate.h"
 
+#include "app/app_log.h"
+
 #include "agent/machine_state.h"
 #include "app/section_table.h"
 #include "ask/ask_panel.h"
@@ -36,9 +38,6 @@
 namespace wexa {
 
 namespace {
-
-// Its debug lines are off unless asked for (QT_LOGGING_RULES="wexa.app.debug=true").
-Q_LOGGING_CATEGORY(lcApp, "wexa.app", QtInfoMsg)
 
 QCoro::Task<> nothingToDo() { co_return; }
 

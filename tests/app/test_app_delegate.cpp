@@ -6,6 +6,7 @@
 #include "signed_in_service.h"
 
 #include "app/app_delegate.h"
+#include "app/app_log.h"
 #include "client/memory_keychain.h"
 
 #include <QSettings>
@@ -127,6 +128,8 @@ private Q_SLOTS:
     {
         LogCapture log;
         Launched launched(*m_service);
+        QVERIFY(!lcApp().isDebugEnabled());
+        QVERIFY(lcApp().isInfoEnabled());
         // Only a missing tray is worth a line by default.
         for (const QString& line : log.lines()) {
             if (line.contains(QLatin1String("status item")))
