@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
 
 namespace wexa {
+
+// The client's own address scheme: an embedded sign-in page ends at an address
+// in it. The web plug-in registers it before the engine starts.
+inline const QString kAppCallbackScheme = QStringLiteral("wexa");
 
 // How a provider's sign-in page ended: the address the provider sent the
 // browser back to, an error, or (rarely) neither.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/result.h"
+#include "platform/web_sign_in.h"
 #include "signin/provider_flow.h"
 
 #include <QCoroTask>
@@ -28,7 +29,7 @@ class AppleAuth : public ProviderFlow {
 
 public:
     static inline const QString kProviderId = QStringLiteral("apple.com");
-    static inline const QString kCallbackScheme = QStringLiteral("wexa");
+    static inline const QString kCallbackScheme = kAppCallbackScheme;
 
     struct Signed {
         QString idToken;

@@ -4,6 +4,11 @@
 
 namespace wexa {
 
+// Loaded before anything of the engine exists, which is the last moment the
+// engine still takes a scheme: without it, catching a sign-in page's way back
+// logs a warning on every sign-in.
+WebPlugin::WebPlugin() { WebDialogSignIn::registerScheme(kAppCallbackScheme); }
+
 std::unique_ptr<WebSignIn> WebPlugin::createDialogSignIn(const QString& callbackScheme, const QString& title)
 {
     return std::make_unique<WebDialogSignIn>(callbackScheme, title);

@@ -13,6 +13,8 @@ class WebPlugin : public QObject, public WebComponents {
     Q_INTERFACES(wexa::WebComponents)
 
 public:
+    WebPlugin();
+
     std::unique_ptr<WebSignIn> createDialogSignIn(
         const QString& callbackScheme, const QString& title) override;
 };

@@ -6,9 +6,9 @@
 #include "fake_identity_service.h"
 #include "fake_provider_service.h"
 #include "fake_server.h"
+#include "platform/web_components.h"
 #include "signin/apple_auth.h"
 #include "wait_for.h"
-#include "web/web_dialog_sign_in.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,8 +29,8 @@ struct Fixture {
     FakeIdentityService identity { server, QStringLiteral("/identity"), kApiKey };
     FakeProviderService providers { server, identity, QStringLiteral("/identity"), QStringLiteral("/web") };
     QNetworkAccessManager network;
-    AppleAuth apple { std::make_unique<WebDialogSignIn>(AppleAuth::kCallbackScheme,
-                          QStringLiteral("Sign in with Apple"), QStringLiteral("wexa-test-sign-in")),
+    AppleAuth apple { WebComponents::load()->createDialogSignIn(
+                          AppleAuth::kCallbackScheme, QStringLiteral("Sign in with Apple")),
         network, config() };
 
     AppleAuth::Config config() const
@@ -43,6 +43,19 @@ struct Fixture {
         return config;
     }
 };
+
+// What the engine and Qt logged while the tests ran.
+QStringList& logged()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void keepLine(QtMsgType, const QMessageLogContext&, const QString& line)
+{
+    logged().append(line);
+    fprintf(stderr, "%s\n", qPrintable(line));
+}
 
 QDialog* signInWindow()
 {
@@ -64,6 +77,20 @@ class TestAppleWebSignIn : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qInstallMessageHandler(keepLine);
+        QVERIFY2(WebComponents::load(), "the web plug-in did not load");
+    }
+
+    // The plug-in registers the callback scheme before the engine starts, as
+    // the application loads it: nothing asks for it to be registered.
+    void cleanupTestCase()
+    {
+        const QStringList complaints = logged().filter(QStringLiteral("register the custom scheme"));
+        QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join(u'\n')));
+    }
+
     void catchesTheCallbackAndClaims()
     {
         Fixture f;
@@ -105,7 +132,6 @@ int main(int argc, char* argv[])
     // The web engine refuses to run as root with its sandbox.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    WebDialogSignIn::registerScheme(AppleAuth::kCallbackScheme);
     QApplication app(argc, argv);
     TestAppleWebSignIn test;
     return QTest::qExec(&test, argc, argv);
