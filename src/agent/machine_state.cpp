@@ -33,9 +33,16 @@ MachineState::MachineState(Keychain& keychain, FileChooser& chooser, Clock& cloc
     : QObject(parent)
     , m_chooser(chooser)
     , m_clock(clock)
-    , m_pairing(keychain, m_network)
+    , m_pairing(keychain, NetworkSource([this]() -> QNetworkAccessManager& { return network(); }))
 {
     startUp();
+}
+
+QNetworkAccessManager& MachineState::network()
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    return *m_network;
 }
 
 MachineState::~MachineState()
@@ -189,7 +196,7 @@ QCoro::Task<> MachineState::registerThisMac(Session* session)
     request.setTransferTimeout(int(std::chrono::milliseconds(kRegisterTimeout).count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     const QJsonObject body { { QStringLiteral("name"), hostName() } };
-    OwnedReply reply(m_network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    OwnedReply reply(network().post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     co_await qCoro(reply.get()).waitForFinished(kRegisterTimeout + std::chrono::seconds(5));
     if (!self)
         co_return;

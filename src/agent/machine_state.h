@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace wexa {
@@ -115,7 +116,10 @@ private:
 
     FileChooser& m_chooser;
     Clock& m_clock;
-    QNetworkAccessManager m_network;
+    // Made on first use: a launch with nothing to send loads no network stack.
+    QNetworkAccessManager& network();
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
     Pairing m_pairing;
     std::optional<Pairing::Credentials> m_credentials;
     QStringList m_folders;

@@ -59,9 +59,9 @@ QJsonObject Pairing::Credentials::toJson() const
         { QStringLiteral("machineName"), machineName } };
 }
 
-Pairing::Pairing(Keychain& keychain, QNetworkAccessManager& network)
+Pairing::Pairing(Keychain& keychain, NetworkSource network)
     : m_keychain(keychain)
-    , m_network(network)
+    , m_network(std::move(network))
 {
 }
 
@@ -76,7 +76,7 @@ QCoro::Task<Pairing::Outcome> Pairing::pair(QString code, QUrl api, QString vers
         { QStringLiteral("platform"), QStringLiteral("linux") },
         { QStringLiteral("agentVersion"), version } };
 
-    OwnedReply reply(m_network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    OwnedReply reply(m_network.get().post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     co_await qCoro(reply.get()).waitForFinished(kTimeout + std::chrono::seconds(5));
     if (!reply || !reply->isFinished() || reply.isTransportFailure() || reply.httpStatus() != 200)
         co_return Outcome::Refused;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "client/network_source.h"
+
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,7 +41,7 @@ public:
     static constexpr std::chrono::seconds kTimeout { 60 };
 
     // keychain: one for wexa::build::kAgentKeychainService.
-    Pairing(Keychain& keychain, QNetworkAccessManager& network);
+    Pairing(Keychain& keychain, NetworkSource network);
     Pairing(const Pairing&) = delete;
     Pairing& operator=(const Pairing&) = delete;
 
@@ -64,7 +67,7 @@ public:
 
 private:
     Keychain& m_keychain;
-    QNetworkAccessManager& m_network;
+    NetworkSource m_network;
     // Expires with the pairing; its coroutines check it after each suspension.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

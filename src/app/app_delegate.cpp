@@ -184,12 +184,19 @@ QCoro::Task<> AppDelegate::launch()
     }
 }
 
+// The session's network manager, made when a flow first sends something.
+NetworkSource AppDelegate::sessionNetwork()
+{
+    return NetworkSource(
+        [session = m_session.get()]() -> QNetworkAccessManager& { return session->network(); });
+}
+
 AppleAuth& AppDelegate::appleAuth()
 {
     if (!m_apple) {
         m_apple = new AppleAuth(std::make_unique<DeferredWebSignIn>(
                                     AppleAuth::kCallbackScheme, QStringLiteral("Sign in with Apple")),
-            m_session->network(), AppleAuth::Config::fromEnvironment(), this);
+            sessionNetwork(), AppleAuth::Config::fromEnvironment(), this);
     }
     return *m_apple;
 }
@@ -197,7 +204,7 @@ AppleAuth& AppDelegate::appleAuth()
 GoogleAuth& AppDelegate::googleAuth()
 {
     if (!m_google) {
-        m_google = new GoogleAuth(std::make_unique<LoopbackSignIn>(), m_session->network(),
+        m_google = new GoogleAuth(std::make_unique<LoopbackSignIn>(), sessionNetwork(),
             GoogleAuth::Config::fromEnvironment(), this);
     }
     return *m_google;

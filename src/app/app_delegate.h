@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/identity_config.h"
+#include "client/network_source.h"
 #include "shell/updater_bridge.h"
 
 #include <QCoroTask>
@@ -74,6 +75,7 @@ Q_SIGNALS:
 
 private:
     void saveWindowFrame();
+    NetworkSource sessionNetwork();
     AppleAuth& appleAuth();
     GoogleAuth& googleAuth();
 

@@ -51,7 +51,7 @@ int main(int argc, char* argv[])
     AppDelegate delegate(
         { sessionKeychain, agentKeychain, chooser, Clock::real(), IdentityConfig::fromEnvironment() });
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::reopen);
-    // Start-up measurement (tests/shell/bench_startup): say when the window is up.
+    // Start-up measurement (tests/app/bench_startup): say when the window is up.
     if (qEnvironmentVariableIsSet("WEXA_REPORT_SHOWN")) {
         QObject::connect(&delegate, &AppDelegate::mainWindowShown, [] {
             std::fputs("shown\n", stdout);

@@ -51,6 +51,13 @@ Session::Session(Keychain& keychain, IdentityConfig identity, QObject* parent)
 {
 }
 
+QNetworkAccessManager& Session::network()
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    return *m_network;
+}
+
 QCoro::Task<> Session::restore()
 {
     QPointer self(this);
@@ -85,7 +92,7 @@ QCoro::Task<Result<QString, TokenFailure>> Session::idToken()
     const QByteArray body
         = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(*refreshToken);
 
-    OwnedReply reply(m_network.post(request, body));
+    OwnedReply reply(network().post(request, body));
     co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
     if (!self || !reply)
         co_return fail(TokenFailure::Unreachable);
@@ -139,7 +146,7 @@ QCoro::Task<bool> Session::signIn(QString email, QString password, bool creating
     const QJsonObject body { { QStringLiteral("email"), email }, { QStringLiteral("password"), password },
         { QStringLiteral("returnSecureToken"), true } };
     OwnedReply reply(
-        m_network.post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        network().post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
     co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
     if (!self)
         co_return false;
@@ -183,7 +190,7 @@ QCoro::Task<bool> Session::signIn(QString idpToken, QString providerId, std::opt
         { QStringLiteral("requestUri"), m_identity.requestUri.toString() },
         { QStringLiteral("returnSecureToken"), true } };
     OwnedReply reply(
-        m_network.post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        network().post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
     co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
     if (!self)
         co_return false;
@@ -215,7 +222,7 @@ QCoro::Task<> Session::adoptName(QString name)
     const QJsonObject body { { QStringLiteral("idToken"), token.value() },
         { QStringLiteral("displayName"), name }, { QStringLiteral("returnSecureToken"), false } };
     OwnedReply reply(
-        m_network.post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        network().post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
     co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
 }
 

@@ -6,7 +6,9 @@
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
+
 #include <QObject>
+#include <memory>
 
 #include <optional>
 
@@ -52,8 +54,9 @@ public:
     // Gives the signed-in account a display name; failures are silent.
     QCoro::Task<> adoptName(QString name);
 
-    // The network manager every request of the signed-in user goes through.
-    QNetworkAccessManager& network() { return m_network; }
+    // The network manager every request of the signed-in user goes through,
+    // made on first use: a launch that finds nobody signed in sends nothing.
+    QNetworkAccessManager& network();
 
     // The message shown for an identity service's error reply.
     static QString readable(const QByteArray& body, bool creating);
@@ -75,7 +78,7 @@ private:
 
     Keychain& m_keychain;
     IdentityConfig m_identity;
-    QNetworkAccessManager m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
     std::optional<QString> m_email;
     bool m_busy = false;
     std::optional<QString> m_problem;

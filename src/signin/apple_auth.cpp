@@ -61,9 +61,8 @@ AppleAuth::Config AppleAuth::Config::fromEnvironment()
     return config;
 }
 
-AppleAuth::AppleAuth(
-    std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, Config config, QObject* parent)
-    : ProviderFlow(std::move(web), network, parent)
+AppleAuth::AppleAuth(std::unique_ptr<WebSignIn> web, NetworkSource network, Config config, QObject* parent)
+    : ProviderFlow(std::move(web), std::move(network), parent)
     , m_config(std::move(config))
 {
 }
@@ -143,7 +142,7 @@ QCoro::Task<std::optional<AppleAuth::Held>> AppleAuth::claim(QString state)
     const auto pause = m_config.claimPause;
 
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        OwnedReply reply(m_network.post(request, body));
+        OwnedReply reply(m_network.get().post(request, body));
         co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(kClaimTimeoutMs + 5'000));
         if (!self)
             co_return std::nullopt;

@@ -56,8 +56,8 @@ public:
 
     // The web sign-in is the application's embedded sign-in window, or a
     // stand-in in tests. Claims go through network.
-    AppleAuth(std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, Config config,
-        QObject* parent = nullptr);
+    AppleAuth(
+        std::unique_ptr<WebSignIn> web, NetworkSource network, Config config, QObject* parent = nullptr);
     ~AppleAuth() override;
 
     QCoro::Task<Result<Signed, Failure>> signIn();

@@ -45,9 +45,8 @@ GoogleAuth::Config GoogleAuth::Config::fromEnvironment()
     return config;
 }
 
-GoogleAuth::GoogleAuth(
-    std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, Config config, QObject* parent)
-    : ProviderFlow(std::move(web), network, parent)
+GoogleAuth::GoogleAuth(std::unique_ptr<WebSignIn> web, NetworkSource network, Config config, QObject* parent)
+    : ProviderFlow(std::move(web), std::move(network), parent)
     , m_config(std::move(config))
 {
     if (m_web) {
@@ -167,7 +166,7 @@ QCoro::Task<Result<GoogleAuth::Signed, GoogleAuth::Failure>> GoogleAuth::exchang
         { QStringLiteral("grant_type"), QStringLiteral("authorization_code") },
         { QStringLiteral("code_verifier"), verifier },
     });
-    OwnedReply reply(m_network.post(request, body));
+    OwnedReply reply(m_network.get().post(request, body));
     co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(kExchangeTimeoutMs + 5'000));
     if (!reply || reply.isTransportFailure()) {
         co_return fail(failure(Failure::Kind::Transport,

@@ -57,8 +57,8 @@ public:
         static Config fromEnvironment();
     };
 
-    GoogleAuth(std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, Config config,
-        QObject* parent = nullptr);
+    GoogleAuth(
+        std::unique_ptr<WebSignIn> web, NetworkSource network, Config config, QObject* parent = nullptr);
     ~GoogleAuth() override;
 
     QCoro::Task<Result<Signed, Failure>> signIn();

@@ -5,10 +5,10 @@
 
 namespace wexa {
 
-ProviderFlow::ProviderFlow(std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, QObject* parent)
+ProviderFlow::ProviderFlow(std::unique_ptr<WebSignIn> web, NetworkSource network, QObject* parent)
     : QObject(parent)
     , m_web(std::move(web))
-    , m_network(network)
+    , m_network(std::move(network))
     , m_random(secureRandomBytes)
 {
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "client/network_source.h"
+
 #include <QByteArray>
 #include <QObject>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
 
 namespace wexa {
 
@@ -28,10 +28,10 @@ public:
     void setRandomSource(RandomBytes random);
 
 protected:
-    ProviderFlow(std::unique_ptr<WebSignIn> web, QNetworkAccessManager& network, QObject* parent);
+    ProviderFlow(std::unique_ptr<WebSignIn> web, NetworkSource network, QObject* parent);
 
     std::unique_ptr<WebSignIn> m_web;
-    QNetworkAccessManager& m_network;
+    NetworkSource m_network;
     RandomBytes m_random;
 };
 

@@ -140,7 +140,12 @@ private Q_SLOTS:
 
     void opensTheMainWindowWhenNobodyIsSignedIn()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Wexa")), kStartDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_client.state() != QProcess::Running || windowShown(QStringLiteral("Wexa")), kStartDeadlineMs);
+        // A client that ended at once (another one answered for it, or it
+        // crashed) fails here, not at the deadline.
+        QVERIFY2(m_client.state() == QProcess::Running,
+            qPrintable(QStringLiteral("the client ended with code %1").arg(m_client.exitCode())));
         // The tray icon follows once the window is drawn.
         QTRY_VERIFY_WITH_TIMEOUT(m_log.contains("status item: button=yes"), kStepDeadlineMs);
     }

@@ -286,10 +286,11 @@ private Q_SLOTS:
         QVERIFY(corner.turns().isEmpty());
         QVERIFY(corner.dock->turnViews().isEmpty());
         QVERIFY(corner.dock->input()->text().isEmpty());
-        QTest::qWait(400);
+        // Once the late answer is in (its page opened), the dock is still empty.
+        QTRY_COMPARE_WITH_TIMEOUT(opener.opened.size(), 1, 10000);
+        QCOMPARE(opener.opened.last(), QUrl(QStringLiteral("https://wexa.test/late")));
         QVERIFY(corner.turns().isEmpty());
         QVERIFY(!corner.dock->conversation()->isThinking());
-        QCOMPARE(opener.opened.last(), QUrl(QStringLiteral("https://wexa.test/late")));
     }
 };
 
