@@ -15,6 +15,7 @@ class WebPlugin : public QObject, public WebComponents {
 public:
     std::unique_ptr<WebSignIn> createDialogSignIn(
         const QString& callbackScheme, const QString& title) override;
+    DocumentView* createDocumentView(UrlOpener& opener, QWidget* parent) override;
 };
 
 } // namespace wexa
