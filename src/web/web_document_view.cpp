@@ -72,11 +72,15 @@ void WebDocumentView::showDocument(const QString& markdown, double scale)
 
 void WebDocumentView::loaded(bool ok)
 {
-    // A load that ended elsewhere (refused, or aborted by a later one) shows
-    // nothing of ours.
-    m_ready = ok && m_page->showsBundledPage();
-    if (!m_ready)
+    if (!m_page->showsBundledPage()) {
+        m_ready = false;
         return;
+    }
+    // A navigation the page refused ends as a failed load of a page that
+    // still shows the document.
+    if (!ok)
+        return;
+    m_ready = true;
     m_inFlight = false;
     if (!m_pending && m_last)
         m_pending = m_last;
