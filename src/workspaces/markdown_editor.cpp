@@ -35,7 +35,7 @@ void MarkdownEditor::setText(const QString& text)
 {
     if (toPlainText() == text)
         return;
-    const int at = textCursor().position();
+    const int at = textCursor().selectionStart();
     setPlainText(text);
     QTextCursor cursor = textCursor();
     cursor.setPosition(std::min(at, int(text.size())));
