@@ -22,6 +22,8 @@ GlyphButton::GlyphButton(const QString& icon, const QString& name, const Look& l
     setAccessibleName(name);
     setFont(WexaMacTheme::font(12.5));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Also where no layout sizes it (the card's corner).
+    resize(sizeHint());
 }
 
 QSize GlyphButton::sizeHint() const

@@ -118,7 +118,8 @@ WorkspacesView::WorkspacesView(Session& session, MainWindowBindings& bindings, U
             "something you can present or act on."),
         content);
     m_states->setMaximumWidth(1000 - 48);
-    column->addWidget(m_states, 0, Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(m_states);
+    m_grid->installEventFilter(this);
     column->addStretch(1);
     m_listPage->setWidget(content);
 
@@ -262,6 +263,22 @@ void WorkspacesView::syncCards()
         card->show();
     }
     m_gridLayout->invalidate();
+    fitGrid();
+}
+
+void WorkspacesView::fitGrid()
+{
+    // The grid is as high as its rows at the width it has.
+    const int height = m_gridLayout->heightForWidth(std::max(m_grid->width(), WorkspaceGridLayout::kLeast));
+    if (m_grid->minimumHeight() != height)
+        m_grid->setMinimumHeight(height);
+}
+
+bool WorkspacesView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        fitGrid();
+    return QWidget::eventFilter(watched, event);
 }
 
 void WorkspacesView::refreshCreate()

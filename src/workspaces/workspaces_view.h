@@ -63,9 +63,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void syncCards();
+    void fitGrid();
     void refreshCreate();
     void setProblem(const QString& text);
     void open(const WorkspaceFull& workspace);
