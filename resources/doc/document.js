@@ -36,11 +36,73 @@
     FORBID_ATTR: ["style"],
   };
 
+  // The document in parts of about kPart characters, cut before headings
+  // of level one or two (outside code fences). A part whose source did not
+  // change keeps its rendered nodes, so a document that grows at its end
+  // costs the rendering of its last part, not of the whole.
+  const kPart = 32768;
+  let parts = [];
+
+  function split(text) {
+    const pieces = [];
+    let current = [];
+    let fence = null;
+    for (const line of text.split("\n")) {
+      const marker = /^ {0,3}(`{3,}|~{3,})/.exec(line);
+      if (marker) {
+        if (fence === null)
+          fence = marker[1];
+        else if (marker[1][0] === fence[0] && marker[1].length >= fence.length)
+          fence = null;
+      } else if (fence === null && /^#{1,2}[ \t]/.test(line) && current.length > 0) {
+        pieces.push(current.join("\n"));
+        current = [];
+      }
+      current.push(line);
+    }
+    pieces.push(current.join("\n"));
+    const chunks = [];
+    let chunk = [];
+    let size = 0;
+    for (const piece of pieces) {
+      chunk.push(piece);
+      size += piece.length + 1;
+      if (size >= kPart) {
+        chunks.push(chunk.join("\n"));
+        chunk = [];
+        size = 0;
+      }
+    }
+    if (chunk.length > 0)
+      chunks.push(chunk.join("\n"));
+    return chunks;
+  }
+
   window.render = function (text) {
     const root = document.getElementById("document");
-    const html = markdown.render(String(text));
-    root.replaceChildren(DOMPurify.sanitize(html, purifyOptions));
-    root.classList.toggle("empty", String(text).length === 0);
+    const source = String(text);
+    const next = split(source).map(function (piece, index) {
+      const old = parts[index];
+      if (old && old.source === piece)
+        return old;
+      const node = document.createElement("div");
+      node.className = "part";
+      node.appendChild(DOMPurify.sanitize(markdown.render(piece), purifyOptions));
+      return { source: piece, node: node };
+    });
+    next.forEach(function (part, index) {
+      const held = root.children[index];
+      if (held === part.node)
+        return;
+      if (held)
+        root.replaceChild(part.node, held);
+      else
+        root.appendChild(part.node);
+    });
+    while (root.children.length > next.length)
+      root.lastElementChild.remove();
+    parts = next;
+    root.classList.toggle("empty", source.length === 0);
   };
 
   window.setScale = function (scale) {

@@ -36,7 +36,7 @@ QJsonObject shown(WebDocumentView& view)
     const QString json = evaluate(view, QStringLiteral(R"((function () {
         const root = document.getElementById("document");
         return JSON.stringify({
-            html: root.innerHTML,
+            html: Array.from(root.children).map(part => part.innerHTML).join(""),
             text: root.textContent,
             links: Array.from(root.querySelectorAll("a")).map(a => a.getAttribute("href")),
             images: Array.from(root.querySelectorAll("img")).map(i => i.getAttribute("src")),
@@ -185,6 +185,26 @@ private Q_SLOTS:
         QFETCH(QString, call);
         QVERIFY2(WebDocumentView::script(markdown, scale).contains(call),
             qPrintable(WebDocumentView::script(markdown, scale)));
+    }
+
+    void aGrowingDocumentKeepsThePartsThatDidNotChange()
+    {
+        const QString intro = QStringLiteral("# Plan\n\n") + QStringLiteral("Intro words. ").repeated(3000);
+        render(intro + QStringLiteral("\n\n## Budget\n\n- one"));
+        evaluate(view(), QStringLiteral("document.getElementById('document').children[0].kept = true; 'ok'"));
+        render(intro + QStringLiteral("\n\n## Budget\n\n- one\n- two\n\n```\n## not a heading\n```"));
+        QCOMPARE(
+            evaluate(view(),
+                QStringLiteral(
+                    "(function () { const root = document.getElementById('document');"
+                    "return String(root.children.length) + ' ' + (root.children[0].kept === true); })()"))
+                .toString(),
+            QStringLiteral("2 true"));
+        const QString html = shown(view()).value("html").toString();
+        QVERIFY2(html.contains(QStringLiteral("<li>two</li>")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("<code>## not a heading\n</code>")), qPrintable(html));
+        render(QStringLiteral("# Other"));
+        QCOMPARE(shown(view()).value("html").toString(), QStringLiteral("<h1>Other</h1>\n"));
     }
 
     void manyDocumentsRenderOnlyTheLatest()
