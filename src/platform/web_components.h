@@ -6,7 +6,12 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace wexa {
+
+class DocumentView;
+class UrlOpener;
 
 // What the client does with a web engine. The engine is large, so it lives in
 // a plug-in that is loaded the first time a web page is needed, never at
@@ -22,6 +27,9 @@ public:
     // Loads the plug-in on first use; nullptr, with one log line, when it
     // cannot be loaded.
     static WebComponents* load();
+
+    // The Markdown document page (see DocumentView).
+    virtual DocumentView* createDocumentView(UrlOpener& opener, QWidget* parent) = 0;
 };
 
 } // namespace wexa

@@ -17,6 +17,7 @@ public:
 
     std::unique_ptr<WebSignIn> createDialogSignIn(
         const QString& callbackScheme, const QString& title) override;
+    DocumentView* createDocumentView(UrlOpener& opener, QWidget* parent) override;
 };
 
 } // namespace wexa

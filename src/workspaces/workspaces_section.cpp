@@ -1,13 +1,16 @@
 #include "workspaces/workspaces_section.h"
 
-#include "ui/section_placeholder.h"
-#include "ui/surface.h"
+#include "platform/document_view.h"
+#include "ui/section_context.h"
+#include "workspaces/workspaces_view.h"
 
 namespace wexa {
 
-QWidget* makeWorkspacesSection(const SectionContext&)
+QWidget* makeWorkspacesSection(const SectionContext& context)
 {
-    return new SectionPlaceholder(surfaceTitle(Surface::workspaces));
+    UrlOpener* opener = &context.opener;
+    return new WorkspacesView(context.session, context.bindings, context.opener,
+        [opener](QWidget* parent) { return DocumentView::create(*opener, parent); });
 }
 
 } // namespace wexa

@@ -92,6 +92,62 @@ struct TurnReply {
     QStringList documentLines;
 };
 
+// The demo's turns write a plan one section at a time: each turn adds the
+// next section, then refreshes the notes on what was said.
+struct DemoSection {
+    QString title;
+    QStringList body;
+};
+
+const QList<DemoSection>& demoSections()
+{
+    static const QList<DemoSection> sections {
+        { QStringLiteral("Goal"),
+            { QStringLiteral("Finish the work before the summer, inside the budget, with one clear owner for "
+                             "every step."),
+                QString(), QStringLiteral("**Success** means the room is usable by the end of June.") } },
+        { QStringLiteral("Options"),
+            { QStringLiteral("| Option | Cost | Time |"), QStringLiteral("| --- | --- | --- |"),
+                QStringLiteral("| Keep the layout | 6,400 | 5 weeks |"),
+                QStringLiteral("| Move the sink | 7,900 | 7 weeks |"),
+                QStringLiteral("| Open the wall | 11,200 | 10 weeks |"), QString(),
+                QStringLiteral(
+                    "Keeping the layout is the only option that fits the budget *and* the date.") } },
+        { QStringLiteral("Plan"),
+            { QStringLiteral("1. Confirm the measurements with the fitter"),
+                QStringLiteral("2. Order the cabinets (six weeks' lead time)"),
+                QStringLiteral("3. Book the worktop template after the cabinets are in"),
+                QStringLiteral("4. Tile and paint in the last week") } },
+        { QStringLiteral("Risks"),
+            { QStringLiteral("- The cabinets arrive late: order this week"),
+                QStringLiteral("- Hidden pipes behind the old units: keep 10% in reserve"),
+                QStringLiteral("- Decisions drag on: one choice per day, written here") } },
+        { QStringLiteral("Timeline"),
+            { QStringLiteral("```"), QStringLiteral("Week 1   measure, order"),
+                QStringLiteral("Week 2-6 wait for cabinets, strip the old kitchen"),
+                QStringLiteral("Week 7   fit cabinets, template worktop"),
+                QStringLiteral("Week 9   worktop, tiles, paint"), QStringLiteral("```") } },
+    };
+    return sections;
+}
+
+TurnReply composeDemo(const Stored& workspace, const QString& message)
+{
+    const QList<DemoSection>& sections = demoSections();
+    const DemoSection& next = sections.at(workspace.turns % sections.size());
+    TurnReply turn;
+    turn.replyLines = { QStringLiteral("Good — let me put that into the plan."), QString(),
+        QStringLiteral("I've written the %1 section and noted what you said.").arg(next.title.toLower()),
+        QStringLiteral("Tell me what is missing and I'll shape the next part.") };
+    turn.documentLines << QStringLiteral("@@@SECTION@@@") << QStringLiteral("## %1").arg(next.title)
+                       << next.body;
+    turn.documentLines << QStringLiteral("@@@SECTION@@@") << QStringLiteral("## Notes")
+                       << QStringLiteral("> %1").arg(message) << QString() << QStringLiteral("---")
+                       << QString()
+                       << QStringLiteral("Written with Wexa; see [the guide](https://example.com/guide).");
+    return turn;
+}
+
 TurnReply compose(const Stored& workspace, const QString& message)
 {
     const QString date = QLocale::c().toString(QDate::currentDate(), QStringLiteral("d MMMM"));
@@ -151,6 +207,7 @@ struct FakeWorkspacesService::State {
     QList<Stored> workspaces; // newest first
     int created = 0;
     std::chrono::milliseconds linePause { 80 };
+    bool demo = false;
 
     // The caller holds the mutex.
     Stored* find(const QString& id)
@@ -237,7 +294,8 @@ FakeWorkspacesService::FakeWorkspacesService(FakeServer& server)
         if (!workspace)
             return notFound();
 
-        const TurnReply turn = compose(*workspace, message.toString());
+        const TurnReply turn = state->demo ? composeDemo(*workspace, message.toString())
+                                           : compose(*workspace, message.toString());
         const QString documentPart = turn.documentLines.join(QLatin1Char('\n'));
         workspace->document = WorkspaceStream::apply(workspace->document, documentPart);
         workspace->messages.append(Message { QStringLiteral("user"), message.toString() });
@@ -271,6 +329,26 @@ QString FakeWorkspacesService::add(const QString& id, const QString& title, cons
     return id;
 }
 
+QString FakeWorkspacesService::add(const QString& id, const QString& title, const QString& document,
+    const QList<QPair<QString, QString>>& messages, const QString& createdAt,
+    const std::optional<QString>& updatedAt)
+{
+    Stored workspace { id, title, document, {}, createdAt, updatedAt, 0 };
+    for (const auto& [role, text] : messages)
+        workspace.messages.append(Message { role, text });
+    std::lock_guard lock(m_state->mutex);
+    m_state->workspaces.append(workspace);
+    return id;
+}
+
+void FakeWorkspacesService::clear()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->workspaces.clear();
+    m_state->demo = false;
+    m_state->created = 0;
+}
+
 std::optional<FakeWorkspacesService::Workspace> FakeWorkspacesService::find(const QString& id) const
 {
     std::lock_guard lock(m_state->mutex);
@@ -286,6 +364,8 @@ void FakeWorkspacesService::seedDemo()
     const QString weekAgo = QDateTime::currentDateTimeUtc().addDays(-7).toString(Qt::ISODate);
     const QString yesterday = QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate);
     std::lock_guard lock(m_state->mutex);
+    m_state->demo = true;
+    m_state->linePause = std::chrono::milliseconds(90);
     m_state->workspaces = {
         Stored { QStringLiteral("ws-kitchen"), QStringLiteral("Kitchen renovation"), kKitchen,
             { Message { QStringLiteral("user"),

@@ -1,0 +1,109 @@
+#include "web/web_document_view.h"
+
+#include "web/document_bridge.h"
+#include "web/document_page.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+static void initDocumentResources() { Q_INIT_RESOURCE(doc); }
+
+namespace wexa {
+
+WebDocumentView::WebDocumentView(UrlOpener& opener, QWidget* parent)
+    : DocumentView(parent)
+    , m_view(new QWebEngineView(this))
+    , m_page(new DocumentPage(m_view))
+    , m_channel(new QWebChannel(m_page))
+    , m_bridge(new DocumentBridge(opener, m_channel))
+{
+    initDocumentResources();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_view->setAttribute(Qt::WA_TranslucentBackground);
+
+    QWebEngineSettings* settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+
+    m_channel->registerObject(QStringLiteral("wexa"), m_bridge);
+    m_page->setWebChannel(m_channel);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &WebDocumentView::loaded);
+    // Zoom belongs to the scale alone: the reader's Ctrl+wheel changes nothing.
+    m_page->setZoomFactor(1);
+    m_page->load(DocumentPage::address());
+}
+
+WebDocumentView::~WebDocumentView() = default;
+
+QString WebDocumentView::script(const QString& markdown, double scale)
+{
+    QString text = QString::fromUtf8(QJsonDocument(QJsonArray { markdown }).toJson(QJsonDocument::Compact));
+    if (text.isEmpty())
+        text = QStringLiteral("[\"\"]");
+    // The shortest form that reads back to the same double; 1 as "1.0".
+    QString number = QString::number(scale, 'g', QLocale::FloatingPointShortest);
+    if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e')))
+        number += QStringLiteral(".0");
+    // Errors come back as text rather than vanish inside the page.
+    return QStringLiteral("(function(){try{render(%1[0]);setScale(%2);return '';}"
+                          "catch(e){return String(e);}})()")
+        .arg(text, number);
+}
+
+void WebDocumentView::showDocument(const QString& markdown, double scale)
+{
+    m_pending = Shown { markdown, scale };
+    flush();
+}
+
+void WebDocumentView::loaded(bool ok)
+{
+    if (!m_page->showsBundledPage()) {
+        m_ready = false;
+        return;
+    }
+    // A navigation the page refused ends as a failed load of a page that
+    // still shows the document.
+    if (!ok)
+        return;
+    m_ready = true;
+    m_inFlight = false;
+    if (!m_pending && m_last)
+        m_pending = m_last;
+    flush();
+}
+
+void WebDocumentView::flush()
+{
+    if (!m_ready || m_inFlight || !m_pending || !m_page->showsBundledPage())
+        return;
+    const Shown shown = *std::exchange(m_pending, std::nullopt);
+    m_last = shown;
+    m_inFlight = true;
+    const QPointer<WebDocumentView> self(this);
+    m_page->runJavaScript(script(shown.markdown, shown.scale), [self](const QVariant&) {
+        if (!self)
+            return;
+        self->m_inFlight = false;
+        ++self->m_rendersRun;
+        self->flush();
+        if (!self->m_inFlight)
+            Q_EMIT self->idle();
+    });
+}
+
+} // namespace wexa

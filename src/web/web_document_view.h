@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/document_view.h"
+
+#include <optional>
+
+class QWebEngineView;
+class QWebChannel;
+
+namespace wexa {
+
+class DocumentBridge;
+class DocumentPage;
+
+// The document page in a web view. The Markdown and the scale go to the
+// page's render and setScale functions in one script, only once the bundled
+// page has loaded and only while it is the page shown; a render runs at a
+// time, and what comes meanwhile waits (the latest only). A reload of the page
+// shows the last document again.
+class WebDocumentView : public DocumentView {
+    Q_OBJECT
+
+public:
+    explicit WebDocumentView(UrlOpener& opener, QWidget* parent = nullptr);
+    ~WebDocumentView() override;
+
+    void showDocument(const QString& markdown, double scale) override;
+    bool isBusy() const override { return m_inFlight || (m_pending && !m_ready); }
+    int rendersRun() const override { return m_rendersRun; }
+
+    DocumentPage* page() const { return m_page; }
+    QWebEngineView* webView() const { return m_view; }
+    bool isReady() const { return m_ready; }
+
+    // The script that shows markdown at scale: render(J[0]); setScale(S);
+    // with the text as a JSON string inside an array.
+    static QString script(const QString& markdown, double scale);
+
+private:
+    struct Shown {
+        QString markdown;
+        double scale = 1;
+    };
+
+    void loaded(bool ok);
+    void flush();
+
+    QWebEngineView* m_view;
+    DocumentPage* m_page;
+    QWebChannel* m_channel;
+    DocumentBridge* m_bridge;
+    std::optional<Shown> m_pending; // waits for the page or the render under way
+    std::optional<Shown> m_last; // what the page shows, again after a reload
+    bool m_ready = false;
+    bool m_inFlight = false;
+    int m_rendersRun = 0;
+};
+
+} // namespace wexa

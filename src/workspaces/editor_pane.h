@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+namespace wexa {
+
+class GlyphButton;
+class MarkdownEditor;
+
+// The hand-edit pane: the Markdown toolbar (fourteen tools in four groups,
+// then the word "Markdown"), a line, and the source editor on a dark tint.
+class EditorPane : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EditorPane(QWidget* parent = nullptr);
+
+    MarkdownEditor* editor() const { return m_editor; }
+    // The toolbar's tools, in order.
+    const QList<GlyphButton*>& tools() const { return m_tools; }
+    GlyphButton* tool(const QString& help) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    MarkdownEditor* m_editor;
+    QList<GlyphButton*> m_tools;
+    QWidget* m_toolbar;
+};
+
+} // namespace wexa

@@ -1,0 +1,168 @@
+#include "workspaces/room_conversation.h"
+
+#include "ui/door.h"
+#include "ui/gold_spinner.h"
+#include "ui/lazy_row_list.h"
+#include "ui/theme_icon.h"
+#include "ui/theme_label.h"
+#include "ui/wexa_mac_theme.h"
+#include "workspaces/room_turn_view.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+bool hasWordsBesideSpacesAndTabs(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c != u' ' && c != u'\t'; });
+}
+
+QFrame* line(QWidget* parent)
+{
+    auto* rule = new QFrame(parent);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(WexaMacTheme::border().name(QColor::HexArgb)));
+    return rule;
+}
+
+} // namespace
+
+RoomConversation::RoomConversation(QWidget* parent)
+    : QWidget(parent)
+    , m_turns([](const Turn& turn) { return turn.id.toString(QUuid::WithoutBraces); })
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* stack = new QWidget(this);
+    auto* pages = new QStackedLayout(stack);
+    pages->setStackingMode(QStackedLayout::StackAll);
+    m_list = new LazyRowList(stack);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setColumn({ QWIDGETSIZE_MAX, 18, 18, 16 });
+    m_list->setRowFactory(
+        [this](int row, QWidget* parent) { return new RoomTurnView(m_turns.record(row), parent); });
+    m_list->setRowUpdater([this](QWidget* widget, int row) {
+        static_cast<RoomTurnView*>(widget)->setTurn(m_turns.record(row));
+        return true;
+    });
+    m_list->setHeightEstimate(
+        [this](int row, int width) { return RoomTurnView::heightFor(m_turns.record(row), width); });
+    m_list->setModel(&m_turns);
+    auto* invitationPage = new QWidget(stack);
+    auto* invitationLayout = new QVBoxLayout(invitationPage);
+    invitationLayout->setContentsMargins(18, 18, 18, 18);
+    m_invitation
+        = themeLabel(QStringLiteral("Start talking. Wexa listens, asks, and writes the document beside you."),
+            WexaMacTheme::font(12.5), WexaMacTheme::secondary(), invitationPage);
+    m_invitation->setWordWrap(true);
+    invitationLayout->addWidget(m_invitation);
+    invitationLayout->addStretch(1);
+    invitationPage->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pages->addWidget(m_list);
+    pages->addWidget(invitationPage);
+    column->addWidget(stack, 1);
+
+    m_notice = themeLabel(QString(), WexaMacTheme::font(12), WexaMacTheme::bad(), this);
+    m_notice->setWordWrap(true);
+    m_notice->setContentsMargins(18, 4, 18, 8);
+    m_notice->hide();
+    column->addWidget(m_notice);
+    column->addWidget(line(this));
+
+    auto* composer = new QHBoxLayout;
+    composer->setContentsMargins(14, 12, 14, 12);
+    composer->setSpacing(9);
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("roomComposer"));
+    m_field->setPlaceholderText(QStringLiteral("Think out loud…"));
+    m_field->setAccessibleName(QStringLiteral("Message to Wexa"));
+    m_field->setFont(WexaMacTheme::font(12.5));
+    m_field->setFrame(false);
+    m_field->setStyleSheet(QStringLiteral("QLineEdit#roomComposer { color: %1; background: transparent; }")
+                               .arg(WexaMacTheme::ivory().name()));
+    composer->addWidget(m_field, 1);
+    m_send = new Door(Door::Look::Gold, QStringLiteral("Send"), this);
+    m_send->setAccessibleName(QStringLiteral("Send"));
+    m_send->setFixedSize(52, 34);
+    auto* content = new QWidget;
+    auto* contentLayout = new QHBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_spinner = new GoldSpinner(13, 2, true, content);
+    m_arrow = new QLabel(content);
+    m_arrow->setPixmap(
+        ThemeIcon::pixmap(QStringLiteral("arrow-up"), 12, WexaMacTheme::obsidian(), devicePixelRatioF()));
+    contentLayout->addWidget(m_spinner);
+    contentLayout->addWidget(m_arrow);
+    m_send->setContent(content);
+    composer->addWidget(m_send);
+    column->addLayout(composer);
+
+    connect(m_field, &QLineEdit::returnPressed, this, &RoomConversation::sendRequested);
+    connect(m_send, &QAbstractButton::clicked, this, &RoomConversation::sendRequested);
+    connect(m_field, &QLineEdit::textChanged, this, &RoomConversation::refresh);
+    connect(&m_turns, &QAbstractItemModel::rowsInserted, this,
+        [this, invitationPage] { invitationPage->setVisible(m_turns.isEmpty()); });
+    connect(&m_turns, &QAbstractItemModel::rowsRemoved, this,
+        [this, invitationPage] { invitationPage->setVisible(m_turns.isEmpty()); });
+    refresh();
+}
+
+RoomConversation::~RoomConversation()
+{
+    // The rows refer to the model: they go first.
+    m_list->setModel(nullptr);
+}
+
+RoomTurnView* RoomConversation::turnView(int row) const
+{
+    return static_cast<RoomTurnView*>(m_list->rowWidgetAt(row));
+}
+
+void RoomConversation::setTurns(const QList<Turn>& turns)
+{
+    m_turns.replace(turns);
+    m_list->scrollToEnd();
+}
+
+void RoomConversation::append(const Turn& turn)
+{
+    m_turns.append(turn);
+    m_list->scrollToEnd();
+}
+
+void RoomConversation::setLastText(const QString& text)
+{
+    if (m_turns.isEmpty())
+        return;
+    m_turns.update(m_turns.idAt(m_turns.count() - 1), [&text](Turn& turn) { turn.text = text; });
+}
+
+void RoomConversation::setStreaming(bool streaming)
+{
+    m_streaming = streaming;
+    refresh();
+}
+
+void RoomConversation::setNotice(const QString& text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+}
+
+void RoomConversation::refresh()
+{
+    m_send->setEnabled(!m_streaming && hasWordsBesideSpacesAndTabs(m_field->text()));
+    m_spinner->setVisible(m_streaming);
+    m_arrow->setVisible(!m_streaming);
+}
+
+} // namespace wexa

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "client/turn.h"
+#include "core/keyed_list_model.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace wexa {
+
+class Door;
+class GoldSpinner;
+class LazyRowList;
+class RoomTurnView;
+
+// The room's conversation column: the turns (made lazily, near the view),
+// or the invitation to start while there are none; under a line, the
+// composer with its field and send button. The list scrolls to the end when
+// a turn is added, not while the last one grows.
+class RoomConversation : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RoomConversation(QWidget* parent = nullptr);
+    ~RoomConversation() override;
+
+    void setTurns(const QList<Turn>& turns);
+    void append(const Turn& turn);
+    // Replaces the last turn's text.
+    void setLastText(const QString& text);
+    QList<Turn> turns() const { return m_turns.records(); }
+    // Shows the spinner on the send button and keeps it disabled.
+    void setStreaming(bool streaming);
+    // A line under the turns for what went wrong outside a turn (empty hides it).
+    void setNotice(const QString& text);
+
+    QLineEdit* field() const { return m_field; }
+    Door* sendButton() const { return m_send; }
+    LazyRowList* list() const { return m_list; }
+    QLabel* invitation() const { return m_invitation; }
+    QLabel* notice() const { return m_notice; }
+    RoomTurnView* turnView(int row) const;
+
+Q_SIGNALS:
+    // Return in the field or the send button.
+    void sendRequested();
+
+private:
+    void refresh();
+
+    KeyedListModel<Turn> m_turns;
+    bool m_streaming = false;
+    QLabel* m_invitation;
+    LazyRowList* m_list;
+    QLabel* m_notice;
+    QLineEdit* m_field;
+    Door* m_send;
+    GoldSpinner* m_spinner;
+    QLabel* m_arrow;
+};
+
+} // namespace wexa

@@ -1,0 +1,338 @@
+#include "workspaces/workspaces_view.h"
+
+#include "client/session.h"
+#include "client/workspaces_client.h"
+#include "ui/door.h"
+#include "ui/load_state_view.h"
+#include "ui/main_window_bindings.h"
+#include "ui/theme_label.h"
+#include "ui/wexa_mac_theme.h"
+#include "workspaces/workspace_card.h"
+#include "workspaces/workspace_grid_layout.h"
+#include "workspaces/workspace_room.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+const QString kCouldNotOpen = QStringLiteral("Couldn't open that workspace.");
+
+bool isSpaceOrTab(QChar c) { return c == u' ' || c == u'\t'; }
+
+QString trimmedOfSpacesAndTabs(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isSpaceOrTab(text.at(start)))
+        ++start;
+    while (end > start && isSpaceOrTab(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+WorkspacesView::WorkspacesView(Session& session, MainWindowBindings& bindings, UrlOpener& opener,
+    DocumentViewFactory documents, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_bindings(bindings)
+    , m_opener(opener)
+    , m_documents(std::move(documents))
+    , m_items([](const WorkspaceLite& item) { return item.id; })
+    , m_change(
+          m_items, [this] { load(); }, [this](const QString& failure) { setProblem(failure); })
+    , m_pages(new QStackedLayout(this))
+{
+    m_listPage = new QScrollArea(this);
+    m_listPage->setWidgetResizable(true);
+    m_listPage->setFrameShape(QFrame::NoFrame);
+    m_listPage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listPage->viewport()->setAutoFillBackground(false);
+    m_pages->addWidget(m_listPage);
+
+    auto* content = new QWidget(m_listPage);
+    content->setAutoFillBackground(false);
+    auto* outer = new QHBoxLayout(content);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(18);
+    outer->addLayout(column, 1);
+    outer->addStretch(0);
+    content->setMaximumWidth(QWIDGETSIZE_MAX);
+
+    QLabel* intro
+        = themeLabel(QStringLiteral("A room where Wexa sits with you as consultant and notetaker. You "
+                                    "think out loud on the left; the plan, directive or strategy writes "
+                                    "itself on the right — saved, and yours to revisit any time."),
+            WexaMacTheme::font(13), WexaMacTheme::secondary(), content);
+    intro->setWordWrap(true);
+    intro->setMaximumWidth(680);
+    column->addWidget(intro);
+
+    auto* createRow = new QHBoxLayout;
+    createRow->setSpacing(10);
+    m_name = new QLineEdit(content);
+    m_name->setObjectName(QStringLiteral("workspaceName"));
+    m_name->setPlaceholderText(
+        QStringLiteral("Name a new workspace — e.g. “Q3 strategy”, “Board deck”, “Client onboarding plan”"));
+    m_name->setAccessibleName(QStringLiteral("New workspace name"));
+    m_name->setFont(WexaMacTheme::font(13.5));
+    m_name->setFixedHeight(42);
+    m_name->setMaximumWidth(420);
+    m_name->setStyleSheet(
+        QStringLiteral("QLineEdit#workspaceName { color: %1; background: rgba(0,0,0,0.25); "
+                       "border: 1px solid %2; border-radius: 12px; padding: 0 14px; }")
+            .arg(WexaMacTheme::ivory().name(), WexaMacTheme::border().name(QColor::HexArgb)));
+    m_create = new Door(Door::Look::Gold, QStringLiteral("New workspace"), content);
+    m_create->setLabelFont(WexaMacTheme::font(13.5, QFont::DemiBold));
+    m_create->setFixedSize(156, 42);
+    m_create->setAccessibleName(QStringLiteral("New workspace"));
+    createRow->addWidget(m_name, 1);
+    createRow->addWidget(m_create);
+    createRow->addStretch(0);
+    column->addLayout(createRow);
+    connect(m_name, &QLineEdit::textChanged, this, &WorkspacesView::refreshCreate);
+    connect(m_name, &QLineEdit::returnPressed, this, &WorkspacesView::create);
+    connect(m_create, &QAbstractButton::clicked, this, &WorkspacesView::create);
+
+    m_problemLabel = themeLabel(QString(), WexaMacTheme::font(12.5), WexaMacTheme::bad(), content);
+    m_problemLabel->setWordWrap(true);
+    m_problemLabel->hide();
+    column->addWidget(m_problemLabel);
+
+    m_grid = new QWidget(content);
+    m_grid->setMaximumWidth(1000 - 48);
+    m_gridLayout = new WorkspaceGridLayout(m_grid);
+    m_states = new LoadStateView(m_loader, m_grid,
+        QStringLiteral(
+            "No workspaces yet. Name one above and start thinking out loud — Wexa will shape it into "
+            "something you can present or act on."),
+        content);
+    m_states->setMaximumWidth(1000 - 48);
+    column->addWidget(m_states);
+    m_grid->installEventFilter(this);
+    column->addStretch(1);
+    m_listPage->setWidget(content);
+
+    const auto cardsChanged = [this] {
+        syncCards();
+        announce();
+    };
+    connect(&m_items, &QAbstractItemModel::rowsInserted, this, cardsChanged);
+    connect(&m_items, &QAbstractItemModel::rowsRemoved, this, cardsChanged);
+    connect(&m_items, &QAbstractItemModel::rowsMoved, this, cardsChanged);
+    connect(&m_items, &QAbstractItemModel::layoutChanged, this, cardsChanged);
+    connect(&m_items, &QAbstractItemModel::dataChanged, this, cardsChanged);
+    refreshCreate();
+}
+
+WorkspacesView::~WorkspacesView() = default;
+
+QList<WorkspaceCard*> WorkspacesView::cardsInOrder() const
+{
+    QList<WorkspaceCard*> cards;
+    for (int row = 0; row < m_items.count(); ++row)
+        cards.append(m_cards.value(m_items.idAt(row)));
+    return cards;
+}
+
+void WorkspacesView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!std::exchange(m_firstShown, true))
+        load();
+    announce();
+}
+
+void WorkspacesView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_bindings.setViewing(std::nullopt);
+}
+
+void WorkspacesView::load()
+{
+    m_loader.load([client = WorkspacesClient(m_session)]() mutable { return client.workspaces(); },
+        [this](QList<WorkspaceLite> items) { m_items.replace(std::move(items)); });
+}
+
+void WorkspacesView::create()
+{
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty())
+        return;
+    ++m_creating;
+    m_name->clear();
+    refreshCreate();
+    m_scope.spawn([this, name]() -> ScopedTask {
+        const auto created = co_await WorkspacesClient(m_session).newWorkspace(name);
+        if (!created) {
+            setProblem(kCouldNotOpen);
+        } else {
+            load();
+            if (const std::optional<QString>& id = created.value()) {
+                const auto opened = co_await WorkspacesClient(m_session).workspace(*id);
+                if (opened)
+                    open(opened.value());
+                else
+                    setProblem(kCouldNotOpen);
+            }
+        }
+        --m_creating;
+        refreshCreate();
+    });
+}
+
+void WorkspacesView::enter(const QString& id)
+{
+    m_scope.spawn([this, id]() -> ScopedTask {
+        const auto opened = co_await WorkspacesClient(m_session).workspace(id);
+        if (opened)
+            open(opened.value());
+        else
+            setProblem(kCouldNotOpen);
+    });
+}
+
+void WorkspacesView::askDelete(const QString& id)
+{
+    if (m_pendingDelete)
+        if (WorkspaceCard* card = m_cards.value(*m_pendingDelete))
+            card->setConfirming(false);
+    m_pendingDelete = id;
+    if (WorkspaceCard* card = m_cards.value(id))
+        card->setConfirming(true);
+}
+
+void WorkspacesView::remove(const QString& id)
+{
+    if (m_pendingDelete)
+        if (WorkspaceCard* card = m_cards.value(*m_pendingDelete))
+            card->setConfirming(false);
+    m_pendingDelete.reset();
+    m_change.remove(
+        id, [client = WorkspacesClient(m_session), id]() mutable { return client.deleteWorkspace(id); });
+}
+
+void WorkspacesView::syncCards()
+{
+    QMap<QString, WorkspaceCard*> cards;
+    for (int row = 0; row < m_items.count(); ++row) {
+        const WorkspaceLite& item = m_items.record(row);
+        WorkspaceCard* card = m_cards.take(item.id);
+        if (!card) {
+            card = new WorkspaceCard(item, m_grid);
+            const QString id = item.id;
+            connect(card, &WorkspaceCard::openRequested, this, [this, id] { enter(id); });
+            connect(card, &WorkspaceCard::deleteAsked, this, [this, id] { askDelete(id); });
+            connect(card, &WorkspaceCard::cancelled, this, [this, id] {
+                if (m_pendingDelete == id) {
+                    m_pendingDelete.reset();
+                    if (WorkspaceCard* shown = m_cards.value(id))
+                        shown->setConfirming(false);
+                }
+            });
+            connect(card, &WorkspaceCard::deleteConfirmed, this, [this, id] { remove(id); });
+        } else if (!(card->item() == item)) {
+            card->setItem(item);
+        }
+        card->setConfirming(m_pendingDelete == item.id);
+        cards.insert(item.id, card);
+    }
+    for (WorkspaceCard* gone : std::as_const(m_cards)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_cards = cards;
+    while (m_gridLayout->count() > 0)
+        delete m_gridLayout->takeAt(0);
+    for (WorkspaceCard* card : cardsInOrder()) {
+        m_gridLayout->addWidget(card);
+        card->show();
+    }
+    m_gridLayout->invalidate();
+    fitGrid();
+}
+
+void WorkspacesView::fitGrid()
+{
+    // The grid is as high as its rows at the width it has.
+    const int height = m_gridLayout->heightForWidth(std::max(m_grid->width(), WorkspaceGridLayout::kLeast));
+    if (m_grid->minimumHeight() != height)
+        m_grid->setMinimumHeight(height);
+}
+
+bool WorkspacesView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        fitGrid();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WorkspacesView::refreshCreate()
+{
+    m_create->setEnabled(m_creating == 0 && !trimmedOfSpacesAndTabs(m_name->text()).isEmpty());
+    m_create->setText(m_creating > 0 ? QStringLiteral("Opening…") : QStringLiteral("New workspace"));
+    m_create->update();
+}
+
+void WorkspacesView::setProblem(const QString& text)
+{
+    m_problem = text;
+    m_problemLabel->setText(text);
+    m_problemLabel->setVisible(!text.isEmpty());
+}
+
+void WorkspacesView::open(const WorkspaceFull& workspace)
+{
+    if (m_room) {
+        m_pages->removeWidget(m_room);
+        delete m_room;
+    }
+    m_room = new WorkspaceRoom(m_session, workspace, m_bindings, m_opener, m_documents, this);
+    connect(m_room, &WorkspaceRoom::closeRequested, this, &WorkspacesView::closeRoom);
+    m_pages->addWidget(m_room);
+    m_pages->setCurrentWidget(m_room);
+}
+
+void WorkspacesView::closeRoom()
+{
+    if (!m_room)
+        return;
+    WorkspaceRoom* room = m_room;
+    m_room = nullptr;
+    m_pages->setCurrentWidget(m_listPage);
+    m_pages->removeWidget(room);
+    room->hide();
+    room->deleteLater();
+    announce();
+    load();
+}
+
+void WorkspacesView::announce()
+{
+    if (!isVisible() || m_room)
+        return;
+    Viewing viewing { surfaceTitle(Surface::workspaces), std::nullopt, std::nullopt };
+    if (!m_items.isEmpty()) {
+        QStringList titles;
+        for (int row = 0; row < m_items.count(); ++row)
+            titles.append(m_items.record(row).title);
+        viewing.detail = QStringLiteral("Their workspaces: %1.").arg(titles.join(QStringLiteral(", ")));
+    }
+    m_bindings.setViewing(viewing);
+}
+
+} // namespace wexa

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "client/workspace_full.h"
+#include "client/workspace_lite.h"
+#include "core/keyed_list_model.h"
+#include "core/task_scope.h"
+#include "ui/list_loader.h"
+#include "ui/optimistic_change.h"
+#include "workspaces/document_view_factory.h"
+#include "workspaces/workspace_room.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QStackedLayout;
+
+namespace wexa {
+
+class Door;
+class LoadStateView;
+class MainWindowBindings;
+class Session;
+class UrlOpener;
+class WorkspaceCard;
+class WorkspaceGridLayout;
+class WorkspaceRoom;
+
+// The Workspaces section: the grid of workspaces with the field that makes a
+// new one, and, while one is open, its room in the list's place. Closing the
+// room brings the list back and loads it again.
+class WorkspacesView : public QWidget {
+    Q_OBJECT
+
+public:
+    WorkspacesView(Session& session, MainWindowBindings& bindings, UrlOpener& opener,
+        DocumentViewFactory documents, QWidget* parent = nullptr);
+    ~WorkspacesView() override;
+
+    void load();
+    void create();
+    void enter(const QString& id);
+    void askDelete(const QString& id);
+    void remove(const QString& id);
+
+    const KeyedListModel<WorkspaceLite>& items() const { return m_items; }
+    ListLoader& loader() { return m_loader; }
+    bool isCreating() const { return m_creating > 0; }
+    QString problem() const { return m_problem; }
+    std::optional<QString> pendingDelete() const { return m_pendingDelete; }
+
+    QLineEdit* nameField() const { return m_name; }
+    Door* createButton() const { return m_create; }
+    LoadStateView* states() const { return m_states; }
+    QLabel* problemLabel() const { return m_problemLabel; }
+    WorkspaceCard* card(const QString& id) const { return m_cards.value(id); }
+    QList<WorkspaceCard*> cardsInOrder() const;
+    WorkspaceRoom* room() const { return m_room; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void syncCards();
+    void fitGrid();
+    void refreshCreate();
+    void setProblem(const QString& text);
+    void open(const WorkspaceFull& workspace);
+    void closeRoom();
+    void announce();
+
+    Session& m_session;
+    MainWindowBindings& m_bindings;
+    UrlOpener& m_opener;
+    DocumentViewFactory m_documents;
+    KeyedListModel<WorkspaceLite> m_items;
+    ListLoader m_loader;
+    OptimisticChange<WorkspaceLite> m_change;
+    int m_creating = 0;
+    bool m_firstShown = false;
+    QString m_problem;
+    std::optional<QString> m_pendingDelete;
+
+    QStackedLayout* m_pages;
+    QScrollArea* m_listPage;
+    QLineEdit* m_name;
+    Door* m_create;
+    QLabel* m_problemLabel;
+    QWidget* m_grid;
+    WorkspaceGridLayout* m_gridLayout;
+    LoadStateView* m_states;
+    QMap<QString, WorkspaceCard*> m_cards;
+    QPointer<WorkspaceRoom> m_room;
+    TaskScope m_scope;
+};
+
+} // namespace wexa

@@ -1,0 +1,283 @@
+// The document page in the web engine: what it renders from outside
+// Markdown, the scale, the links it hands over, and the navigations it
+// refuses.
+
+#include "recording_url_opener.h"
+#include "web/document_bridge.h"
+#include "web/document_page.h"
+#include "web/web_document_view.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <optional>
+
+using namespace wexa;
+
+namespace {
+
+// Runs a script in the page and gives back what it returned.
+QVariant evaluate(WebDocumentView& view, const QString& script)
+{
+    std::optional<QVariant> result;
+    view.page()->runJavaScript(script, [&result](const QVariant& value) { result = value; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
+        return {};
+    return *result;
+}
+
+// What the page shows: its HTML, its text and its links and images.
+QJsonObject shown(WebDocumentView& view)
+{
+    const QString json = evaluate(view, QStringLiteral(R"((function () {
+        const root = document.getElementById("document");
+        return JSON.stringify({
+            html: Array.from(root.children).map(part => part.innerHTML).join(""),
+            text: root.textContent,
+            links: Array.from(root.querySelectorAll("a")).map(a => a.getAttribute("href")),
+            images: Array.from(root.querySelectorAll("img")).map(i => i.getAttribute("src")),
+            scale: getComputedStyle(document.documentElement).getPropertyValue("--scale").trim()
+        });
+    })())"))
+                             .toString();
+    return QJsonDocument::fromJson(json.toUtf8()).object();
+}
+
+} // namespace
+
+class TestDocumentView : public QObject {
+    Q_OBJECT
+
+    test::RecordingUrlOpener m_opener;
+    std::unique_ptr<WebDocumentView> m_view;
+
+    WebDocumentView& view()
+    {
+        if (!m_view) {
+            m_view = std::make_unique<WebDocumentView>(m_opener);
+            m_view->setAttribute(Qt::WA_DontShowOnScreen);
+            m_view->resize(800, 600);
+            m_view->show();
+        }
+        return *m_view;
+    }
+
+    void render(const QString& markdown, double scale = 1.0)
+    {
+        const int before = view().rendersRun();
+        view().showDocument(markdown, scale);
+        QVERIFY(QTest::qWaitFor([&] { return view().rendersRun() > before && !view().isBusy(); }, 30000));
+    }
+
+private Q_SLOTS:
+    void cleanupTestCase() { m_view.reset(); }
+
+    void onlyTheLatestDocumentIsShownOnceThePageLoads()
+    {
+        WebDocumentView& page = view();
+        page.showDocument(QStringLiteral("# First"), 1.0);
+        page.showDocument(QStringLiteral("# Second"), 1.2);
+        QVERIFY(page.isBusy());
+        QVERIFY(QTest::qWaitFor([&] { return page.rendersRun() == 1 && !page.isBusy(); }, 30000));
+        QVERIFY(page.page()->showsBundledPage());
+        const QJsonObject now = shown(page);
+        QCOMPARE(now.value("html").toString(), QStringLiteral("<h1>Second</h1>\n"));
+        QCOMPARE(now.value("scale").toString(), QStringLiteral("1.2"));
+    }
+
+    void outsideMarkdownIsRenderedSafely_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("htmlHas");
+        QTest::addColumn<QString>("htmlLacks");
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QStringList>("images");
+        QTest::newRow("heading and list") << "# Plan\n\n- one\n- two"
+                                          << "<li>two</li>"
+                                          << "<script" << QStringList() << QStringList();
+        QTest::newRow("raw html is text") << "<script>alert(1)</script><img src=x onerror=alert(1)>"
+                                          << "&lt;script&gt;"
+                                          << "<img" << QStringList() << QStringList();
+        QTest::newRow("web link kept")
+            << "[site](https://example.com/a)"
+            << "<a"
+            << "target" << QStringList { "https://example.com/a" } << QStringList();
+        QTest::newRow("javascript link dropped") << "[x](javascript:alert(1))"
+                                                 << ""
+                                                 << "<a" << QStringList() << QStringList();
+        QTest::newRow("mail link loses its address") << "[x](mailto:a@example.com)"
+                                                     << "<a>x</a>"
+                                                     << "mailto" << QStringList() << QStringList();
+        QTest::newRow("file link dropped") << "[x](file:///etc/passwd)"
+                                           << ""
+                                           << "<a" << QStringList() << QStringList();
+        QTest::newRow("data link dropped") << "[x](data:text/html;base64,PGI+)"
+                                           << ""
+                                           << "<a" << QStringList() << QStringList();
+        QTest::newRow("https image kept")
+            << "![a](https://example.com/i.png)"
+            << "<img"
+            << "" << QStringList() << QStringList { "https://example.com/i.png" };
+        QTest::newRow("plain http image loses its address")
+            << "![a](http://example.com/i.png)"
+            << "<img"
+            << "http://example.com/i.png" << QStringList() << QStringList { "" };
+        QTest::newRow("the editor's table") << "| Column | Column |\n| --- | --- |\n| Value | Value |"
+                                            << "<td>Value</td>"
+                                            << "" << QStringList() << QStringList();
+        QTest::newRow("the editor's code block and rule") << "```\ncode\n```\n\n---\n"
+                                                          << "<pre><code>code\n</code></pre>"
+                                                          << "" << QStringList() << QStringList();
+    }
+
+    void outsideMarkdownIsRenderedSafely()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, htmlHas);
+        QFETCH(QString, htmlLacks);
+        QFETCH(QStringList, links);
+        QFETCH(QStringList, images);
+        render(markdown);
+        const QJsonObject now = shown(view());
+        const QString html = now.value("html").toString();
+        QVERIFY2(htmlHas.isEmpty() || html.contains(htmlHas), qPrintable(html));
+        QVERIFY2(htmlLacks.isEmpty() || !html.contains(htmlLacks), qPrintable(html));
+        QStringList shownLinks;
+        for (const QJsonValue& link : now.value("links").toArray())
+            if (link.isString())
+                shownLinks.append(link.toString());
+        QCOMPARE(shownLinks, links);
+        QStringList shownImages;
+        for (const QJsonValue& image : now.value("images").toArray())
+            shownImages.append(image.toString());
+        QCOMPARE(shownImages, images);
+    }
+
+    void awkwardTextArrivesUnchanged()
+    {
+        const QString text = QStringLiteral("He said \"hi\" \\ and </script> then 'so' — ✓ 𝄞");
+        render(QStringLiteral("`") + text + QStringLiteral("`"), 1.55);
+        const QJsonObject now = shown(view());
+        QCOMPARE(now.value("text").toString().trimmed(), text);
+        QCOMPARE(now.value("scale").toString(), QStringLiteral("1.55"));
+        render(QString(), 1.0);
+        QCOMPARE(shown(view()).value("text").toString(), QString());
+    }
+
+    void theScriptCarriesTheTextAsJson_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("one") << "a\"b" << 1.0 << "render([\"a\\\"b\"][0]);setScale(1.0);";
+        QTest::newRow("sum") << "" << (1.4 + 0.15) << "render([\"\"][0]);setScale(1.5499999999999998);";
+        QTest::newRow("line") << "x\ny" << 2.4 << "render([\"x\\ny\"][0]);setScale(2.4);";
+    }
+
+    void theScriptCarriesTheTextAsJson()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(double, scale);
+        QFETCH(QString, call);
+        QVERIFY2(WebDocumentView::script(markdown, scale).contains(call),
+            qPrintable(WebDocumentView::script(markdown, scale)));
+    }
+
+    void aGrowingDocumentKeepsThePartsThatDidNotChange()
+    {
+        const QString intro = QStringLiteral("# Plan\n\n") + QStringLiteral("Intro words. ").repeated(3000);
+        render(intro + QStringLiteral("\n\n## Budget\n\n- one"));
+        evaluate(view(), QStringLiteral("document.getElementById('document').children[0].kept = true; 'ok'"));
+        render(intro + QStringLiteral("\n\n## Budget\n\n- one\n- two\n\n```\n## not a heading\n```"));
+        QCOMPARE(
+            evaluate(view(),
+                QStringLiteral(
+                    "(function () { const root = document.getElementById('document');"
+                    "return String(root.children.length) + ' ' + (root.children[0].kept === true); })()"))
+                .toString(),
+            QStringLiteral("2 true"));
+        const QString html = shown(view()).value("html").toString();
+        QVERIFY2(html.contains(QStringLiteral("<li>two</li>")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("<code>## not a heading\n</code>")), qPrintable(html));
+        render(QStringLiteral("# Other"));
+        QCOMPARE(shown(view()).value("html").toString(), QStringLiteral("<h1>Other</h1>\n"));
+    }
+
+    void manyDocumentsRenderOnlyTheLatest()
+    {
+        render(QStringLiteral("# Start"));
+        const int before = view().rendersRun();
+        for (int round = 0; round < 40; ++round)
+            view().showDocument(QStringLiteral("# Round %1\n\n%2").arg(round).arg(QString(2000, u'x')), 1.0);
+        QVERIFY(QTest::qWaitFor([&] { return !view().isBusy(); }, 30000));
+        QVERIFY2(
+            view().rendersRun() - before <= 3, qPrintable(QString::number(view().rendersRun() - before)));
+        QVERIFY(shown(view()).value("html").toString().startsWith(QStringLiteral("<h1>Round 39</h1>")));
+    }
+
+    void linksOpenOnlyThroughTheBridge()
+    {
+        render(QStringLiteral("[site](https://example.com/a) and [bad](javascript:alert(1))"));
+        m_opener.opened.clear();
+        evaluate(view(), QStringLiteral("document.querySelectorAll('a')[1].click(); 'ok'"));
+        evaluate(view(), QStringLiteral("document.querySelectorAll('a')[0].click(); 'ok'"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_opener.opened, (QList<QUrl> { QUrl(QStringLiteral("https://example.com/a")) }), 10000);
+        QVERIFY(view().page()->showsBundledPage());
+    }
+
+    void thePageGoesNowhereElse()
+    {
+        render(QStringLiteral("# Here"));
+        evaluate(view(), QStringLiteral("location.href = 'https://example.com/'; 'ok'"));
+        evaluate(view(), QStringLiteral("window.open('https://example.com/'); 'ok'"));
+        QTest::qWait(500);
+        QVERIFY(view().page()->showsBundledPage());
+        QCOMPARE(view().page()->url(), DocumentPage::address());
+        render(QStringLiteral("# Still here"));
+        QCOMPARE(shown(view()).value("html").toString(), QStringLiteral("<h1>Still here</h1>\n"));
+    }
+
+    void theBridgeOpensOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QVariant>("message");
+        QTest::addColumn<bool>("opens");
+        const auto open = [](QVariant address) { return QVariant(QVariantMap { { "open", address } }); };
+        QTest::newRow("https") << open(QStringLiteral("https://example.com/x")) << true;
+        QTest::newRow("http") << open(QStringLiteral("http://example.com/x")) << true;
+        QTest::newRow("mailto") << open(QStringLiteral("mailto:a@example.com")) << false;
+        QTest::newRow("file") << open(QStringLiteral("file:///etc/passwd")) << false;
+        QTest::newRow("javascript") << open(QStringLiteral("javascript:alert(1)")) << false;
+        QTest::newRow("an upper-case scheme reads as lower case")
+            << open(QStringLiteral("HTTPS://example.com/x")) << true;
+        QTest::newRow("a number") << open(42) << false;
+        QTest::newRow("no open") << QVariant(QVariantMap { { "go", "https://example.com" } }) << false;
+        QTest::newRow("text") << QVariant(QStringLiteral("https://example.com")) << false;
+        QTest::newRow("list") << QVariant(QVariantList { QStringLiteral("https://example.com") }) << false;
+    }
+
+    void theBridgeOpensOnlyWebAddresses()
+    {
+        QFETCH(QVariant, message);
+        QFETCH(bool, opens);
+        test::RecordingUrlOpener opener;
+        DocumentBridge bridge(opener);
+        bridge.post(message);
+        QCOMPARE(opener.opened.size(), opens ? 1 : 0);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestDocumentView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_document_view.moc"

@@ -1,0 +1,246 @@
+// The source editor's formatting operations, worked out as (text, selection)
+// → (text, selection), and applied in the editor as one undoable step each.
+
+#include "workspaces/editor_pane.h"
+#include "workspaces/glyph_button.h"
+#include "workspaces/markdown_editor.h"
+#include "workspaces/markdown_edits.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace wexa;
+
+Q_DECLARE_METATYPE(wexa::TextRange)
+
+namespace {
+
+// "|" marks the caret, "[" and "]" a selection, in the texts of the tables.
+struct Marked {
+    QString text;
+    TextRange selection;
+};
+
+Marked parse(const QString& marked)
+{
+    QString text = marked;
+    const qsizetype caret = text.indexOf(u'|');
+    if (caret >= 0) {
+        text.remove(caret, 1);
+        return { text, { int(caret), 0 } };
+    }
+    const qsizetype open = text.indexOf(u'[');
+    text.remove(open, 1);
+    const qsizetype close = text.indexOf(u']');
+    text.remove(close, 1);
+    return { text, { int(open), int(close - open) } };
+}
+
+QString mark(const QString& text, TextRange selection)
+{
+    QString marked = text;
+    if (selection.length == 0)
+        return marked.insert(selection.start, u'|');
+    marked.insert(selection.end(), u']');
+    return marked.insert(selection.start, u'[');
+}
+
+} // namespace
+
+class TestMarkdownEditor : public QObject {
+    Q_OBJECT
+
+    static void cases()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+    }
+
+    static void check(const std::function<TextEdit(const QString&, TextRange)>& operation)
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const Marked given = parse(before);
+        const TextEdit edit = operation(given.text, given.selection);
+        QCOMPARE(mark(edit.applied(given.text), edit.selection), after);
+    }
+
+private Q_SLOTS:
+    void bold_data()
+    {
+        cases();
+        QTest::newRow("nothing selected") << "a | b"
+                                          << "a **[text]** b";
+        QTest::newRow("a word") << "a [word] b"
+                                << "a [**word**] b";
+        QTest::newRow("again: the markers are inside") << "a [**word**] b"
+                                                       << "a [****word****] b";
+        QTest::newRow("markers right outside") << "a **[word]** b"
+                                               << "a [word] b";
+        QTest::newRow("between empty markers") << "a **|** b"
+                                               << "a [text] b";
+        QTest::newRow("at the very start") << "[ab]** c"
+                                           << "[**ab**]** c";
+        QTest::newRow("at the very end") << "**c [ab]"
+                                         << "**c [**ab**]";
+    }
+    void bold()
+    {
+        check([](const QString& text, TextRange at) {
+            return MarkdownEdits::wrap(text, at, QStringLiteral("**"), std::nullopt, QStringLiteral("text"));
+        });
+    }
+
+    void italic_data()
+    {
+        cases();
+        QTest::newRow("inside bold markers") << "a **[word]** b"
+                                             << "a *[word]* b";
+        QTest::newRow("plain") << "[w]"
+                               << "[*w*]";
+    }
+    void italic()
+    {
+        check([](const QString& text, TextRange at) {
+            return MarkdownEdits::wrap(text, at, QStringLiteral("*"), std::nullopt, QStringLiteral("text"));
+        });
+    }
+
+    void bullets_data()
+    {
+        cases();
+        QTest::newRow("caret in a line") << "one\ntw|o\nthree"
+                                         << "one\n[- two\n]three";
+        QTest::newRow("last line has no feed") << "one\ntw|o"
+                                               << "one\n[- two]";
+        QTest::newRow("some have it: all get it") << "[- a\nb]"
+                                                  << "[- - a\n- b]";
+        QTest::newRow("all have it: it goes") << "[- a\n\n- b]\n"
+                                              << "[a\n\nb\n]";
+        QTest::newRow("blank lines only") << "[  \n\t]"
+                                          << "[  \n\t]";
+        QTest::newRow("a selection ending after a feed") << "[a\n]b"
+                                                         << "[- a\n]b";
+    }
+    void bullets()
+    {
+        check([](const QString& text, TextRange at) {
+            return MarkdownEdits::linePrefix(text, at, QStringLiteral("- "), false);
+        });
+    }
+
+    void numbered_data()
+    {
+        cases();
+        QTest::newRow("a blank line in the middle") << "[a\n\nc]"
+                                                    << "[1. a\n\n3. c]";
+        QTest::newRow("1. and 2. number again") << "[1. a\n2. b]"
+                                                << "[1. 1. a\n2. 2. b]";
+        QTest::newRow("a single 1. line loses it") << "1. |a"
+                                                   << "[a]";
+    }
+    void numbered()
+    {
+        check([](const QString& text, TextRange at) {
+            return MarkdownEdits::linePrefix(text, at, QStringLiteral("1. "), true);
+        });
+    }
+
+    void link_data()
+    {
+        cases();
+        QTest::newRow("a word") << "see [site] now"
+                                << "see [site]([https://]) now";
+        QTest::newRow("nothing selected") << "see | now"
+                                          << "see [text]([https://]) now";
+    }
+    void link()
+    {
+        check([](const QString& text, TextRange at) { return MarkdownEdits::link(text, at); });
+    }
+
+    void insert_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("templateText");
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("image") << "a [old] b" << MarkdownEdits::kImage << "https://"
+                               << "a ![alt]([https://]) b";
+        QTest::newRow("code block") << "a|" << MarkdownEdits::kCodeBlock << "code"
+                                    << "a\n```\n[code]\n```\n";
+        QTest::newRow("table") << "|" << MarkdownEdits::kTable << "Column"
+                               << "\n| [Column] | Column |\n| --- | --- |\n| Value | Value |\n";
+        QTest::newRow("rule") << "a [x] b" << MarkdownEdits::kRule << ""
+                              << "a \n---\n| b";
+    }
+    void insert()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, templateText);
+        QFETCH(QString, select);
+        QFETCH(QString, after);
+        const Marked given = parse(before);
+        const TextEdit edit = MarkdownEdits::insert(
+            given.selection, templateText, select.isEmpty() ? std::nullopt : std::optional<QString>(select));
+        QCOMPARE(mark(edit.applied(given.text), edit.selection), after);
+        QCOMPARE(MarkdownEdits::kCodeBlock.size(), 14);
+        QCOMPARE(MarkdownEdits::kRule.size(), 5);
+    }
+
+    void everyToolIsOneUndoStep_data()
+    {
+        QTest::addColumn<QString>("tool");
+        for (const QString tool :
+            { "Bold  Ctrl+B", "Italic  Ctrl+I", "Strikethrough", "Heading", "Subheading", "Bullets",
+                "Numbered", "Quote", "Link  Ctrl+K", "Image", "Code", "Code block", "Table", "Divider" })
+            QTest::newRow(qPrintable(tool)) << tool;
+    }
+    void everyToolIsOneUndoStep()
+    {
+        QFETCH(QString, tool);
+        EditorPane pane;
+        MarkdownEditor* editor = pane.editor();
+        const QString before = QStringLiteral("# Plan\n\nsome words here\nand more");
+        editor->setText(before);
+        editor->select({ 13, 5 });
+        QCOMPARE(pane.tools().size(), 14);
+        GlyphButton* button = pane.tool(tool);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(editor->text() != before);
+        editor->undo();
+        QCOMPARE(editor->text(), before);
+        editor->redo();
+        QVERIFY(editor->text() != before);
+    }
+
+    void theRoomsTextKeepsTheCaret_data()
+    {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("after");
+        QTest::newRow("stays") << 3 << "abcdefgh" << 3;
+        QTest::newRow("shorter text: the end") << 7 << "abc" << 3;
+    }
+    void theRoomsTextKeepsTheCaret()
+    {
+        QFETCH(int, caret);
+        QFETCH(QString, text);
+        QFETCH(int, after);
+        MarkdownEditor editor;
+        editor.setText(QStringLiteral("12345678"));
+        editor.select({ caret, 1 });
+        editor.setText(text);
+        QCOMPARE(editor.selection(), (TextRange { after, 0 }));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    TestMarkdownEditor test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_markdown_editor.moc"

@@ -1,0 +1,337 @@
+// The workspaces list against the stand-in: loading, making, opening and
+// deleting workspaces, the cards and what the list says the user looks at.
+
+#include "fake_workspaces_service.h"
+#include "recording_document_view.h"
+#include "recording_url_opener.h"
+#include "signed_in_service.h"
+#include "ui/door.h"
+#include "ui/ghost_button.h"
+#include "ui/gold_spinner.h"
+#include "ui/load_state_view.h"
+#include "ui/main_window_bindings.h"
+#include "workspaces/delete_capsule.h"
+#include "workspaces/glyph_button.h"
+#include "workspaces/room_header.h"
+#include "workspaces/workspace_card.h"
+#include "workspaces/workspace_room.h"
+#include "workspaces/workspaces_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <link.h>
+
+#include <cstring>
+#include <memory>
+
+using namespace wexa;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool engineLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "libQt6WebEngineCore"))
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+QString iso(const QDateTime& at) { return at.toUTC().toString(Qt::ISODate); }
+
+} // namespace
+
+class TestWorkspacesView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::SignedInService> m_service;
+    std::unique_ptr<fake::FakeWorkspacesService> m_standIn;
+    MainWindowBindings m_bindings;
+    test::RecordingUrlOpener m_opener;
+    std::unique_ptr<WorkspacesView> m_view;
+
+    test::SignedInService& service() { return *m_service; }
+
+    WorkspacesView& show()
+    {
+        m_view = std::make_unique<WorkspacesView>(service().session, m_bindings, m_opener,
+            [](QWidget* parent) { return new test::RecordingDocumentView(parent); });
+        m_view->resize(1000, 700);
+        m_view->show();
+        return *m_view;
+    }
+
+    void seedThree()
+    {
+        m_standIn->add(QStringLiteral("ws-a"), QStringLiteral("Alpha"), QStringLiteral("# Alpha\n\nFirst."),
+            {}, iso(QDateTime::currentDateTimeUtc().addDays(-3)), std::nullopt);
+        m_standIn->add(QStringLiteral("ws-b"), QStringLiteral("Beta"), QString(), {},
+            iso(QDateTime::currentDateTimeUtc().addDays(-2)),
+            iso(QDateTime::currentDateTimeUtc().addSecs(-7200)));
+        m_standIn->add(QStringLiteral("ws-c"), QStringLiteral("Gamma"), QStringLiteral("Notes"), {},
+            iso(QDateTime::currentDateTimeUtc().addDays(-1)), std::nullopt);
+    }
+
+    QStringList shownTitles() const
+    {
+        QStringList titles;
+        for (WorkspaceCard* card : m_view->cardsInOrder())
+            titles.append(card->item().title);
+        return titles;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_service = std::make_unique<test::SignedInService>();
+        m_standIn = std::make_unique<fake::FakeWorkspacesService>(service().server);
+        m_standIn->setLinePause(0ms);
+    }
+
+    void init()
+    {
+        service().reset();
+        m_standIn->clear();
+        m_bindings.setViewing(std::nullopt);
+    }
+
+    void cleanup() { m_view.reset(); }
+
+    void cleanupTestCase()
+    {
+        m_standIn.reset();
+        m_service.reset();
+    }
+
+    void loadsTheCardsAndSaysWhatItShows()
+    {
+        seedThree();
+        WorkspacesView& view = show();
+        QCOMPARE(view.states()->shown(), view.states()->spinner()->parentWidget());
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        QCOMPARE(shownTitles(), (QStringList { "Alpha", "Beta", "Gamma" }));
+        QCOMPARE(view.states()->shown(), view.states()->content());
+        QVERIFY(m_bindings.viewing());
+        QCOMPARE(m_bindings.viewing()->surface, QStringLiteral("Workspaces"));
+        QCOMPARE(m_bindings.viewing()->label, std::nullopt);
+        QCOMPARE(m_bindings.viewing()->detail, QStringLiteral("Their workspaces: Alpha, Beta, Gamma."));
+        // Listing never needs the web engine.
+        QVERIFY(!engineLoaded());
+    }
+
+    void anEmptyListSaysSoWithoutDetail()
+    {
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Empty);
+        QCOMPARE(view.states()->shown(), view.states()->emptyLabel());
+        QVERIFY(view.states()->emptyLabel()->text().startsWith(QStringLiteral("No workspaces yet.")));
+        QVERIFY(m_bindings.viewing());
+        QCOMPARE(m_bindings.viewing()->detail, std::nullopt);
+    }
+
+    void aFailedFirstLoadShowsItsFailure()
+    {
+        service().answer("GET", QStringLiteral("/api/workspaces"), R"({"error":"down"})", 500);
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Failed);
+        QCOMPARE(view.states()->shown()->isVisible(), true);
+        QVERIFY(view.states()->failureLabel()->isVisible());
+    }
+
+    void theCardsShowTheirTexts_data()
+    {
+        QTest::addColumn<QString>("snippet");
+        QTest::addColumn<QString>("createdAt");
+        QTest::addColumn<std::optional<QString>>("updatedAt");
+        QTest::addColumn<QString>("shownSnippet");
+        QTest::addColumn<QString>("time");
+        const QDateTime now = QDateTime::fromString(QStringLiteral("2025-03-10T12:00:00Z"), Qt::ISODate);
+        Q_UNUSED(now);
+        QTest::newRow("empty snippet")
+            << QString() << "2025-03-10T11:00:00Z" << std::optional<QString>() << "Empty — open to begin."
+            << "1h ago";
+        QTest::newRow("updated wins")
+            << "Some text"
+            << "2025-03-01T12:00:00Z" << std::optional<QString>("2025-03-10T11:58:00Z") << "Some text"
+            << "2m ago";
+        QTest::newRow("fractional seconds read as nothing")
+            << "x"
+            << "2025-03-10T11:00:00.123Z" << std::optional<QString>() << "x"
+            << "";
+    }
+
+    void theCardsShowTheirTexts()
+    {
+        QFETCH(QString, snippet);
+        QFETCH(QString, createdAt);
+        QFETCH(std::optional<QString>, updatedAt);
+        QFETCH(QString, shownSnippet);
+        QFETCH(QString, time);
+        const WorkspaceLite item { QStringLiteral("id"), QStringLiteral("Title"), snippet, updatedAt,
+            createdAt };
+        WorkspaceCard card(item);
+        QCOMPARE(card.shownSnippet(), shownSnippet);
+        QCOMPARE(WorkspaceCard::timeText(
+                     item, QDateTime::fromString(QStringLiteral("2025-03-10T12:00:00Z"), Qt::ISODate)),
+            time);
+    }
+
+    void longTitlesAndSnippetsAreCut()
+    {
+        const WorkspaceLite item { QStringLiteral("id"),
+            QString(QStringLiteral("Long title words ")).repeated(20),
+            QString(QStringLiteral("snippet text goes on ")).repeated(40), std::nullopt,
+            QStringLiteral("2025-03-10T11:00:00Z") };
+        WorkspaceCard card(item);
+        card.resize(320, card.heightForWidth(320));
+        QCOMPARE(card.titleLines().size(), 2);
+        QCOMPARE(card.snippetLines().size(), 3);
+        QVERIFY(card.snippetLines().last().endsWith(QStringLiteral("…")));
+        QVERIFY(card.heightForWidth(320) >= WorkspaceCard::kLeastHeight);
+    }
+
+    void aNameOfSpacesMakesNothing()
+    {
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Empty);
+        view.nameField()->setText(QStringLiteral("   \t"));
+        QVERIFY(!view.createButton()->isEnabled());
+        QTest::keyClick(view.nameField(), Qt::Key_Return);
+        QCOMPARE(view.nameField()->text(), QStringLiteral("   \t"));
+        QVERIFY(service().server.requestsTo(QStringLiteral("/api/workspaces")).size() == 1); // the load
+    }
+
+    void makingAWorkspaceOpensItsRoom()
+    {
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Empty);
+        view.nameField()->setText(QStringLiteral("  Board deck "));
+        QVERIFY(view.createButton()->isEnabled());
+        QTest::mouseClick(view.createButton(), Qt::LeftButton);
+        QCOMPARE(view.nameField()->text(), QString());
+        QVERIFY(view.isCreating());
+        QCOMPARE(view.createButton()->text(), QStringLiteral("Opening…"));
+        QVERIFY(!view.createButton()->isEnabled());
+        QTRY_VERIFY(view.room());
+        QTRY_VERIFY(!view.isCreating());
+        QCOMPARE(view.createButton()->text(), QStringLiteral("New workspace"));
+        const auto posts = service().server.requestsTo(QStringLiteral("/api/workspaces"));
+        const auto post
+            = std::find_if(posts.begin(), posts.end(), [](const auto& r) { return r.method == "POST"; });
+        QVERIFY(post != posts.end());
+        QCOMPARE(post->json().value(QStringLiteral("title")).toString(), QStringLiteral("Board deck"));
+        QCOMPARE(view.room()->workspace().title, QStringLiteral("Board deck"));
+        QVERIFY(view.room()->isVisible());
+    }
+
+    void aCreationWithoutAWorkspaceReloadsAndStays()
+    {
+        service().answer("POST", QStringLiteral("/api/workspaces"), R"({"ok":true})");
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Empty);
+        view.nameField()->setText(QStringLiteral("Garden"));
+        view.create();
+        QTRY_VERIFY(!view.isCreating());
+        QTRY_COMPARE(service().server.requestsTo(QStringLiteral("/api/workspaces")).size(), 3);
+        QVERIFY(!view.room());
+        QCOMPARE(view.problem(), QString());
+    }
+
+    void aFailedCreationOrOpenSaysSo()
+    {
+        seedThree();
+        service().answer("POST", QStringLiteral("/api/workspaces"), R"({"error":"no"})", 500);
+        service().answer("GET", QStringLiteral("/api/workspaces/ws-a"), R"({"error":"no"})", 500);
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        view.nameField()->setText(QStringLiteral("Garden"));
+        view.create();
+        QTRY_COMPARE(view.problem(), QStringLiteral("Couldn't open that workspace."));
+        QVERIFY(!view.isCreating());
+        QCOMPARE(view.nameField()->text(), QString());
+        QTest::mouseClick(view.card(QStringLiteral("ws-a")), Qt::LeftButton, {}, QPoint(60, 60));
+        QTRY_COMPARE(service().server.requestsTo(QStringLiteral("/api/workspaces/ws-a")).size(), 1);
+        QTest::qWait(50);
+        QVERIFY(!view.room());
+        QVERIFY(view.problemLabel()->isVisible());
+    }
+
+    void openingAndClosingARoom()
+    {
+        seedThree();
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        QTest::mouseClick(view.card(QStringLiteral("ws-c")), Qt::LeftButton, {}, QPoint(60, 60));
+        QTRY_VERIFY(view.room());
+        QCOMPARE(view.room()->workspace().id, QStringLiteral("ws-c"));
+        QTRY_COMPARE(m_bindings.viewing()->label, QStringLiteral("Gamma"));
+        m_standIn->add(QStringLiteral("ws-d"), QStringLiteral("Delta"), QString(), {},
+            iso(QDateTime::currentDateTimeUtc()), std::nullopt);
+        QTest::mouseClick(view.room()->header()->backButton(), Qt::LeftButton);
+        QVERIFY(!view.room());
+        // The list at once with the cards it had, then the reload.
+        QCOMPARE(m_bindings.viewing()->detail, QStringLiteral("Their workspaces: Alpha, Beta, Gamma."));
+        QTRY_COMPARE(shownTitles(), (QStringList { "Alpha", "Beta", "Gamma", "Delta" }));
+        QCOMPARE(
+            m_bindings.viewing()->detail, QStringLiteral("Their workspaces: Alpha, Beta, Gamma, Delta."));
+    }
+
+    void deletingAsksOnTheCardAndRemovesAtOnce()
+    {
+        seedThree();
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        WorkspaceCard* alpha = view.card(QStringLiteral("ws-a"));
+        WorkspaceCard* beta = view.card(QStringLiteral("ws-b"));
+        QTest::mouseClick(alpha->deleteButton(), Qt::LeftButton);
+        QVERIFY(alpha->isConfirming());
+        QCOMPARE(alpha->question()->text(), QStringLiteral("Delete “Alpha”?"));
+        // Another card's question takes the place of the first.
+        QTest::mouseClick(beta->deleteButton(), Qt::LeftButton);
+        QVERIFY(!alpha->isConfirming());
+        QVERIFY(beta->isConfirming());
+        QVERIFY(!beta->deleteButton()->isVisible());
+        QTest::mouseClick(beta->cancelButton(), Qt::LeftButton);
+        QVERIFY(!beta->isConfirming());
+        QCOMPARE(view.pendingDelete(), std::nullopt);
+
+        QTest::mouseClick(beta->deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(beta->confirmButton(), Qt::LeftButton);
+        QCOMPARE(shownTitles(), (QStringList { "Alpha", "Gamma" }));
+        QCOMPARE(view.pendingDelete(), std::nullopt);
+        QCOMPARE(m_bindings.viewing()->detail, QStringLiteral("Their workspaces: Alpha, Gamma."));
+        QTRY_VERIFY(!m_standIn->find(QStringLiteral("ws-b")));
+    }
+
+    void aRefusedDeletionPutsTheCardBack()
+    {
+        seedThree();
+        service().server.script("DELETE", QStringLiteral("/api/workspaces/ws-b"),
+            fake::FakeReply::json(500, QJsonObject { { "error", "Not now." } }));
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        view.askDelete(QStringLiteral("ws-b"));
+        view.remove(QStringLiteral("ws-b"));
+        QCOMPARE(shownTitles(), (QStringList { "Alpha", "Gamma" }));
+        QTRY_COMPARE(shownTitles(), (QStringList { "Alpha", "Beta", "Gamma" }));
+        QCOMPARE(view.problem(), QStringLiteral("Not now."));
+        QCOMPARE(m_bindings.viewing()->detail, QStringLiteral("Their workspaces: Alpha, Beta, Gamma."));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    TestWorkspacesView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_workspaces_view.moc"
