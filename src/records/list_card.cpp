@@ -4,6 +4,7 @@
 #include "records/drag_text.h"
 #include "records/item_row.h"
 #include "records/list_rules.h"
+#include "ui/lazy_row_list.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace wexa {
@@ -106,9 +108,10 @@ QLineEdit* plainField(const QString& placeholder, const QString& accessibleName,
 
 } // namespace
 
-ListCard::ListCard(const WexaList& list, QWidget* parent)
+ListCard::ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidget* parent)
     : QFrame(parent)
     , m_list(list)
+    , m_items(&items)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -134,11 +137,15 @@ ListCard::ListCard(const WexaList& list, QWidget* parent)
     m_empty = label(QString(), 13, QFont::Normal, WexaMacTheme::secondary(), this);
     m_empty->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(m_empty);
-    m_rowsBox = new QWidget(this);
-    m_rowsLayout = new QVBoxLayout(m_rowsBox);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(2);
-    layout->addWidget(m_rowsBox);
+    m_rows = new LazyRowList(this);
+    m_rows->setColumn({ QWIDGETSIZE_MAX, 0, 0, 2 });
+    m_rows->setFollowsEnd(false);
+    m_rows->setHeightEstimate([this](int row, int) { return m_items->record(row).due ? 46 : 31; });
+    m_rows->setRowFactory([this](int row, QWidget* parent) { return makeRow(row, parent); });
+    m_rows->setFixedHeight(0);
+    layout->addWidget(m_rows);
+    // The rows take the height they need, up to the tallest.
+    connect(m_rows->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ListCard::fitRows);
 
     auto* add = new AddRow(this);
     add->setFixedHeight(34);
@@ -156,7 +163,13 @@ ListCard::ListCard(const WexaList& list, QWidget* parent)
         connect(m_amount, &QLineEdit::returnPressed, this, &ListCard::add);
     }
     layout->addWidget(add);
-    setItems({}, false);
+
+    // After the rows' own connections, so that they follow first.
+    m_rows->setModel(&items);
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(&items, signal, this, &ListCard::itemsChanged);
+    connect(&items, &QAbstractItemModel::dataChanged, this, &ListCard::fitRows);
+    itemsChanged();
 }
 
 bool ListCard::isBills() const { return m_list.id == ListRules::kBills; }
@@ -167,29 +180,46 @@ void ListCard::setList(const WexaList& list)
     m_name->setText(list.name);
 }
 
-void ListCard::setItems(const QList<WexaItem>& items, bool loaded)
+void ListCard::setLoaded(bool loaded)
 {
-    if (m_shown && *m_shown == items && m_loaded == loaded)
-        return;
-    m_shown = items;
     m_loaded = loaded;
-    for (ItemRow* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
+    itemsChanged();
+}
+
+QList<ItemRow*> ListCard::rows() const
+{
+    QList<ItemRow*> rows;
+    for (int row = 0; row < m_rows->count(); ++row) {
+        if (auto* made = static_cast<ItemRow*>(m_rows->rowWidgetAt(row)))
+            rows.append(made);
     }
-    m_rows.clear();
-    for (const WexaItem& item : items) {
-        auto* row = new ItemRow(item, isBills(), m_rowsBox);
-        m_rowsLayout->addWidget(row);
-        connect(row, &ItemRow::tick, this, [this, item] { Q_EMIT complete(item); });
-        connect(row, &ItemRow::droppedOn, this,
-            [this, target = item.id](const QString& dragged) { Q_EMIT moveItem(dragged, target); });
-        m_rows.append(row);
-    }
-    m_count->setText(QStringLiteral("%1 open").arg(items.size()));
-    m_empty->setText(loaded ? QStringLiteral("All clear.") : QStringLiteral("Loading…"));
-    m_empty->setVisible(items.isEmpty());
-    m_rowsBox->setVisible(!items.isEmpty());
+    return rows;
+}
+
+QWidget* ListCard::makeRow(int row, QWidget* parent)
+{
+    auto* made = new ItemRow(m_items->record(row), isBills(), parent);
+    connect(made, &ItemRow::tick, this, [this, made] { Q_EMIT complete(made->item()); });
+    connect(made, &ItemRow::droppedOn, this,
+        [this, made](const QString& dragged) { Q_EMIT moveItem(dragged, made->item().id); });
+    return made;
+}
+
+void ListCard::itemsChanged()
+{
+    const int open = m_items ? m_items->count() : 0;
+    m_count->setText(QStringLiteral("%1 open").arg(open));
+    m_empty->setText(m_loaded ? QStringLiteral("All clear.") : QStringLiteral("Loading…"));
+    m_empty->setVisible(open == 0);
+    m_rows->setVisible(open > 0);
+    fitRows();
+}
+
+void ListCard::fitRows()
+{
+    const int count = m_rows->count();
+    const int content = count > 0 ? m_rows->rowRect(count - 1).bottom() + 1 : 0;
+    m_rows->setFixedHeight(std::min(content, kTallestRows));
 }
 
 QString ListCard::countText() const { return m_count->text(); }

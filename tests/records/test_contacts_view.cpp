@@ -4,10 +4,10 @@
 #include "records/contacts_view.h"
 #include "records/field_row.h"
 #include "records/group_chip.h"
-#include "records/load_failure.h"
 #include "records/person_row.h"
 #include "records_doubles.h"
 #include "ui/ghost_button.h"
+#include "ui/load_state_view.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -162,11 +162,11 @@ private Q_SLOTS:
         m_service.server.script("GET", QStringLiteral("/api/contacts"), test::refusal(500));
         const auto view = open();
         QCOMPARE(view->problem(), std::optional<QString>(QStringLiteral("Wexa couldn't fetch that.")));
-        QVERIFY(view->loadFailure()->isVisible());
-        QCOMPARE(view->loadFailure()->text(), QStringLiteral("Wexa couldn't fetch that."));
+        QVERIFY(view->loadState()->failureLabel()->isVisible());
+        QCOMPARE(view->loadState()->failureLabel()->text(), QStringLiteral("Wexa couldn't fetch that."));
         QVERIFY(view->chips().isEmpty());
         m_service.server.clearScripts();
-        view->loadFailure()->retryButton()->click();
+        view->loadState()->retryButton()->click();
         QTRY_COMPARE(view->rows().size(), 4);
     }
 };

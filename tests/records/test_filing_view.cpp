@@ -3,11 +3,11 @@
 #include "records/file_row.h"
 #include "records/filing_view.h"
 #include "records/folder_tile.h"
-#include "records/load_failure.h"
 #include "records/tag.h"
 #include "records_doubles.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
+#include "ui/load_state_view.h"
 
 #include <QLineEdit>
 
@@ -211,13 +211,13 @@ private Q_SLOTS:
     {
         m_service.server.script("GET", QStringLiteral("/api/filing/folders"), test::refusal(500));
         const auto view = open();
-        QVERIFY(view->loadFailure()->isVisibleTo(view.get()));
-        QCOMPARE(view->loadFailure()->text(), QStringLiteral("Wexa couldn't fetch that."));
+        QVERIFY(view->loadState()->failureLabel()->isVisibleTo(view.get()));
+        QCOMPARE(view->loadState()->failureLabel()->text(), QStringLiteral("Wexa couldn't fetch that."));
         QCOMPARE(view->emptyTitle(), QString());
         m_service.server.clearScripts();
-        view->loadFailure()->retryButton()->click();
+        view->loadState()->retryButton()->click();
         QTRY_VERIFY(!view->tiles().isEmpty());
-        QVERIFY(!view->loadFailure()->isVisibleTo(view.get()));
+        QVERIFY(!view->loadState()->failureLabel()->isVisibleTo(view.get()));
 
         m_service.server.script("GET", QStringLiteral("/api/filing/files"), test::refusal(500));
         view->setCurrent(m_lease);

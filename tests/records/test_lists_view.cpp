@@ -2,11 +2,11 @@
 #include "records/item_row.h"
 #include "records/list_card.h"
 #include "records/lists_view.h"
-#include "records/load_failure.h"
 #include "records/new_list_card.h"
 #include "records_doubles.h"
 #include "ui/ghost_button.h"
 #include "ui/hover_button.h"
+#include "ui/load_state_view.h"
 
 #include <QLineEdit>
 
@@ -120,13 +120,13 @@ private Q_SLOTS:
         m_service.server.script("GET", QStringLiteral("/api/lists"), test::refusal(500));
         m_view = std::make_unique<ListsView>(m_service.session, *m_bindings, *m_clock);
         m_view->show();
-        QTRY_VERIFY(m_view->loadFailure()->isVisible());
-        QCOMPARE(m_view->loadFailure()->text(), QStringLiteral("Wexa couldn't fetch that."));
+        QTRY_VERIFY(m_view->loadState()->failureLabel()->isVisible());
+        QCOMPARE(m_view->loadState()->failureLabel()->text(), QStringLiteral("Wexa couldn't fetch that."));
         QVERIFY(m_view->cardsInOrder().isEmpty());
         m_service.server.clearScripts();
-        m_view->loadFailure()->retryButton()->click();
+        m_view->loadState()->retryButton()->click();
         QTRY_VERIFY(m_view->isLoaded());
-        QVERIFY(!m_view->loadFailure()->isVisible());
+        QVERIFY(!m_view->loadState()->failureLabel()->isVisible());
         QCOMPARE(m_view->cardsInOrder().size(), 3);
     }
 
