@@ -7,6 +7,7 @@
 #include "records/contact_rules.h"
 #include "records/group_chip.h"
 #include "records/person_row.h"
+#include "records/rounded_frame.h"
 #include "ui/hover_button.h"
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSplitter>
@@ -45,13 +45,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(shape, QColor(255, 255, 255, qRound(0.04 * 255)));
-        painter.setPen(QPen(WexaMacTheme::border(), 1));
-        painter.drawPath(shape);
+        paintRoundedFrame(this, 8, QColor(255, 255, 255, qRound(0.04 * 255)), WexaMacTheme::border());
     }
 };
 
@@ -258,15 +252,7 @@ std::optional<QString> ContactsView::problem() const
     return m_loader.failure();
 }
 
-QList<PersonRow*> ContactsView::rows() const
-{
-    QList<PersonRow*> rows;
-    for (int row = 0; row < m_shown.count(); ++row) {
-        if (auto* made = static_cast<PersonRow*>(m_rows->rowWidgetAt(row)))
-            rows.append(made);
-    }
-    return rows;
-}
+QList<PersonRow*> ContactsView::rows() const { return m_rows->madeRowWidgets<PersonRow>(); }
 
 QWidget* ContactsView::makeRow(int row, QWidget* parent)
 {

@@ -29,11 +29,6 @@ namespace wexa {
 
 namespace {
 
-QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, font, color, parent);
-}
-
 QString trimSpacesAndTabs(const QString& text)
 {
     static const QRegularExpression ends(QStringLiteral("\\A[ \\t]+|[ \\t]+\\z"));
@@ -125,8 +120,9 @@ FilingView::FilingView(
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->setContentsMargins(0, 20, 0, 0);
     emptyLayout->setSpacing(6);
-    m_emptyTitle = label(QString(), WexaMacTheme::font(14, QFont::Medium), WexaMacTheme::ivory(), m_empty);
-    m_emptyLine = label(QString(), WexaMacTheme::font(12.5), WexaMacTheme::secondary(), m_empty);
+    m_emptyTitle
+        = themeLabel(QString(), WexaMacTheme::font(14, QFont::Medium), WexaMacTheme::ivory(), m_empty);
+    m_emptyLine = themeLabel(QString(), WexaMacTheme::font(12.5), WexaMacTheme::secondary(), m_empty);
     m_emptyLine->setWordWrap(true);
     emptyLayout->addWidget(m_emptyTitle);
     emptyLayout->addWidget(m_emptyLine);
@@ -138,7 +134,7 @@ FilingView::FilingView(
 
     QFont heading = WexaMacTheme::font(11, QFont::DemiBold);
     heading.setCapitalization(QFont::AllUppercase);
-    m_documentsHeading = label(QStringLiteral("Documents"), heading, WexaMacTheme::secondary(), place);
+    m_documentsHeading = themeLabel(QStringLiteral("Documents"), heading, WexaMacTheme::secondary(), place);
     column->addWidget(m_documentsHeading);
 
     m_documents = new LazyRowList;
@@ -173,15 +169,7 @@ bool FilingView::isLoaded() const
     return m_foldersLoader.hasLoaded() || m_foldersLoader.state() == ListLoader::State::Failed;
 }
 
-QList<FileRow*> FilingView::rows() const
-{
-    QList<FileRow*> rows;
-    for (int row = 0; row < m_files.count(); ++row) {
-        if (auto* made = static_cast<FileRow*>(m_documents->rowWidgetAt(row)))
-            rows.append(made);
-    }
-    return rows;
-}
+QList<FileRow*> FilingView::rows() const { return m_documents->madeRowWidgets<FileRow>(); }
 
 QWidget* FilingView::makeRow(int row, QWidget* parent)
 {
@@ -341,7 +329,7 @@ void FilingView::refresh()
     for (const WexaFolder& folder : FilingRules::trail(m_folders, m_current)) {
         QColor color = WexaMacTheme::secondary();
         color.setAlphaF(color.alphaF() * 0.6);
-        auto* separator = label(QStringLiteral("›"), WexaMacTheme::font(12), color, m_crumbBar);
+        auto* separator = themeLabel(QStringLiteral("›"), WexaMacTheme::font(12), color, m_crumbBar);
         bar->insertWidget(int(m_crumbs.size() + m_separators.size()), separator);
         m_separators.append(separator);
         addCrumb(folder.name, folder.id == m_current, folder.id);

@@ -4,6 +4,7 @@
 #include "records/drag_text.h"
 #include "records/item_row.h"
 #include "records/list_rules.h"
+#include "records/rounded_frame.h"
 #include "ui/lazy_row_list.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
@@ -15,19 +16,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace wexa {
 
 namespace {
-
-QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
-}
 
 // The header: the handle by which the card is dragged onto another card's
 // header, and the place where another card is dropped.
@@ -84,13 +78,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(shape, QColor(255, 255, 255, qRound(0.03 * 255)));
-        painter.setPen(QPen(WexaMacTheme::border(), 1));
-        painter.drawPath(shape);
+        paintRoundedFrame(this, 8, QColor(255, 255, 255, qRound(0.03 * 255)), WexaMacTheme::border());
     }
 };
 
@@ -121,8 +109,8 @@ ListCard::ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidge
     auto* header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 2, 0, 2);
     header->setSpacing(8);
-    m_name = label(list.name, 14, QFont::DemiBold, WexaMacTheme::ivory(), m_header);
-    m_count = label(QString(), 11, QFont::Normal, WexaMacTheme::secondary(), m_header);
+    m_name = themeLabel(list.name, WexaMacTheme::font(14, QFont::DemiBold), WexaMacTheme::ivory(), m_header);
+    m_count = themeLabel(QString(), WexaMacTheme::font(11), WexaMacTheme::secondary(), m_header);
     auto* handle = new QLabel(m_header);
     QColor handleColor = WexaMacTheme::secondary();
     handleColor.setAlphaF(handleColor.alphaF() * 0.6);
@@ -134,7 +122,7 @@ ListCard::ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidge
     header->addWidget(handle);
     layout->addWidget(m_header);
 
-    m_empty = label(QString(), 13, QFont::Normal, WexaMacTheme::secondary(), this);
+    m_empty = themeLabel(QString(), WexaMacTheme::font(13), WexaMacTheme::secondary(), this);
     m_empty->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(m_empty);
     m_rows = new LazyRowList(this);
@@ -186,15 +174,7 @@ void ListCard::setLoaded(bool loaded)
     itemsChanged();
 }
 
-QList<ItemRow*> ListCard::rows() const
-{
-    QList<ItemRow*> rows;
-    for (int row = 0; row < m_rows->count(); ++row) {
-        if (auto* made = static_cast<ItemRow*>(m_rows->rowWidgetAt(row)))
-            rows.append(made);
-    }
-    return rows;
-}
+QList<ItemRow*> ListCard::rows() const { return m_rows->madeRowWidgets<ItemRow>(); }
 
 QWidget* ListCard::makeRow(int row, QWidget* parent)
 {
@@ -228,13 +208,7 @@ QString ListCard::emptyText() const { return m_empty->isHidden() ? QString() : m
 
 void ListCard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter.fillPath(shape, WexaMacTheme::card());
-    painter.setPen(QPen(WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
+    paintRoundedFrame(this, 14, WexaMacTheme::card(), WexaMacTheme::border());
 }
 
 } // namespace wexa

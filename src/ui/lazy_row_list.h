@@ -73,6 +73,16 @@ public:
     QWidget* rowWidget(const QString& id) const;
     QWidget* rowWidgetAt(int row) const;
     int madeRows() const { return int(m_made.size()); }
+    // The widgets of the rows made, in the model's order, as the factory's type.
+    template <typename Widget = QWidget> QList<Widget*> madeRowWidgets() const
+    {
+        QList<Widget*> widgets;
+        for (const int row : m_made) {
+            if (QWidget* view = m_rows[row].view)
+                widgets.append(static_cast<Widget*>(view));
+        }
+        return widgets;
+    }
     // A row's place in the column, in content coordinates.
     QRect rowRect(int row);
 
