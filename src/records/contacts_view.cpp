@@ -218,8 +218,16 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
 void ContactsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        load();
+    if (event->spontaneous())
+        return;
+    // Every visit starts afresh: everyone listed, nobody chosen.
+    m_selected.reset();
+    m_group.reset();
+    m_search->clear();
+    refresh();
+    markSelected();
+    showDetail();
+    load();
 }
 
 void ContactsView::hideEvent(QHideEvent* event)
@@ -266,13 +274,18 @@ void ContactsView::choose(const WexaContact& contact)
 {
     const bool another = !m_selected || m_selected->id != contact.id;
     m_selected = contact;
-    for (PersonRow* row : rows())
-        row->setSelected(row->person().id == contact.id);
+    markSelected();
     if (!another)
         return;
     showDetail();
     if (isVisible())
         m_bindings.setViewing(ContactRules::viewing(contact));
+}
+
+void ContactsView::markSelected()
+{
+    for (PersonRow* row : rows())
+        row->setSelected(m_selected && row->person().id == m_selected->id);
 }
 
 void ContactsView::setGroup(std::optional<QString> group)

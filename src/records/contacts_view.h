@@ -59,6 +59,8 @@ protected:
 private:
     void refresh();
     void showChips();
+    // The rows already made take the choice; new ones are made with it.
+    void markSelected();
     bool emptyShown() const;
     void showDetail();
     QWidget* makeRow(int row, QWidget* parent);

@@ -184,6 +184,12 @@ void FilingView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // Every visit starts at Home without the older versions, as a contact's
+    // "Open their folder" expects.
+    m_current.reset();
+    m_showHistory = false;
+    m_files.replace({});
+    refresh();
     loadFolders();
     loadFiles();
 }
@@ -288,9 +294,8 @@ QCoro::Task<> FilingView::open(WexaFiledFile file)
         co_return;
     self->m_opening.reset();
     self->showOpening(file.id);
-    if (saved)
-        self->m_opener.open(*saved);
-    else
+    // Saved but with nothing on this computer to open it is a failure too.
+    if (!saved || !self->m_opener.open(*saved))
         self->say(QStringLiteral("Couldn't open that document."));
 }
 

@@ -261,6 +261,8 @@ void ListsView::placeCards()
         card->show();
     }
     m_gridLayout->addWidget(m_newList);
+    // The grid keeps its places until told: lay the cards out in their new order.
+    m_gridLayout->invalidate();
     announce();
 }
 

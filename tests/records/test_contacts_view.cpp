@@ -117,6 +117,22 @@ private Q_SLOTS:
         QVERIFY(rowNamed(*view, "Thandi Mokoena")->isSelected());
     }
 
+    void everyVisitStartsWithEveryoneAndNobodyChosen()
+    {
+        const auto view = open();
+        view->chips().at(1)->click(); // Home
+        QTRY_COMPARE(rowNames(*view), QStringList({ "Cape Plumbing", "Seapoint Homes" }));
+        rowNamed(*view, "Cape Plumbing")->click();
+        view->searchField()->setText(QStringLiteral("cape"));
+        view->hide();
+        view->show();
+        QCOMPARE(view->searchField()->text(), QString());
+        QVERIFY(!view->detail());
+        QVERIFY(view->chips().first()->isOn());
+        QTRY_COMPARE(rowNames(*view).size(), 4);
+        QVERIFY(!rowNamed(*view, "Cape Plumbing")->isSelected());
+    }
+
     void sensitiveValuesStayOutOfTheWidgetsUntilShown()
     {
         const auto view = open();

@@ -131,8 +131,30 @@ private Q_SLOTS:
         QVERIFY(view->rows().isEmpty());
     }
 
-    void repliesForAFolderNoLongerShownAreDropped()
+    void everyVisitStartsAtHomeWithoutOlderVersions()
     {
+        const auto view = open();
+        view->setCurrent(m_lease);
+        view->setShowHistory(true);
+        QTRY_COMPARE(view->rows().size(), 2);
+        view->hide();
+        view->show();
+        QVERIFY(!view->current());
+        QVERIFY(view->rows().isEmpty());
+        QCOMPARE(crumbNames(*view), QStringList({ "Home" }));
+        QCOMPARE(view->historyButton()->text(), QStringLiteral("Show older versions"));
+        QTRY_COMPARE(m_bindings.viewing()->label, QStringLiteral("Home"));
+    }
+
+    void repliesForAFolderOrHistoryNoLongerShownAreDropped_data()
+    {
+        QTest::addColumn<bool>("otherFolder"); // else the older versions are shown instead
+        QTest::newRow("another folder") << true;
+        QTest::newRow("older versions shown") << false;
+    }
+    void repliesForAFolderOrHistoryNoLongerShownAreDropped()
+    {
+        QFETCH(bool, otherFolder);
         const auto view = open();
         fake::FakeReply slow = fake::FakeReply::json(200,
             QJsonObject { { QStringLiteral("files"),
@@ -141,11 +163,15 @@ private Q_SLOTS:
                     { QStringLiteral("name"), QStringLiteral("Stale.pdf") } } } } });
         slow.delay = 400ms;
         m_service.server.scriptSequence("GET", QStringLiteral("/api/filing/files"), { slow });
-        view->setCurrent(m_lease);
+        view->setCurrent(otherFolder ? m_lease : m_insurance);
         QTRY_COMPARE(filesRequests(), 1);
         m_service.server.clearScripts();
-        view->setCurrent(m_insurance);
-        QVERIFY(view->rows().isEmpty()); // the earlier folder's documents never show here
+        if (otherFolder) {
+            view->setCurrent(m_insurance);
+            QVERIFY(view->rows().isEmpty()); // the earlier folder's documents never show here
+        } else {
+            view->setShowHistory(true);
+        }
         QTRY_COMPARE(rowNames(*view), QStringList({ "Household policy schedule.pdf" }));
         QTest::qWait(600);
         QCOMPARE(rowNames(*view), QStringList({ "Household policy schedule.pdf" }));
@@ -205,6 +231,14 @@ private Q_SLOTS:
         QVERIFY(!view->rows().first()->isOpening());
         m_clock.advance(FilingView::kMessageTime);
         QCOMPARE(view->message(), QString());
+
+        // Downloaded, but nothing on the computer opens it.
+        m_service.server.clearScripts();
+        m_opener.opens = false;
+        view->rows().first()->click();
+        QTRY_COMPARE(m_opener.opened.size(), 2);
+        QCOMPARE(view->message(), QStringLiteral("Couldn't open that document."));
+        m_opener.opens = true;
     }
 
     void failuresShowTheirMessages()
