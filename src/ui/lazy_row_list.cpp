@@ -97,31 +97,21 @@ void LazyRowList::setModel(KeyedModel* model)
     rebuildRows();
 }
 
-void LazyRowList::setFooter(QWidget* footer)
-{
-    if (m_footer == footer)
-        return;
-    if (m_footer) {
-        m_footer->hide();
-        m_footer->deleteLater();
-    }
-    m_footer = footer;
-    if (footer)
-        footer->setParent(viewport());
-    relayout();
-}
+void LazyRowList::setFooter(QWidget* footer) { own(m_footer, footer); }
 
-void LazyRowList::setHeader(QWidget* header)
+void LazyRowList::setHeader(QWidget* header) { own(m_header, header); }
+
+void LazyRowList::own(QPointer<QWidget>& held, QWidget* widget)
 {
-    if (m_header == header)
+    if (held == widget)
         return;
-    if (m_header) {
-        m_header->hide();
-        m_header->deleteLater();
+    if (held) {
+        held->hide();
+        held->deleteLater();
     }
-    m_header = header;
-    if (header)
-        header->setParent(viewport());
+    held = widget;
+    if (widget)
+        widget->setParent(viewport());
     relayout();
 }
 

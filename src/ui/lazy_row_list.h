@@ -104,6 +104,8 @@ private:
         QPointer<QWidget> view;
     };
 
+    // Puts widget in held's place (as the header or footer), deleting the one there.
+    void own(QPointer<QWidget>& held, QWidget* widget);
     int rowWidth() const;
     int columnLeft() const;
     int estimate(int row, int width) const;
