@@ -19,11 +19,6 @@ namespace wexa {
 
 namespace {
 
-QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, font, color, parent);
-}
-
 // One tag: gold text on a faint gold capsule.
 class TagCapsule : public QLabel {
 public:
@@ -83,10 +78,11 @@ ContactDetail::ContactDetail(const WexaContact& person, const std::optional<Cont
     auto* names = new QVBoxLayout;
     names->setSpacing(3);
     m_title = person.name.isEmpty() ? QStringLiteral("(no name)") : person.name;
-    names->addWidget(label(m_title, WexaMacTheme::titleFont(21), WexaMacTheme::ivory(), m_column));
+    names->addWidget(themeLabel(m_title, WexaMacTheme::titleFont(21), WexaMacTheme::ivory(), m_column));
     if (type) {
         m_typeLine = type->name;
-        names->addWidget(label(type->name, WexaMacTheme::font(11.5), WexaMacTheme::secondary(), m_column));
+        names->addWidget(
+            themeLabel(type->name, WexaMacTheme::font(11.5), WexaMacTheme::secondary(), m_column));
     }
     header->addLayout(names);
     header->addStretch(1);
@@ -137,7 +133,7 @@ ContactDetail::ContactDetail(const WexaContact& person, const std::optional<Cont
     }
 
     if (person.note && !person.note->isEmpty()) {
-        auto* note = label(*person.note, WexaMacTheme::font(12.5), WexaMacTheme::ivory(), m_column);
+        auto* note = themeLabel(*person.note, WexaMacTheme::font(12.5), WexaMacTheme::ivory(), m_column);
         note->setWordWrap(true);
         note->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(section(QStringLiteral("Note"), note));
@@ -163,7 +159,7 @@ QWidget* ContactDetail::section(const QString& title, QWidget* content)
     layout->setSpacing(7);
     QFont font = WexaMacTheme::font(10.5, QFont::DemiBold);
     font.setCapitalization(QFont::AllUppercase);
-    layout->addWidget(label(title, font, WexaMacTheme::secondary(), box));
+    layout->addWidget(themeLabel(title, font, WexaMacTheme::secondary(), box));
     content->setParent(box);
     layout->addWidget(content);
     return box;

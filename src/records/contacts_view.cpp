@@ -6,10 +6,11 @@
 #include "records/contact_detail.h"
 #include "records/contact_rules.h"
 #include "records/group_chip.h"
-#include "records/load_failure.h"
 #include "records/person_row.h"
-#include "ui/gold_spinner.h"
+#include "records/rounded_frame.h"
 #include "ui/hover_button.h"
+#include "ui/lazy_row_list.h"
+#include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_background.h"
@@ -19,8 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QSplitter>
@@ -46,13 +45,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(shape, QColor(255, 255, 255, qRound(0.04 * 255)));
-        painter.setPen(QPen(WexaMacTheme::border(), 1));
-        painter.drawPath(shape);
+        paintRoundedFrame(this, 8, QColor(255, 255, 255, qRound(0.04 * 255)), WexaMacTheme::border());
     }
 };
 
@@ -167,11 +160,14 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
     column->addWidget(m_chipsArea);
     column->addWidget(divider(listColumn));
 
-    m_listArea = new QStackedWidget(listColumn);
-    m_spinnerPage = new QWidget(m_listArea);
-    auto* spinnerLayout = new QVBoxLayout(m_spinnerPage);
-    spinnerLayout->addWidget(new GoldSpinner(18, 2, false, m_spinnerPage), 0, Qt::AlignCenter);
-    m_listArea->addWidget(m_spinnerPage);
+    m_listArea = new QStackedWidget;
+    m_rows = new LazyRowList(m_listArea);
+    m_rows->setColumn({ QWIDGETSIZE_MAX, 8, 8, 2 });
+    m_rows->setFollowsEnd(false);
+    m_rows->setHeightEstimate([](int, int) { return 44; });
+    m_rows->setRowFactory([this](int row, QWidget* parent) { return makeRow(row, parent); });
+    m_rows->setModel(&m_shown);
+    m_listArea->addWidget(m_rows);
 
     m_emptyPage = new QWidget(m_listArea);
     auto* emptyLayout = new QVBoxLayout(m_emptyPage);
@@ -185,25 +181,10 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
     emptyLayout->addStretch(1);
     m_listArea->addWidget(m_emptyPage);
 
-    auto* rowsScroll = new QScrollArea(m_listArea);
-    rowsScroll->setFrameShape(QFrame::NoFrame);
-    rowsScroll->setWidgetResizable(true);
-    rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rowsScroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_rowsPage = new QWidget(rowsScroll);
-    m_rowsPage->setAutoFillBackground(false);
-    m_rowsLayout = new QVBoxLayout(m_rowsPage);
-    m_rowsLayout->setContentsMargins(8, 8, 8, 8);
-    m_rowsLayout->setSpacing(2);
-    m_rowsLayout->addStretch(1);
-    rowsScroll->setWidget(m_rowsPage);
-    m_listArea->addWidget(rowsScroll);
-
-    m_failure = new LoadFailure(m_listArea);
-    connect(m_failure, &LoadFailure::retry, this, [this] { load(); });
-    m_listArea->addWidget(m_failure);
-    column->addWidget(m_listArea, 1);
+    // The book is never "empty" to the loader: the list shows its own empty texts.
+    m_loadState = new LoadStateView(m_loader, m_listArea, QString(), listColumn);
+    connect(&m_loader, &ListLoader::stateChanged, this, &ContactsView::showChips);
+    column->addWidget(m_loadState, 1);
 
     auto* detailPane = new WexaBackground(split);
     detailPane->setMinimumWidth(320);
@@ -237,8 +218,16 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
 void ContactsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        load();
+    if (event->spontaneous())
+        return;
+    // Every visit starts afresh: everyone listed, nobody chosen.
+    m_selected.reset();
+    m_group.reset();
+    m_search->clear();
+    refresh();
+    markSelected();
+    showDetail();
+    load();
 }
 
 void ContactsView::hideEvent(QHideEvent* event)
@@ -248,36 +237,55 @@ void ContactsView::hideEvent(QHideEvent* event)
         m_bindings.setViewing(std::nullopt);
 }
 
-QCoro::Task<> ContactsView::load()
+void ContactsView::load()
 {
-    const QPointer<ContactsView> self(this);
-    const quint64 generation = ++m_generation;
-    const auto book = co_await ContactsClient(m_session).contacts();
-    if (!self || generation != self->m_generation)
-        co_return;
-    if (book) {
-        self->m_types = book->types;
-        self->m_contacts = book->contacts;
-        self->m_problem.reset();
-    } else {
-        self->m_problem = book.error().text();
-    }
-    self->m_loaded = true;
-    self->refresh();
-    self->showDetail();
+    m_loader.load([session = &m_session] { return ContactsClient(*session).contacts(); },
+        [this](ContactsClient::ContactBook book) {
+            m_types = std::move(book.types);
+            m_contacts = std::move(book.contacts);
+            refresh();
+            showDetail();
+        });
+}
+
+bool ContactsView::isLoaded() const
+{
+    return m_loader.hasLoaded() || m_loader.state() == ListLoader::State::Failed;
+}
+
+std::optional<QString> ContactsView::problem() const
+{
+    if (m_loader.state() != ListLoader::State::Failed)
+        return std::nullopt;
+    return m_loader.failure();
+}
+
+QList<PersonRow*> ContactsView::rows() const { return m_rows->madeRowWidgets<PersonRow>(); }
+
+QWidget* ContactsView::makeRow(int row, QWidget* parent)
+{
+    const WexaContact& contact = m_shown.record(row);
+    auto* made = new PersonRow(contact, m_selected && m_selected->id == contact.id, parent);
+    connect(made, &QAbstractButton::clicked, this, [this, made] { choose(made->person()); });
+    return made;
 }
 
 void ContactsView::choose(const WexaContact& contact)
 {
     const bool another = !m_selected || m_selected->id != contact.id;
     m_selected = contact;
-    for (PersonRow* row : std::as_const(m_rows))
-        row->setSelected(row->person().id == contact.id);
+    markSelected();
     if (!another)
         return;
     showDetail();
     if (isVisible())
         m_bindings.setViewing(ContactRules::viewing(contact));
+}
+
+void ContactsView::markSelected()
+{
+    for (PersonRow* row : rows())
+        row->setSelected(m_selected && row->person().id == m_selected->id);
 }
 
 void ContactsView::setGroup(std::optional<QString> group)
@@ -286,15 +294,21 @@ void ContactsView::setGroup(std::optional<QString> group)
     refresh();
 }
 
-QString ContactsView::emptyTitle() const
+bool ContactsView::emptyShown() const
 {
-    return m_listArea->currentWidget() == m_emptyPage ? m_emptyTitle->text() : QString();
+    return m_loadState->shown() == m_listArea && m_listArea->currentWidget() == m_emptyPage;
 }
+
+QString ContactsView::emptyTitle() const { return emptyShown() ? m_emptyTitle->text() : QString(); }
 
 QString ContactsView::emptyLine() const
 {
-    return m_listArea->currentWidget() == m_emptyPage && !m_emptyLine->isHidden() ? m_emptyLine->text()
-                                                                                  : QString();
+    return emptyShown() && !m_emptyLine->isHidden() ? m_emptyLine->text() : QString();
+}
+
+void ContactsView::showChips()
+{
+    m_chipsArea->setVisible(!m_chips.isEmpty() && m_loader.state() != ListLoader::State::Failed);
 }
 
 void ContactsView::refresh()
@@ -306,7 +320,6 @@ void ContactsView::refresh()
     }
     m_chips.clear();
     const QStringList groups = ContactRules::groups(m_contacts);
-    m_chipsArea->setVisible(!groups.isEmpty() && !(m_problem && m_contacts.isEmpty()));
     if (!groups.isEmpty()) {
         auto* layout = static_cast<QHBoxLayout*>(m_chipsRow->layout());
         const auto addChip = [&](const QString& name, bool on, std::optional<QString> choice) {
@@ -324,36 +337,18 @@ void ContactsView::refresh()
             addChip(group, on, on ? std::nullopt : std::optional<QString>(group));
         }
     }
+    showChips();
 
-    for (PersonRow* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
-    if (!m_loaded) {
-        m_listArea->setCurrentWidget(m_spinnerPage);
-        return;
-    }
-    if (m_problem && m_contacts.isEmpty()) {
-        m_failure->setText(*m_problem);
-        m_listArea->setCurrentWidget(m_failure);
-        return;
-    }
     const QList<WexaContact> shown = ContactRules::shown(m_contacts, m_search->text(), m_group);
+    m_shown.replace(shown);
     if (shown.isEmpty()) {
         m_emptyTitle->setText(m_contacts.isEmpty() ? QStringLiteral("No contacts yet.")
                                                    : QStringLiteral("Nobody matches that."));
         m_emptyLine->setVisible(m_contacts.isEmpty());
         m_listArea->setCurrentWidget(m_emptyPage);
-        return;
+    } else {
+        m_listArea->setCurrentWidget(m_rows);
     }
-    for (const WexaContact& contact : shown) {
-        auto* row = new PersonRow(contact, m_selected && m_selected->id == contact.id, m_rowsPage);
-        connect(row, &QAbstractButton::clicked, this, [this, contact] { choose(contact); });
-        m_rowsLayout->insertWidget(int(m_rows.size()), row);
-        m_rows.append(row);
-    }
-    m_listArea->setCurrentIndex(2);
 }
 
 void ContactsView::showDetail()

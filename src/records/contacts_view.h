@@ -2,8 +2,9 @@
 
 #include "client/contact_type.h"
 #include "client/wexa_contact.h"
+#include "core/keyed_list_model.h"
+#include "ui/list_loader.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <optional>
@@ -11,14 +12,14 @@
 class QLabel;
 class QLineEdit;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace wexa {
 
 class ContactDetail;
 class GroupChip;
 class HoverButton;
-class LoadFailure;
+class LazyRowList;
+class LoadStateView;
 class MainWindowBindings;
 class PersonRow;
 class Session;
@@ -34,20 +35,22 @@ public:
     ContactsView(
         Session& session, MainWindowBindings& bindings, UrlOpener& opener, QWidget* parent = nullptr);
 
-    QCoro::Task<> load();
+    void load();
     void choose(const WexaContact& contact);
     void setGroup(std::optional<QString> group);
 
-    bool isLoaded() const { return m_loaded; }
+    // Whether the first load has answered, with the contacts or a failure.
+    bool isLoaded() const;
     QLineEdit* searchField() const { return m_search; }
     HoverButton* clearButton() const { return m_clear; }
     QList<GroupChip*> chips() const { return m_chips; }
-    QList<PersonRow*> rows() const { return m_rows; }
+    // The rows made for the view, in order.
+    QList<PersonRow*> rows() const;
     QString emptyTitle() const; // empty unless the empty texts show
     QString emptyLine() const;
     ContactDetail* detail() const { return m_detail; }
-    LoadFailure* loadFailure() const { return m_failure; }
-    std::optional<QString> problem() const { return m_problem; }
+    LoadStateView* loadState() const { return m_loadState; }
+    std::optional<QString> problem() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,18 +58,23 @@ protected:
 
 private:
     void refresh();
+    void showChips();
+    // The rows already made take the choice; new ones are made with it.
+    void markSelected();
+    bool emptyShown() const;
     void showDetail();
+    QWidget* makeRow(int row, QWidget* parent);
 
     Session& m_session;
     MainWindowBindings& m_bindings;
     UrlOpener& m_opener;
     QList<ContactType> m_types;
     QList<WexaContact> m_contacts;
+    // The contacts the search and the group leave, in the list's order.
+    KeyedListModel<WexaContact> m_shown { [](const WexaContact& contact) { return contact.id; } };
+    ListLoader m_loader;
     std::optional<QString> m_group;
     std::optional<WexaContact> m_selected;
-    bool m_loaded = false;
-    std::optional<QString> m_problem;
-    quint64 m_generation = 0;
 
     QLineEdit* m_search;
     HoverButton* m_clear;
@@ -74,14 +82,11 @@ private:
     QWidget* m_chipsRow;
     QList<GroupChip*> m_chips;
     QStackedWidget* m_listArea;
-    QWidget* m_spinnerPage;
     QWidget* m_emptyPage;
     QLabel* m_emptyTitle;
     QLabel* m_emptyLine;
-    QWidget* m_rowsPage;
-    QVBoxLayout* m_rowsLayout;
-    QList<PersonRow*> m_rows;
-    LoadFailure* m_failure;
+    LazyRowList* m_rows;
+    LoadStateView* m_loadState;
     QStackedWidget* m_detailArea;
     QWidget* m_noneChosen;
     ContactDetail* m_detail = nullptr;

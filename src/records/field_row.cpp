@@ -14,11 +14,6 @@ namespace wexa {
 
 namespace {
 
-QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
-}
-
 // "Show": a plain gold text button.
 class ShowButton : public HoverButton {
 public:
@@ -55,7 +50,8 @@ FieldRow::FieldRow(const QString& labelText, const QString& value, bool sensitiv
     auto* labelRow = new QHBoxLayout(labelPart);
     labelRow->setContentsMargins(0, 0, 0, 0);
     labelRow->setSpacing(5);
-    labelRow->addWidget(label(labelText, 11.5, QFont::Normal, WexaMacTheme::secondary(), labelPart));
+    labelRow->addWidget(
+        themeLabel(labelText, WexaMacTheme::font(11.5), WexaMacTheme::secondary(), labelPart));
     if (sensitive) {
         auto* lock = new QLabel(labelPart);
         QColor color = WexaMacTheme::gold();
@@ -75,8 +71,8 @@ FieldRow::FieldRow(const QString& labelText, const QString& value, bool sensitiv
         auto* maskRow = new QHBoxLayout(m_maskRow);
         maskRow->setContentsMargins(0, 0, 0, 0);
         maskRow->setSpacing(8);
-        auto* bullets
-            = label(ContactRules::mask(value), 12.5, QFont::Normal, WexaMacTheme::secondary(), m_maskRow);
+        auto* bullets = themeLabel(
+            ContactRules::mask(value), WexaMacTheme::font(12.5), WexaMacTheme::secondary(), m_maskRow);
         bullets->setAccessibleName(QStringLiteral("%1, hidden").arg(labelText));
         maskRow->addWidget(bullets);
         auto* show = new ShowButton(m_maskRow);
@@ -107,7 +103,7 @@ void FieldRow::reveal()
 
 void FieldRow::showValue()
 {
-    m_shown = label(m_value, 12.5, QFont::Normal, WexaMacTheme::ivory(), this);
+    m_shown = themeLabel(m_value, WexaMacTheme::font(12.5), WexaMacTheme::ivory(), this);
     m_shown->setWordWrap(true);
     m_shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_valuePart->addWidget(m_shown, 1);

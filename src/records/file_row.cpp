@@ -2,6 +2,7 @@
 #include "ui/theme_label.h"
 
 #include "records/filing_rules.h"
+#include "records/rounded_frame.h"
 #include "records/tag.h"
 #include "ui/gold_spinner.h"
 #include "ui/theme_icon.h"
@@ -10,20 +11,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace wexa {
-
-namespace {
-
-QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
-}
-
-} // namespace
 
 FileRow::FileRow(const WexaFiledFile& file, bool opening, QWidget* parent)
     : HoverButton(std::chrono::milliseconds(120), parent)
@@ -52,7 +42,8 @@ FileRow::FileRow(const WexaFiledFile& file, bool opening, QWidget* parent)
     column->setSpacing(3);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
-    auto* name = label(file.name, 13, QFont::Medium, WexaMacTheme::ivory(), m_content);
+    auto* name
+        = themeLabel(file.name, WexaMacTheme::font(13, QFont::Medium), WexaMacTheme::ivory(), m_content);
     nameRow->addWidget(name);
     if (const auto tag = FilingRules::versionTag(file)) {
         m_tag = new Tag(tag->text, tag->muted, m_content);
@@ -61,7 +52,7 @@ FileRow::FileRow(const WexaFiledFile& file, bool opening, QWidget* parent)
     nameRow->addStretch(1);
     column->addLayout(nameRow);
     if (const auto subtitle = FilingRules::subtitle(file)) {
-        m_subtitle = label(*subtitle, 11.5, QFont::Normal, WexaMacTheme::secondary(), m_content);
+        m_subtitle = themeLabel(*subtitle, WexaMacTheme::font(11.5), WexaMacTheme::secondary(), m_content);
         m_subtitle->setWordWrap(true);
         m_subtitle->setMaximumHeight(2 * QFontMetrics(m_subtitle->font()).lineSpacing() + 2);
         column->addWidget(m_subtitle);
@@ -104,17 +95,12 @@ void FileRow::hoverChanged()
 
 void FileRow::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const qreal t = hasFocus() ? 1.0 : hoverProgress();
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    painter.fillPath(
-        shape, WexaMacTheme::mix(WexaMacTheme::card(), QColor(255, 255, 255, qRound(0.05 * 255)), t));
     QColor gold = WexaMacTheme::gold();
     gold.setAlphaF(0.4);
-    painter.setPen(QPen(WexaMacTheme::mix(WexaMacTheme::border(), gold, t), 1));
-    painter.drawPath(shape);
+    paintRoundedFrame(this, 10,
+        WexaMacTheme::mix(WexaMacTheme::card(), QColor(255, 255, 255, qRound(0.05 * 255)), t),
+        WexaMacTheme::mix(WexaMacTheme::border(), gold, t));
 }
 
 } // namespace wexa

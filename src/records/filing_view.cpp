@@ -9,11 +9,11 @@
 #include "records/file_row.h"
 #include "records/filing_rules.h"
 #include "records/folder_tile.h"
-#include "records/load_failure.h"
 #include "records/section_message.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
-#include "ui/gold_spinner.h"
+#include "ui/lazy_row_list.h"
+#include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -22,25 +22,35 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QShowEvent>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace wexa {
 
 namespace {
 
-QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, font, color, parent);
-}
-
 QString trimSpacesAndTabs(const QString& text)
 {
     static const QRegularExpression ends(QStringLiteral("\\A[ \\t]+|[ \\t]+\\z"));
     return QString(text).remove(ends);
 }
+
+// The cabinet's folders. A cabinet without any still shows its place, with
+// the field for the first folder, so to the loader the answer is never empty.
+struct Cabinet {
+    QList<WexaFolder> folders;
+};
+
+QCoro::Task<Result<Cabinet, ServiceFailure>> cabinet(Session* session)
+{
+    auto folders = co_await FilingClient(*session).folders();
+    if (!folders)
+        co_return fail(folders.error());
+    co_return Cabinet { std::move(folders).value() };
+}
+
+// Home holds no documents: its "load" answers at once with none.
+QCoro::Task<Result<QList<WexaFiledFile>, ServiceFailure>> noDocuments() { co_return QList<WexaFiledFile> {}; }
 
 } // namespace
 
@@ -74,32 +84,17 @@ FilingView::FilingView(
     line->setPalette(linePalette);
     layout->addWidget(line);
 
-    m_pages = new QStackedWidget(this);
-    m_spinnerPage = new QWidget(m_pages);
-    auto* spinnerLayout = new QVBoxLayout(m_spinnerPage);
-    spinnerLayout->addWidget(new GoldSpinner(20, 2, false, m_spinnerPage), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_spinnerPage);
-
-    auto* scroll = new QScrollArea(m_pages);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    m_contentPage = new QWidget(scroll);
-    m_contentPage->setAutoFillBackground(false);
-    auto* outer = new QHBoxLayout(m_contentPage);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* columnBox = new QWidget(m_contentPage);
-    columnBox->setMaximumWidth(900);
-    outer->addWidget(columnBox, 1);
-    outer->addStretch(0);
-    auto* column = new QVBoxLayout(columnBox);
-    column->setContentsMargins(20, 20, 20, 20);
+    // The open place above its documents: the new-folder field, the empty
+    // texts, the subfolders' tiles and the documents' heading, scrolling as
+    // the head of the documents' column.
+    auto* place = new QWidget;
+    auto* column = new QVBoxLayout(place);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(18);
 
     auto* newRow = new QHBoxLayout;
     newRow->setSpacing(10);
-    m_name = new QLineEdit(columnBox);
+    m_name = new QLineEdit(place);
     m_name->setAccessibleName(QStringLiteral("New folder name"));
     m_name->setFont(WexaMacTheme::font(13));
     m_name->setFixedHeight(34);
@@ -110,7 +105,7 @@ FilingView::FilingView(
                        " border-radius: 8px; }")
             .arg(WexaMacTheme::ivory().name(), WexaMacTheme::border().name(QColor::HexArgb)));
     newRow->addWidget(m_name, 1);
-    m_add = new Door(Door::Look::Gold, QStringLiteral("Add folder"), columnBox);
+    m_add = new Door(Door::Look::Gold, QStringLiteral("Add folder"), place);
     m_add->setLabelFont(WexaMacTheme::font(13, QFont::DemiBold));
     m_add->setFixedWidth(120);
     m_add->setFocusPolicy(Qt::TabFocus);
@@ -121,39 +116,39 @@ FilingView::FilingView(
     connect(m_name, &QLineEdit::returnPressed, this, [this] { addFolder(); });
     connect(m_add, &QAbstractButton::clicked, this, [this] { addFolder(); });
 
-    m_empty = new QWidget(columnBox);
+    m_empty = new QWidget(place);
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->setContentsMargins(0, 20, 0, 0);
     emptyLayout->setSpacing(6);
-    m_emptyTitle = label(QString(), WexaMacTheme::font(14, QFont::Medium), WexaMacTheme::ivory(), m_empty);
-    m_emptyLine = label(QString(), WexaMacTheme::font(12.5), WexaMacTheme::secondary(), m_empty);
+    m_emptyTitle
+        = themeLabel(QString(), WexaMacTheme::font(14, QFont::Medium), WexaMacTheme::ivory(), m_empty);
+    m_emptyLine = themeLabel(QString(), WexaMacTheme::font(12.5), WexaMacTheme::secondary(), m_empty);
     m_emptyLine->setWordWrap(true);
     emptyLayout->addWidget(m_emptyTitle);
     emptyLayout->addWidget(m_emptyLine);
     column->addWidget(m_empty);
 
-    m_failure = new LoadFailure(columnBox);
-    connect(m_failure, &LoadFailure::retry, this, [this] { loadFolders(); });
-    m_failure->hide();
-    column->addWidget(m_failure);
-
-    m_tilesBox = new QWidget(columnBox);
+    m_tilesBox = new QWidget(place);
     m_tilesLayout = new CardGridLayout(190, 260, 12, m_tilesBox);
     column->addWidget(m_tilesBox);
 
-    m_documents = new QWidget(columnBox);
-    m_documentsLayout = new QVBoxLayout(m_documents);
-    m_documentsLayout->setContentsMargins(0, 0, 0, 0);
-    m_documentsLayout->setSpacing(8);
     QFont heading = WexaMacTheme::font(11, QFont::DemiBold);
     heading.setCapitalization(QFont::AllUppercase);
-    m_documentsLayout->addWidget(
-        label(QStringLiteral("Documents"), heading, WexaMacTheme::secondary(), m_documents));
-    column->addWidget(m_documents);
-    column->addStretch(1);
-    scroll->setWidget(m_contentPage);
-    m_pages->addWidget(scroll);
-    layout->addWidget(m_pages, 1);
+    m_documentsHeading = themeLabel(QStringLiteral("Documents"), heading, WexaMacTheme::secondary(), place);
+    column->addWidget(m_documentsHeading);
+
+    m_documents = new LazyRowList;
+    m_documents->setColumn({ 900, 20, 20, 8 });
+    m_documents->setFollowsEnd(false);
+    m_documents->setHeightEstimate([](int, int) { return 56; });
+    m_documents->setRowFactory([this](int row, QWidget* parent) { return makeRow(row, parent); });
+    m_documents->setHeader(place);
+    m_documents->setModel(&m_files);
+    // The folders are never "empty" to the loader: the place says so itself.
+    m_loadState = new LoadStateView(m_foldersLoader, m_documents, QString(), this);
+    layout->addWidget(m_loadState, 1);
+    connect(&m_foldersLoader, &ListLoader::stateChanged, this, &FilingView::foldersStateChanged);
+    connect(&m_filesLoader, &ListLoader::stateChanged, this, &FilingView::filesStateChanged);
 
     m_message = new SectionMessage(clock, kMessageTime, 54, this);
     refresh();
@@ -161,15 +156,40 @@ FilingView::FilingView(
 
 QString FilingView::message() const { return m_message->shown(); }
 
-QString FilingView::emptyTitle() const { return m_empty->isHidden() ? QString() : m_emptyTitle->text(); }
+QString FilingView::emptyTitle() const
+{
+    return m_empty->isVisibleTo(m_loadState) && m_loadState->shown() == m_documents ? m_emptyTitle->text()
+                                                                                    : QString();
+}
 
-QString FilingView::emptyLine() const { return m_empty->isHidden() ? QString() : m_emptyLine->text(); }
+QString FilingView::emptyLine() const { return emptyTitle().isEmpty() ? QString() : m_emptyLine->text(); }
+
+bool FilingView::isLoaded() const
+{
+    return m_foldersLoader.hasLoaded() || m_foldersLoader.state() == ListLoader::State::Failed;
+}
+
+QList<FileRow*> FilingView::rows() const { return m_documents->madeRowWidgets<FileRow>(); }
+
+QWidget* FilingView::makeRow(int row, QWidget* parent)
+{
+    const WexaFiledFile& file = m_files.record(row);
+    auto* made = new FileRow(file, m_opening == file.id, parent);
+    connect(made, &QAbstractButton::clicked, this, [this, made] { open(made->file()); });
+    return made;
+}
 
 void FilingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // Every visit starts at Home without the older versions, as a contact's
+    // "Open their folder" expects.
+    m_current.reset();
+    m_showHistory = false;
+    m_files.replace({});
+    refresh();
     loadFolders();
     loadFiles();
 }
@@ -181,44 +201,45 @@ void FilingView::hideEvent(QHideEvent* event)
         m_bindings.setViewing(std::nullopt);
 }
 
-QCoro::Task<> FilingView::loadFolders()
+void FilingView::loadFolders()
 {
-    const QPointer<FilingView> self(this);
-    const quint64 generation = ++m_foldersGeneration;
-    const auto folders = co_await FilingClient(m_session).folders();
-    if (!self || generation != self->m_foldersGeneration)
-        co_return;
-    if (folders) {
-        self->m_folders = *folders;
-        self->m_failure->hide();
-    } else if (!self->m_loaded || self->m_failure->isVisibleTo(self)) {
-        self->m_failure->setText(folders.error().text());
-        self->m_failure->show();
-    } else {
-        self->m_message->stand(folders.error().text());
-    }
-    self->m_loaded = true;
-    self->refresh();
+    m_foldersLoader.load([session = &m_session] { return cabinet(session); },
+        [this](Cabinet cabinet) {
+            m_folders = std::move(cabinet.folders);
+            refresh();
+        });
 }
 
-QCoro::Task<> FilingView::loadFiles()
+void FilingView::foldersStateChanged(ListLoader::State state)
 {
-    const QPointer<FilingView> self(this);
-    const quint64 generation = ++m_filesGeneration;
-    if (!m_current) {
-        setFiles({});
+    if (state == ListLoader::State::Loading)
+        return;
+    if (std::exchange(m_busyUntilReloaded, false))
+        m_busy = false;
+    refresh();
+}
+
+void FilingView::loadFiles()
+{
+    // A new load drops the answer of the one under way: a reply for a folder
+    // or a history setting no longer shown never shows.
+    const auto show = [this](QList<WexaFiledFile> files) {
+        setFiles(std::move(files));
         announce();
-        co_return;
-    }
-    const auto files = co_await FilingClient(m_session).files(*m_current, m_showHistory);
-    // A reply for a folder or a history setting no longer shown is dropped.
-    if (!self || generation != self->m_filesGeneration)
-        co_return;
-    if (files)
-        self->setFiles(*files);
-    else
-        self->say(QStringLiteral("Couldn't load this folder."));
-    self->announce();
+    };
+    if (!m_current)
+        return m_filesLoader.load(noDocuments, show);
+    m_filesLoader.load([session = &m_session, folder = *m_current,
+                           history = m_showHistory] { return FilingClient(*session).files(folder, history); },
+        show);
+}
+
+void FilingView::filesStateChanged(ListLoader::State state)
+{
+    if (state != ListLoader::State::Failed)
+        return;
+    say(QStringLiteral("Couldn't load this folder."));
+    announce();
 }
 
 void FilingView::setCurrent(std::optional<QString> folderId)
@@ -226,7 +247,7 @@ void FilingView::setCurrent(std::optional<QString> folderId)
     if (folderId == m_current)
         return;
     m_current = std::move(folderId);
-    m_files.clear(); // the earlier folder's documents never show under this one
+    m_files.replace({}); // the earlier folder's documents never show under this one
     refresh();
     loadFiles();
 }
@@ -250,12 +271,13 @@ QCoro::Task<> FilingView::addFolder()
     const auto made = co_await FilingClient(m_session).newFolder(name, m_current);
     if (!self)
         co_return;
-    if (made)
-        co_await self->loadFolders();
-    else
-        self->say(QStringLiteral("Couldn't create that folder."));
-    if (!self)
+    if (made) {
+        // Busy until the folders come back, so the new one is there to see.
+        self->m_busyUntilReloaded = true;
+        self->loadFolders();
         co_return;
+    }
+    self->say(QStringLiteral("Couldn't create that folder."));
     self->m_busy = false;
     self->refresh();
 }
@@ -266,25 +288,27 @@ QCoro::Task<> FilingView::open(WexaFiledFile file)
     if (m_opening)
         co_return;
     m_opening = file.id;
-    refresh();
+    showOpening(file.id);
     const auto saved = co_await FilingClient(m_session).download(file.id, file.name);
     if (!self)
         co_return;
     self->m_opening.reset();
-    if (saved)
-        self->m_opener.open(*saved);
-    else
+    self->showOpening(file.id);
+    // Saved but with nothing on this computer to open it is a failure too.
+    if (!saved || !self->m_opener.open(*saved))
         self->say(QStringLiteral("Couldn't open that document."));
-    self->refresh();
+}
+
+void FilingView::showOpening(const QString& id)
+{
+    // The row is made again with or without its spinner.
+    m_files.update(id, [](WexaFiledFile&) {});
 }
 
 void FilingView::setFiles(QList<WexaFiledFile> files)
 {
-    const bool changed = files != m_files;
-    m_files = std::move(files);
+    m_files.replace(std::move(files));
     refresh();
-    if (changed)
-        announce();
 }
 
 void FilingView::refresh()
@@ -310,16 +334,16 @@ void FilingView::refresh()
     for (const WexaFolder& folder : FilingRules::trail(m_folders, m_current)) {
         QColor color = WexaMacTheme::secondary();
         color.setAlphaF(color.alphaF() * 0.6);
-        auto* separator = label(QStringLiteral("›"), WexaMacTheme::font(12), color, m_crumbBar);
+        auto* separator = themeLabel(QStringLiteral("›"), WexaMacTheme::font(12), color, m_crumbBar);
         bar->insertWidget(int(m_crumbs.size() + m_separators.size()), separator);
         m_separators.append(separator);
         addCrumb(folder.name, folder.id == m_current, folder.id);
     }
     m_history->setText(
         m_showHistory ? QStringLiteral("Hide older versions") : QStringLiteral("Show older versions"));
-    m_history->setVisible(FilingRules::historyToggleShown(m_current, m_showHistory, m_files));
+    const QList<WexaFiledFile> files = m_files.records();
+    m_history->setVisible(FilingRules::historyToggleShown(m_current, m_showHistory, files));
 
-    m_pages->setCurrentIndex(m_loaded ? 1 : 0);
     m_name->setPlaceholderText(
         m_current ? QStringLiteral("New subfolder…") : QStringLiteral("New folder — e.g. Fendaro"));
     m_add->setEnabled(!m_busy && !trimSpacesAndTabs(m_name->text()).isEmpty());
@@ -345,21 +369,8 @@ void FilingView::refresh()
     }
     m_tilesBox->setVisible(!children.isEmpty());
 
-    for (FileRow* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
-    for (const WexaFiledFile& file : std::as_const(m_files)) {
-        auto* row = new FileRow(file, m_opening == file.id, m_documents);
-        connect(row, &QAbstractButton::clicked, this, [this, file] { open(file); });
-        m_documentsLayout->addWidget(row);
-        m_rows.append(row);
-    }
-    m_documents->setVisible(!m_files.isEmpty());
-
-    const bool failed = m_failure->isVisibleTo(m_contentPage) || !m_failure->isHidden();
-    m_empty->setVisible(!failed && children.isEmpty() && m_files.isEmpty());
+    m_documentsHeading->setVisible(!files.isEmpty());
+    m_empty->setVisible(children.isEmpty() && files.isEmpty());
     m_emptyTitle->setText(
         m_current ? QStringLiteral("Nothing filed here yet.") : QStringLiteral("No folders yet."));
     m_emptyLine->setText(m_current
@@ -371,7 +382,7 @@ void FilingView::refresh()
 void FilingView::announce()
 {
     if (isVisible())
-        m_bindings.setViewing(FilingRules::viewing(m_folders, m_current, m_files));
+        m_bindings.setViewing(FilingRules::viewing(m_folders, m_current, m_files.records()));
 }
 
 void FilingView::say(const QString& text) { m_message->say(text); }

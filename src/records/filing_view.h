@@ -2,6 +2,8 @@
 
 #include "client/wexa_filed_file.h"
 #include "client/wexa_folder.h"
+#include "core/keyed_list_model.h"
+#include "ui/list_loader.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -10,8 +12,6 @@
 
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
-class QVBoxLayout;
 
 namespace wexa {
 
@@ -22,7 +22,8 @@ class Door;
 class FileRow;
 class FolderTile;
 class GhostButton;
-class LoadFailure;
+class LazyRowList;
+class LoadStateView;
 class MainWindowBindings;
 class SectionMessage;
 class Session;
@@ -41,27 +42,29 @@ public:
     FilingView(Session& session, MainWindowBindings& bindings, UrlOpener& opener, Clock& clock,
         QWidget* parent = nullptr);
 
-    QCoro::Task<> loadFolders();
-    QCoro::Task<> loadFiles();
+    void loadFolders();
+    void loadFiles();
     QCoro::Task<> addFolder();
     QCoro::Task<> open(WexaFiledFile file);
     void setCurrent(std::optional<QString> folderId);
     void setShowHistory(bool show);
 
-    bool isLoaded() const { return m_loaded; }
+    // Whether the folders' first load has answered, with folders or a failure.
+    bool isLoaded() const;
     bool isBusy() const { return m_busy; }
     std::optional<QString> current() const { return m_current; }
-    const QList<WexaFiledFile>& files() const { return m_files; }
+    QList<WexaFiledFile> files() const { return m_files.records(); }
     QList<Crumb*> crumbs() const { return m_crumbs; }
     GhostButton* historyButton() const { return m_history; }
     QLineEdit* nameField() const { return m_name; }
     Door* addButton() const { return m_add; }
     QList<FolderTile*> tiles() const { return m_tiles; }
-    QList<FileRow*> rows() const { return m_rows; }
+    // The document rows made for the view, in order.
+    QList<FileRow*> rows() const;
     QString emptyTitle() const; // empty unless the empty state shows
     QString emptyLine() const;
     QString message() const;
-    LoadFailure* loadFailure() const { return m_failure; }
+    LoadStateView* loadState() const { return m_loadState; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,6 +72,10 @@ protected:
 
 private:
     void setFiles(QList<WexaFiledFile> files);
+    void showOpening(const QString& id);
+    void foldersStateChanged(ListLoader::State state);
+    void filesStateChanged(ListLoader::State state);
+    QWidget* makeRow(int row, QWidget* parent);
     void refresh();
     void announce();
     void say(const QString& text);
@@ -77,22 +84,21 @@ private:
     MainWindowBindings& m_bindings;
     UrlOpener& m_opener;
     QList<WexaFolder> m_folders;
-    QList<WexaFiledFile> m_files;
+    KeyedListModel<WexaFiledFile> m_files { [](const WexaFiledFile& file) { return file.id; } };
+    ListLoader m_foldersLoader;
+    ListLoader m_filesLoader;
     std::optional<QString> m_current;
-    bool m_loaded = false;
     bool m_showHistory = false;
     bool m_busy = false;
+    bool m_busyUntilReloaded = false; // a folder was made: busy until the folders come back
     std::optional<QString> m_opening;
-    quint64 m_foldersGeneration = 0;
-    quint64 m_filesGeneration = 0;
 
     QWidget* m_crumbBar;
     QList<Crumb*> m_crumbs;
     QList<QLabel*> m_separators;
     GhostButton* m_history;
-    QStackedWidget* m_pages;
-    QWidget* m_spinnerPage;
-    QWidget* m_contentPage;
+    LazyRowList* m_documents;
+    LoadStateView* m_loadState;
     QLineEdit* m_name;
     Door* m_add;
     QWidget* m_empty;
@@ -101,10 +107,7 @@ private:
     QWidget* m_tilesBox;
     CardGridLayout* m_tilesLayout;
     QList<FolderTile*> m_tiles;
-    QWidget* m_documents;
-    QVBoxLayout* m_documentsLayout;
-    QList<FileRow*> m_rows;
-    LoadFailure* m_failure;
+    QLabel* m_documentsHeading;
     SectionMessage* m_message;
 };
 

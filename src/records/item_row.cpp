@@ -49,11 +49,6 @@ private:
     ItemRow* m_row;
 };
 
-QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
-}
-
 } // namespace
 
 ItemRow::ItemRow(const WexaItem& item, bool isBills, QWidget* parent)
@@ -75,19 +70,19 @@ ItemRow::ItemRow(const WexaItem& item, bool isBills, QWidget* parent)
 
     auto* text = new QVBoxLayout;
     text->setSpacing(2);
-    auto* title = label(item.title, 12.5, QFont::Normal, WexaMacTheme::ivory(), this);
+    auto* title = themeLabel(item.title, WexaMacTheme::font(12.5), WexaMacTheme::ivory(), this);
     title->setWordWrap(true);
     text->addWidget(title);
     if (item.due) {
-        m_due
-            = label(QStringLiteral("due ") + *item.due, 10.5, QFont::Normal, WexaMacTheme::secondary(), this);
+        m_due = themeLabel(
+            QStringLiteral("due ") + *item.due, WexaMacTheme::font(10.5), WexaMacTheme::secondary(), this);
         text->addWidget(m_due);
     }
     layout->addLayout(text, 1);
     layout->addSpacing(8);
     if (isBills) {
-        m_money
-            = label(wexaMoney(item.currency, item.amount), 12.5, QFont::Medium, WexaMacTheme::ivory(), this);
+        m_money = themeLabel(wexaMoney(item.currency, item.amount), WexaMacTheme::font(12.5, QFont::Medium),
+            WexaMacTheme::ivory(), this);
         layout->addWidget(m_money, 0, Qt::AlignTop);
     }
 }

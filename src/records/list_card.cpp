@@ -4,6 +4,8 @@
 #include "records/drag_text.h"
 #include "records/item_row.h"
 #include "records/list_rules.h"
+#include "records/rounded_frame.h"
+#include "ui/lazy_row_list.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -14,18 +16,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace wexa {
 
 namespace {
-
-QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, WexaMacTheme::font(size, weight), color, parent);
-}
 
 // The header: the handle by which the card is dragged onto another card's
 // header, and the place where another card is dropped.
@@ -82,13 +78,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(shape, QColor(255, 255, 255, qRound(0.03 * 255)));
-        painter.setPen(QPen(WexaMacTheme::border(), 1));
-        painter.drawPath(shape);
+        paintRoundedFrame(this, 8, QColor(255, 255, 255, qRound(0.03 * 255)), WexaMacTheme::border());
     }
 };
 
@@ -106,9 +96,10 @@ QLineEdit* plainField(const QString& placeholder, const QString& accessibleName,
 
 } // namespace
 
-ListCard::ListCard(const WexaList& list, QWidget* parent)
+ListCard::ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidget* parent)
     : QFrame(parent)
     , m_list(list)
+    , m_items(&items)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -118,8 +109,8 @@ ListCard::ListCard(const WexaList& list, QWidget* parent)
     auto* header = new QHBoxLayout(m_header);
     header->setContentsMargins(0, 2, 0, 2);
     header->setSpacing(8);
-    m_name = label(list.name, 14, QFont::DemiBold, WexaMacTheme::ivory(), m_header);
-    m_count = label(QString(), 11, QFont::Normal, WexaMacTheme::secondary(), m_header);
+    m_name = themeLabel(list.name, WexaMacTheme::font(14, QFont::DemiBold), WexaMacTheme::ivory(), m_header);
+    m_count = themeLabel(QString(), WexaMacTheme::font(11), WexaMacTheme::secondary(), m_header);
     auto* handle = new QLabel(m_header);
     QColor handleColor = WexaMacTheme::secondary();
     handleColor.setAlphaF(handleColor.alphaF() * 0.6);
@@ -131,14 +122,18 @@ ListCard::ListCard(const WexaList& list, QWidget* parent)
     header->addWidget(handle);
     layout->addWidget(m_header);
 
-    m_empty = label(QString(), 13, QFont::Normal, WexaMacTheme::secondary(), this);
+    m_empty = themeLabel(QString(), WexaMacTheme::font(13), WexaMacTheme::secondary(), this);
     m_empty->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(m_empty);
-    m_rowsBox = new QWidget(this);
-    m_rowsLayout = new QVBoxLayout(m_rowsBox);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(2);
-    layout->addWidget(m_rowsBox);
+    m_rows = new LazyRowList(this);
+    m_rows->setColumn({ QWIDGETSIZE_MAX, 0, 0, 2 });
+    m_rows->setFollowsEnd(false);
+    m_rows->setHeightEstimate([this](int row, int) { return m_items->record(row).due ? 46 : 31; });
+    m_rows->setRowFactory([this](int row, QWidget* parent) { return makeRow(row, parent); });
+    m_rows->setFixedHeight(0);
+    layout->addWidget(m_rows);
+    // The rows take the height they need, up to the tallest.
+    connect(m_rows->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ListCard::fitRows);
 
     auto* add = new AddRow(this);
     add->setFixedHeight(34);
@@ -156,7 +151,13 @@ ListCard::ListCard(const WexaList& list, QWidget* parent)
         connect(m_amount, &QLineEdit::returnPressed, this, &ListCard::add);
     }
     layout->addWidget(add);
-    setItems({}, false);
+
+    // After the rows' own connections, so that they follow first.
+    m_rows->setModel(&items);
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(&items, signal, this, &ListCard::itemsChanged);
+    connect(&items, &QAbstractItemModel::dataChanged, this, &ListCard::fitRows);
+    itemsChanged();
 }
 
 bool ListCard::isBills() const { return m_list.id == ListRules::kBills; }
@@ -167,29 +168,38 @@ void ListCard::setList(const WexaList& list)
     m_name->setText(list.name);
 }
 
-void ListCard::setItems(const QList<WexaItem>& items, bool loaded)
+void ListCard::setLoaded(bool loaded)
 {
-    if (m_shown && *m_shown == items && m_loaded == loaded)
-        return;
-    m_shown = items;
     m_loaded = loaded;
-    for (ItemRow* row : std::as_const(m_rows)) {
-        row->hide();
-        row->deleteLater();
-    }
-    m_rows.clear();
-    for (const WexaItem& item : items) {
-        auto* row = new ItemRow(item, isBills(), m_rowsBox);
-        m_rowsLayout->addWidget(row);
-        connect(row, &ItemRow::tick, this, [this, item] { Q_EMIT complete(item); });
-        connect(row, &ItemRow::droppedOn, this,
-            [this, target = item.id](const QString& dragged) { Q_EMIT moveItem(dragged, target); });
-        m_rows.append(row);
-    }
-    m_count->setText(QStringLiteral("%1 open").arg(items.size()));
-    m_empty->setText(loaded ? QStringLiteral("All clear.") : QStringLiteral("Loading…"));
-    m_empty->setVisible(items.isEmpty());
-    m_rowsBox->setVisible(!items.isEmpty());
+    itemsChanged();
+}
+
+QList<ItemRow*> ListCard::rows() const { return m_rows->madeRowWidgets<ItemRow>(); }
+
+QWidget* ListCard::makeRow(int row, QWidget* parent)
+{
+    auto* made = new ItemRow(m_items->record(row), isBills(), parent);
+    connect(made, &ItemRow::tick, this, [this, made] { Q_EMIT complete(made->item()); });
+    connect(made, &ItemRow::droppedOn, this,
+        [this, made](const QString& dragged) { Q_EMIT moveItem(dragged, made->item().id); });
+    return made;
+}
+
+void ListCard::itemsChanged()
+{
+    const int open = m_items ? m_items->count() : 0;
+    m_count->setText(QStringLiteral("%1 open").arg(open));
+    m_empty->setText(m_loaded ? QStringLiteral("All clear.") : QStringLiteral("Loading…"));
+    m_empty->setVisible(open == 0);
+    m_rows->setVisible(open > 0);
+    fitRows();
+}
+
+void ListCard::fitRows()
+{
+    const int count = m_rows->count();
+    const int content = count > 0 ? m_rows->rowRect(count - 1).bottom() + 1 : 0;
+    m_rows->setFixedHeight(std::min(content, kTallestRows));
 }
 
 QString ListCard::countText() const { return m_count->text(); }
@@ -198,13 +208,7 @@ QString ListCard::emptyText() const { return m_empty->isHidden() ? QString() : m
 
 void ListCard::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter.fillPath(shape, WexaMacTheme::card());
-    painter.setPen(QPen(WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
+    paintRoundedFrame(this, 14, WexaMacTheme::card(), WexaMacTheme::border());
 }
 
 } // namespace wexa

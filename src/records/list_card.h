@@ -2,38 +2,46 @@
 
 #include "client/wexa_item.h"
 #include "client/wexa_list.h"
+#include "core/keyed_list_model.h"
 
 #include <QFrame>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
-class QVBoxLayout;
 
 namespace wexa {
 
 class ItemRow;
+class LazyRowList;
 
 // The card of one list: a header with its name, "<n> open" and the drag
 // handle; its open items as rows; and the add row (with the amount field on
 // the bills list). The header drags the list and takes dropped lists; the
 // rows drag items and take dropped items. Every change goes out as a signal.
 // The typed texts live in the card's fields, which stay while the card does.
+// The rows follow a model of the list's open items that the view keeps; a
+// long list scrolls inside the card, its rows made only near the view.
 class ListCard : public QFrame {
     Q_OBJECT
 
 public:
-    explicit ListCard(const WexaList& list, QWidget* parent = nullptr);
+    // The rows stop growing at this height and scroll.
+    static constexpr int kTallestRows = 440;
+
+    ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidget* parent = nullptr);
 
     const WexaList& list() const { return m_list; }
     bool isBills() const;
     void setList(const WexaList& list);
-    // The open items in order; loaded tells "All clear." from "Loading…".
-    void setItems(const QList<WexaItem>& items, bool loaded);
+    // Whether the items have come: tells "All clear." from "Loading…".
+    void setLoaded(bool loaded);
 
     QWidget* header() const { return m_header; }
     QString countText() const;
     QString emptyText() const; // empty while rows show
-    QList<ItemRow*> rows() const { return m_rows; }
+    // The rows made for the view, in order.
+    QList<ItemRow*> rows() const;
     QLineEdit* draftField() const { return m_draft; }
     QLineEdit* amountField() const { return m_amount; } // nullptr off the bills list
 
@@ -47,17 +55,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QWidget* makeRow(int row, QWidget* parent);
+    void itemsChanged();
+    void fitRows();
+
     WexaList m_list;
+    QPointer<KeyedListModel<WexaItem>> m_items;
     QWidget* m_header;
     QLabel* m_name;
     QLabel* m_count;
     QLabel* m_empty;
-    QWidget* m_rowsBox;
-    QVBoxLayout* m_rowsLayout;
-    QList<ItemRow*> m_rows;
+    LazyRowList* m_rows;
     QLineEdit* m_draft;
     QLineEdit* m_amount = nullptr;
-    std::optional<QList<WexaItem>> m_shown;
     bool m_loaded = false;
 };
 

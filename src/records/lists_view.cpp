@@ -5,9 +5,10 @@
 #include "records/card_grid_layout.h"
 #include "records/list_card.h"
 #include "records/list_rules.h"
-#include "records/load_failure.h"
 #include "records/new_list_card.h"
+#include "records/refused_with.h"
 #include "records/section_message.h"
+#include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 
 #include <QLineEdit>
@@ -18,49 +19,78 @@
 
 namespace wexa {
 
+ListsView::ListItems::ListItems(ListsView* view)
+    : model([](const WexaItem& item) { return item.id; })
+    , change(
+          model, [view] { view->load(); }, [view](const QString& text) { view->say(text); })
+{
+}
+
 ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_bindings(bindings)
+    , m_listsChange(
+          m_lists, [this] { load(); }, [this](const QString& text) { say(text); })
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    layout->addWidget(scroll);
 
     auto* content = new QWidget(scroll);
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
-    m_failure = new LoadFailure(content);
-    m_failure->hide();
-    connect(m_failure, &LoadFailure::retry, this, [this] { load(); });
-    column->addWidget(m_failure);
     m_grid = new QWidget(content);
     m_gridLayout = new CardGridLayout(320, 420, 16, m_grid);
     column->addWidget(m_grid);
     column->addStretch(1);
     scroll->setWidget(content);
+    // The lists and items come as one answer, which is never "empty": the
+    // new-list card always shows.
+    m_loadState = new LoadStateView(m_loader, scroll, QString(), this);
+    layout->addWidget(m_loadState);
 
     m_newList = new NewListCard(m_grid);
     m_gridLayout->addWidget(m_newList);
     connect(m_newList, &NewListCard::create, this, [this] { createList(); });
 
+    // Each list's card follows the lists' model, in its order.
+    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+        connect(&m_lists, signal, this, &ListsView::placeCards);
+    connect(&m_lists, &QAbstractItemModel::rowsMoved, this, &ListsView::placeCards);
+    connect(&m_lists, &QAbstractItemModel::layoutChanged, this, &ListsView::placeCards);
+    connect(&m_lists, &QAbstractItemModel::dataChanged, this, &ListsView::placeCards);
+
     m_message = new SectionMessage(clock, kMessageTime, 10, this);
 }
 
+ListsView::~ListsView() = default;
+
 QString ListsView::message() const { return m_message->shown(); }
+
+bool ListsView::isLoaded() const { return m_loader.hasLoaded(); }
 
 QList<ListCard*> ListsView::cardsInOrder() const
 {
     QList<ListCard*> cards;
-    for (const WexaList& list : m_lists)
-        cards.append(m_cards.value(list.id));
+    for (int row = 0; row < m_lists.count(); ++row)
+        cards.append(m_cards.value(m_lists.idAt(row)));
     return cards;
+}
+
+QList<WexaItem> ListsView::items() const
+{
+    QList<WexaItem> items;
+    for (int row = 0; row < m_lists.count(); ++row) {
+        if (const auto found = m_items.find(m_lists.idAt(row)); found != m_items.end())
+            items.append(found->second->model.records());
+    }
+    return items;
 }
 
 void ListsView::showEvent(QShowEvent* event)
@@ -77,58 +107,47 @@ void ListsView::hideEvent(QHideEvent* event)
         m_bindings.setViewing(std::nullopt);
 }
 
-QCoro::Task<> ListsView::load()
+void ListsView::load()
 {
-    const QPointer<ListsView> self(this);
-    const quint64 generation = ++m_loadGeneration;
-    const auto reply = co_await ListsClient(m_session).lists();
-    if (!self || generation != self->m_loadGeneration)
-        co_return;
-    if (reply) {
-        self->m_loaded = true;
-        self->m_failure->hide();
-        self->setLists(ListRules::byOrder(reply->lists));
-        self->setItems(reply->items);
-    } else if (!self->m_loaded) {
-        self->m_failure->setText(reply.error().text());
-        self->m_failure->show();
-    } else {
-        self->m_message->stand(reply.error().text());
-    }
-    self->m_grid->setVisible(!self->m_failure->isVisible());
-    self->announce();
+    m_loader.load([session = &m_session] { return ListsClient(*session).lists(); },
+        [this](ListsClient::ListsAndItems answer) { showAnswer(std::move(answer.lists), answer.items); });
 }
 
-QCoro::Task<> ListsView::complete(WexaItem item)
+void ListsView::showAnswer(QList<WexaList> lists, const QList<WexaItem>& items)
 {
-    const QPointer<ListsView> self(this);
-    const auto at = std::find_if(
-        m_items.begin(), m_items.end(), [&item](const WexaItem& other) { return other.id == item.id; });
-    const qsizetype index = at - m_items.begin();
-    const std::optional<QString> next
-        = index + 1 < m_items.size() ? std::optional<QString>(m_items.at(index + 1).id) : std::nullopt;
-    QList<WexaItem> remaining = m_items;
-    remaining.removeIf([&item](const WexaItem& other) { return other.id == item.id; });
-    const WexaItem removed = at != m_items.end() ? *at : item;
-    setItems(std::move(remaining));
-
-    const auto reply = co_await ListsClient(m_session).completeItem(item.id);
-    if (!self || reply)
-        co_return;
-    // Put back only this item, before the item that followed it when that is still there.
-    QList<WexaItem> items = self->m_items;
-    const bool present = std::any_of(
-        items.begin(), items.end(), [&removed](const WexaItem& other) { return other.id == removed.id; });
-    if (!present) {
-        const auto before = next ? std::find_if(items.begin(), items.end(),
-                                [&next](const WexaItem& other) { return other.id == *next; })
-                                 : items.end();
-        const qsizetype place
-            = before != items.end() ? before - items.begin() : std::min(index, items.size());
-        items.insert(place, removed);
-        self->setItems(std::move(items));
+    lists = ListRules::byOrder(std::move(lists));
+    // The items first, so that every card made for a new list finds its own.
+    for (const WexaList& list : std::as_const(lists))
+        itemsOf(list.id).model.replace(ListRules::openIn(items, list.id));
+    m_lists.replace(lists);
+    for (auto held = m_items.begin(); held != m_items.end();) {
+        if (m_lists.contains(held->first))
+            ++held;
+        else
+            held = m_items.erase(held);
     }
-    self->say(QStringLiteral("Couldn't tick that off."));
+    for (ListCard* card : std::as_const(m_cards))
+        card->setLoaded(true);
+    announce();
+}
+
+ListsView::ListItems& ListsView::itemsOf(const QString& listId)
+{
+    std::unique_ptr<ListItems>& held = m_items[listId];
+    if (!held) {
+        held = std::make_unique<ListItems>(this);
+        for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
+            connect(&held->model, signal, this, &ListsView::announce);
+    }
+    return *held;
+}
+
+void ListsView::complete(const WexaItem& item)
+{
+    ListItems& items = itemsOf(ListRules::listKey(item));
+    items.change.remove(item.id, [session = &m_session, id = item.id] {
+        return refusedWith(QStringLiteral("Couldn't tick that off."), ListsClient(*session).completeItem(id));
+    });
 }
 
 QCoro::Task<> ListsView::add(QString listId)
@@ -155,55 +174,39 @@ QCoro::Task<> ListsView::add(QString listId)
         co_return;
     if (!reply) {
         self->say(QStringLiteral("Couldn't add that."));
-    } else if (reply.value()) {
-        QList<WexaItem> items = self->m_items;
-        items.append(*reply.value());
-        self->setItems(std::move(items));
+    } else if (const std::optional<WexaItem>& item = reply.value(); item && !item->done) {
+        self->itemsOf(ListRules::listKey(*item)).model.append(*item);
     } else {
-        co_await self->load();
+        self->load();
     }
 }
 
-QCoro::Task<> ListsView::move(QString dragged, QString target, QString listId)
+void ListsView::move(const QString& dragged, const QString& target, const QString& listId)
 {
-    const QPointer<ListsView> self(this);
-    std::optional<ListRules::ItemMove> moved = ListRules::moveItem(m_items, dragged, target, listId);
+    ListItems& items = itemsOf(listId);
+    const std::optional<ListRules::ItemMove> moved
+        = ListRules::moveItem(items.model.records(), dragged, target, listId);
     if (!moved)
-        co_return;
-    const QList<WexaItem> before = m_items;
-    const QList<WexaItem> after = moved->items;
-    setItems(moved->items);
-    const auto reply = co_await ListsClient(m_session).reorderItems(moved->order);
-    if (!self || reply)
-        co_return;
-    self->say(QStringLiteral("Couldn't save that order."));
-    // Only when nothing changed since can the earlier order come back as it was.
-    if (self->m_items == after)
-        self->setItems(before);
-    else
-        co_await self->load();
+        return;
+    items.change.reorder(
+        dragged, int(moved->order.indexOf(dragged)), [session = &m_session, order = moved->order] {
+            return refusedWith(
+                QStringLiteral("Couldn't save that order."), ListsClient(*session).reorderItems(order));
+        });
 }
 
-QCoro::Task<> ListsView::moveList(QString dragged, QString target)
+void ListsView::moveList(const QString& dragged, const QString& target)
 {
-    const QPointer<ListsView> self(this);
-    std::optional<QList<WexaList>> moved = ListRules::moveList(m_lists, dragged, target);
+    const std::optional<QList<WexaList>> moved = ListRules::moveList(m_lists.records(), dragged, target);
     if (!moved)
-        co_return;
-    const QList<WexaList> before = m_lists;
-    const QList<WexaList> after = *moved;
-    setLists(*moved);
+        return;
     QStringList order;
-    for (const WexaList& list : after)
+    for (const WexaList& list : *moved)
         order.append(list.id);
-    const auto reply = co_await ListsClient(m_session).reorderLists(order);
-    if (!self || reply)
-        co_return;
-    self->say(QStringLiteral("Couldn't save that order."));
-    if (self->m_lists == after)
-        self->setLists(before);
-    else
-        co_await self->load();
+    m_listsChange.reorder(dragged, int(order.indexOf(dragged)), [session = &m_session, order] {
+        return refusedWith(
+            QStringLiteral("Couldn't save that order."), ListsClient(*session).reorderLists(order));
+    });
 }
 
 QCoro::Task<> ListsView::createList()
@@ -220,19 +223,20 @@ QCoro::Task<> ListsView::createList()
     if (!self)
         co_return;
     if (reply)
-        co_await self->load();
+        self->load();
     else
         self->say(QStringLiteral("Couldn't create that list."));
 }
 
-void ListsView::setLists(QList<WexaList> lists)
+void ListsView::placeCards()
 {
-    m_lists = std::move(lists);
     QMap<QString, ListCard*> cards;
-    for (const WexaList& list : m_lists) {
+    for (int row = 0; row < m_lists.count(); ++row) {
+        const WexaList& list = m_lists.record(row);
         ListCard* card = m_cards.take(list.id);
         if (!card) {
-            card = new ListCard(list, m_grid);
+            card = new ListCard(list, itemsOf(list.id).model, m_grid);
+            card->setLoaded(m_loader.hasLoaded());
             const QString id = list.id;
             connect(card, &ListCard::complete, this, [this](const WexaItem& item) { complete(item); });
             connect(card, &ListCard::add, this, [this, id] { add(id); });
@@ -257,29 +261,15 @@ void ListsView::setLists(QList<WexaList> lists)
         card->show();
     }
     m_gridLayout->addWidget(m_newList);
-    refreshCards();
-}
-
-void ListsView::setItems(QList<WexaItem> items)
-{
-    const bool changed = items != m_items;
-    m_items = std::move(items);
-    refreshCards();
-    if (changed)
-        announce();
-}
-
-void ListsView::refreshCards()
-{
-    for (const WexaList& list : std::as_const(m_lists))
-        m_cards.value(list.id)->setItems(ListRules::openIn(m_items, list.id), m_loaded);
+    // The grid keeps its places until told: lay the cards out in their new order.
     m_gridLayout->invalidate();
+    announce();
 }
 
 void ListsView::announce()
 {
     if (isVisible())
-        m_bindings.setViewing(ListRules::viewing(m_lists, m_items));
+        m_bindings.setViewing(ListRules::viewing(m_lists.records(), items()));
 }
 
 void ListsView::say(const QString& text) { m_message->say(text); }

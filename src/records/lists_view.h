@@ -2,17 +2,23 @@
 
 #include "client/wexa_item.h"
 #include "client/wexa_list.h"
+#include "core/keyed_list_model.h"
+#include "ui/list_loader.h"
+#include "ui/optimistic_change.h"
 
 #include <QCoroTask>
 #include <QMap>
 #include <QWidget>
+
+#include <map>
+#include <memory>
 
 namespace wexa {
 
 class Clock;
 class CardGridLayout;
 class ListCard;
-class LoadFailure;
+class LoadStateView;
 class MainWindowBindings;
 class NewListCard;
 class SectionMessage;
@@ -28,45 +34,55 @@ public:
     static constexpr std::chrono::milliseconds kMessageTime { 4000 };
 
     ListsView(Session& session, MainWindowBindings& bindings, Clock& clock, QWidget* parent = nullptr);
+    ~ListsView() override;
 
-    QCoro::Task<> load();
-    QCoro::Task<> complete(WexaItem item);
+    void load();
+    void complete(const WexaItem& item);
     QCoro::Task<> add(QString listId);
-    QCoro::Task<> move(QString dragged, QString target, QString listId);
-    QCoro::Task<> moveList(QString dragged, QString target);
+    void move(const QString& dragged, const QString& target, const QString& listId);
+    void moveList(const QString& dragged, const QString& target);
     QCoro::Task<> createList();
 
-    const QList<WexaList>& lists() const { return m_lists; }
-    const QList<WexaItem>& items() const { return m_items; }
-    bool isLoaded() const { return m_loaded; }
+    QList<WexaList> lists() const { return m_lists.records(); }
+    // The open items, list by list.
+    QList<WexaItem> items() const;
+    // Whether a load has brought the lists.
+    bool isLoaded() const;
     QString message() const;
     ListCard* card(const QString& listId) const { return m_cards.value(listId); }
     QList<ListCard*> cardsInOrder() const;
     NewListCard* newListCard() const { return m_newList; }
-    LoadFailure* loadFailure() const { return m_failure; }
+    LoadStateView* loadState() const { return m_loadState; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void setLists(QList<WexaList> lists);
-    void setItems(QList<WexaItem> items);
-    void refreshCards();
+    // A list's open items and the changes made to them.
+    struct ListItems {
+        explicit ListItems(ListsView* view);
+        KeyedListModel<WexaItem> model;
+        OptimisticChange<WexaItem> change;
+    };
+
+    void showAnswer(QList<WexaList> lists, const QList<WexaItem>& items);
+    ListItems& itemsOf(const QString& listId);
+    void placeCards();
     void announce();
     void say(const QString& text);
 
     Session& m_session;
     MainWindowBindings& m_bindings;
-    QList<WexaList> m_lists;
-    QList<WexaItem> m_items;
-    bool m_loaded = false;
-    quint64 m_loadGeneration = 0;
+    ListLoader m_loader;
+    KeyedListModel<WexaList> m_lists { [](const WexaList& list) { return list.id; } };
+    OptimisticChange<WexaList> m_listsChange;
+    std::map<QString, std::unique_ptr<ListItems>> m_items;
     QWidget* m_grid;
     CardGridLayout* m_gridLayout;
     QMap<QString, ListCard*> m_cards;
     NewListCard* m_newList;
-    LoadFailure* m_failure;
+    LoadStateView* m_loadState;
     SectionMessage* m_message;
 };
 

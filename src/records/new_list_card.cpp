@@ -1,4 +1,5 @@
 #include "records/new_list_card.h"
+#include "records/rounded_frame.h"
 
 #include "ui/ghost_button.h"
 #include "ui/hover_button.h"
@@ -106,13 +107,7 @@ void NewListCard::paintEvent(QPaintEvent*)
 {
     if (!m_creating)
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter.fillPath(shape, WexaMacTheme::card());
-    painter.setPen(QPen(WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
+    paintRoundedFrame(this, 14, WexaMacTheme::card(), WexaMacTheme::border());
 }
 
 } // namespace wexa

@@ -1,6 +1,7 @@
 #include "records/person_row.h"
 
 #include "records/initials.h"
+#include "records/two_lines.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -39,12 +40,7 @@ QString PersonRow::addressText() const
     return m_person.emails.isEmpty() ? QString() : m_person.emails.first();
 }
 
-QSize PersonRow::sizeHint() const
-{
-    const int name = QFontMetrics(WexaMacTheme::font(12.5, QFont::Medium)).height();
-    const int address = addressText().isEmpty() ? 0 : 1 + QFontMetrics(WexaMacTheme::font(11)).height();
-    return QSize(200, std::max(26, name + address) + 14);
-}
+QSize PersonRow::sizeHint() const { return QSize(200, std::max(26, lines().height()) + 14); }
 
 void PersonRow::paintEvent(QPaintEvent*)
 {
@@ -59,24 +55,13 @@ void PersonRow::paintEvent(QPaintEvent*)
     } else if (isHovering() || hasFocus()) {
         painter.fillPath(shape, QColor(255, 255, 255, qRound(0.05 * 255)));
     }
-    const QFont nameFont = WexaMacTheme::font(12.5, QFont::Medium);
-    const QFont addressFont = WexaMacTheme::font(11);
-    const int nameHeight = QFontMetrics(nameFont).height();
-    const int addressHeight = addressText().isEmpty() ? 0 : 1 + QFontMetrics(addressFont).height();
     const int textLeft = 10 + 26 + 10;
-    const int textWidth = width() - textLeft - 10;
-    int y = (height() - nameHeight - addressHeight) / 2;
-    painter.setFont(nameFont);
-    painter.setPen(WexaMacTheme::ivory());
-    painter.drawText(QRect(textLeft, y, textWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(nameFont).elidedText(nameText(), Qt::ElideRight, textWidth));
-    if (addressHeight > 0) {
-        y += nameHeight + 1;
-        painter.setFont(addressFont);
-        painter.setPen(WexaMacTheme::secondary());
-        painter.drawText(QRect(textLeft, y, textWidth, addressHeight - 1), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(addressFont).elidedText(addressText(), Qt::ElideRight, textWidth));
-    }
+    lines().paint(painter, QRect(textLeft, 0, width() - textLeft - 10, height()));
+}
+
+TwoLines PersonRow::lines() const
+{
+    return { nameText(), WexaMacTheme::font(12.5, QFont::Medium), addressText(), WexaMacTheme::font(11) };
 }
 
 } // namespace wexa

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/wexa_contact.h"
+#include "records/two_lines.h"
 #include "ui/hover_button.h"
 
 namespace wexa {
@@ -26,6 +27,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    TwoLines lines() const;
+
     WexaContact m_person;
     bool m_selected;
 };

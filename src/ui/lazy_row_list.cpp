@@ -97,17 +97,21 @@ void LazyRowList::setModel(KeyedModel* model)
     rebuildRows();
 }
 
-void LazyRowList::setFooter(QWidget* footer)
+void LazyRowList::setFooter(QWidget* footer) { own(m_footer, footer); }
+
+void LazyRowList::setHeader(QWidget* header) { own(m_header, header); }
+
+void LazyRowList::own(QPointer<QWidget>& held, QWidget* widget)
 {
-    if (m_footer == footer)
+    if (held == widget)
         return;
-    if (m_footer) {
-        m_footer->hide();
-        m_footer->deleteLater();
+    if (held) {
+        held->hide();
+        held->deleteLater();
     }
-    m_footer = footer;
-    if (footer)
-        footer->setParent(viewport());
+    held = widget;
+    if (widget)
+        widget->setParent(viewport());
     relayout();
 }
 
@@ -142,6 +146,8 @@ int LazyRowList::exactHeight(QWidget* widget, int width) const
 
 int LazyRowList::footerHeight() const { return m_footer ? exactHeight(m_footer, rowWidth()) : 0; }
 
+int LazyRowList::headerSpace() const { return m_header ? m_headerHeight + m_column.spacing : 0; }
+
 void LazyRowList::invalidateFrom(int index) { m_validTops = std::min(m_validTops, index); }
 
 int LazyRowList::top(int index)
@@ -149,7 +155,8 @@ int LazyRowList::top(int index)
     if (m_tops.size() < m_rows.size())
         m_tops.resize(m_rows.size());
     for (int i = m_validTops; i <= index && i < count(); ++i) {
-        m_tops[i] = i == 0 ? m_column.paddingY : m_tops[i - 1] + m_rows[i - 1].height + m_column.spacing;
+        m_tops[i] = i == 0 ? m_column.paddingY + headerSpace()
+                           : m_tops[i - 1] + m_rows[i - 1].height + m_column.spacing;
         m_validTops = i + 1;
     }
     return m_tops[index];
@@ -158,7 +165,7 @@ int LazyRowList::top(int index)
 int LazyRowList::footerTop()
 {
     if (m_rows.empty())
-        return m_column.paddingY;
+        return m_column.paddingY + headerSpace();
     const int last = count() - 1;
     return top(last) + m_rows[last].height + m_column.spacing;
 }
@@ -170,6 +177,8 @@ int LazyRowList::contentHeight()
         bottom = footerTop() + footerHeight();
     else if (!m_rows.empty())
         bottom = top(count() - 1) + m_rows.back().height;
+    else if (m_header)
+        bottom += m_headerHeight;
     return bottom + m_column.paddingY;
 }
 
@@ -181,8 +190,9 @@ QRect LazyRowList::rowRect(int index)
 int LazyRowList::endTarget()
 {
     const int bottom = m_footer ? footerTop() + footerHeight()
-        : m_rows.empty()        ? 0
-                                : top(count() - 1) + m_rows.back().height;
+        : !m_rows.empty()       ? top(count() - 1) + m_rows.back().height
+        : m_header              ? m_column.paddingY + m_headerHeight
+                                : 0;
     return std::clamp(bottom - viewport()->height(), 0, verticalScrollBar()->maximum());
 }
 
@@ -337,7 +347,7 @@ void LazyRowList::reorder()
 void LazyRowList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    relayout(m_atEnd && !isScrolling());
+    relayout(m_followsEnd && m_atEnd && !isScrolling());
 }
 
 void LazyRowList::scrollContentsBy(int, int) { relayout(); }
@@ -347,6 +357,10 @@ bool LazyRowList::viewportEvent(QEvent* event)
     // The rows paint themselves; the viewport has nothing of its own.
     if (event->type() == QEvent::Paint)
         return true;
+    // A child without a layout to take it asked for another size: the
+    // header, whose height the rows follow.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
     return QAbstractScrollArea::viewportEvent(event);
 }
 
@@ -367,9 +381,18 @@ void LazyRowList::relayout(bool keepEnd)
         }
         invalidateFrom(0);
     }
+    if (const int header = m_header ? exactHeight(m_header, width) : 0; header != m_headerHeight) {
+        m_headerHeight = header;
+        invalidateFrom(0);
+    }
 
     QScrollBar* bar = verticalScrollBar();
     const int viewHeight = viewport()->height();
+    if (keepEnd) {
+        // Go to the end first, so that the rows made are the ones there.
+        bar->setRange(0, std::max(0, contentHeight() - viewHeight));
+        bar->setValue(bar->maximum());
+    }
     // Measure the rows near the view exactly, keeping what is in view still:
     // a row above the view that changes height moves the view with it.
     for (int pass = 0; pass < 4 && m_factory; ++pass) {
@@ -431,6 +454,10 @@ void LazyRowList::relayout(bool keepEnd)
         row.view->setGeometry(left, rowTop - view, width, row.height);
         row.view->show();
         ++made;
+    }
+    if (m_header) {
+        m_header->setGeometry(left, m_column.paddingY - view, width, m_headerHeight);
+        m_header->show();
     }
     if (m_footer) {
         const bool expands = m_footer->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;

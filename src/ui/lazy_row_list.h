@@ -49,6 +49,10 @@ public:
     // Without an estimate, a row not made yet counts 48 pixels high.
     void setHeightEstimate(HeightEstimate estimate);
     void setColumn(Column column);
+    // Whether a resize keeps the end in view while it is (as a conversation
+    // does; the default), or keeps the top rows where they are (as a list read
+    // from the top does).
+    void setFollowsEnd(bool follows) { m_followsEnd = follows; }
     const Column& column() const { return m_column; }
     // Takes the model's rows as they are and follows its changes.
     void setModel(KeyedModel* model);
@@ -58,12 +62,27 @@ public:
     // preferred width.
     void setFooter(QWidget* footer);
     QWidget* footer() const { return m_footer; }
+    // A widget before the first row, as wide as the column, such as the
+    // fields and tiles above a list of documents; the list owns it (null
+    // removes it). It is always made, and the rows follow its height.
+    void setHeader(QWidget* header);
+    QWidget* header() const { return m_header; }
 
     int count() const { return int(m_rows.size()); }
     // The widget of a row while it is made (nothing while it is far from view).
     QWidget* rowWidget(const QString& id) const;
     QWidget* rowWidgetAt(int row) const;
     int madeRows() const { return int(m_made.size()); }
+    // The widgets of the rows made, in the model's order, as the factory's type.
+    template <typename Widget = QWidget> QList<Widget*> madeRowWidgets() const
+    {
+        QList<Widget*> widgets;
+        for (const int row : m_made) {
+            if (QWidget* view = m_rows[row].view)
+                widgets.append(static_cast<Widget*>(view));
+        }
+        return widgets;
+    }
     // A row's place in the column, in content coordinates.
     QRect rowRect(int row);
 
@@ -85,11 +104,15 @@ private:
         QPointer<QWidget> view;
     };
 
+    // Puts widget in held's place (as the header or footer), deleting the one there.
+    void own(QPointer<QWidget>& held, QWidget* widget);
     int rowWidth() const;
     int columnLeft() const;
     int estimate(int row, int width) const;
     int exactHeight(QWidget* widget, int width) const;
     int footerHeight() const;
+    // The space the header takes above the first row, spacing included.
+    int headerSpace() const;
     int top(int index);
     int footerTop();
     int contentHeight();
@@ -119,7 +142,10 @@ private:
     int m_width = -1; // the row width the estimates were made for
     bool m_laying = false;
     bool m_atEnd = true; // keep the end in view when sizes change
+    bool m_followsEnd = true;
     QPointer<QWidget> m_footer;
+    QPointer<QWidget> m_header;
+    int m_headerHeight = 0; // as the rows' tops were counted with
     QPropertyAnimation* m_scroll;
 };
 

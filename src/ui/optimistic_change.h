@@ -31,6 +31,13 @@ public:
         , m_reload(std::move(reload))
         , m_showFailure(std::move(showFailure))
     {
+        const auto changed = [this] { ++m_changes; };
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_scope, changed);
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_scope, changed);
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_scope, changed);
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_scope, changed);
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, &m_scope, changed);
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_scope, changed);
     }
 
     // A refused removal puts the record back between the neighbours it had
@@ -80,6 +87,24 @@ public:
             if (m_model->version(id) != version)
                 return reload();
             m_model->move(id, rowFor(place, m_model->indexOf(id)));
+        });
+        return true;
+    }
+
+    // For a request that sends the list's whole order: a refused reorder puts
+    // the record back at its row only while nothing else in the list changed
+    // since (any later order sent holds this move too); otherwise the reload runs.
+    template <typename Request> bool reorder(const QString& id, int toRow, Request request)
+    {
+        const int row = m_model->indexOf(id);
+        if (row < 0)
+            return false;
+        m_model->move(id, toRow);
+        const quint64 changes = m_changes;
+        settle(request(), [this, id, row, changes] {
+            if (m_changes != changes)
+                return reload();
+            m_model->move(id, row);
         });
         return true;
     }
@@ -135,6 +160,7 @@ private:
     QPointer<KeyedListModel<Record>> m_model;
     std::function<void()> m_reload;
     std::function<void(const QString&)> m_showFailure;
+    quint64 m_changes = 0; // of the model, counted from its signals
     QObject m_scope; // answers resume only while this object lives
 };
 

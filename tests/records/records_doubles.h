@@ -17,15 +17,16 @@
 
 namespace wexa::test {
 
-// Records every address instead of opening it.
+// Records every address instead of opening it, and says whether it opened.
 class RecordingOpener final : public UrlOpener {
 public:
     bool open(const QUrl& address) override
     {
         opened.append(address);
-        return true;
+        return opens;
     }
     QList<QUrl> opened;
+    bool opens = true; // false: as a desktop with nothing to open the file
 };
 
 // A refusal of the service with its "error" text, after a delay.

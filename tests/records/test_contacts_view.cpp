@@ -4,10 +4,10 @@
 #include "records/contacts_view.h"
 #include "records/field_row.h"
 #include "records/group_chip.h"
-#include "records/load_failure.h"
 #include "records/person_row.h"
 #include "records_doubles.h"
 #include "ui/ghost_button.h"
+#include "ui/load_state_view.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -117,6 +117,22 @@ private Q_SLOTS:
         QVERIFY(rowNamed(*view, "Thandi Mokoena")->isSelected());
     }
 
+    void everyVisitStartsWithEveryoneAndNobodyChosen()
+    {
+        const auto view = open();
+        view->chips().at(1)->click(); // Home
+        QTRY_COMPARE(rowNames(*view), QStringList({ "Cape Plumbing", "Seapoint Homes" }));
+        rowNamed(*view, "Cape Plumbing")->click();
+        view->searchField()->setText(QStringLiteral("cape"));
+        view->hide();
+        view->show();
+        QCOMPARE(view->searchField()->text(), QString());
+        QVERIFY(!view->detail());
+        QVERIFY(view->chips().first()->isOn());
+        QTRY_COMPARE(rowNames(*view).size(), 4);
+        QVERIFY(!rowNamed(*view, "Cape Plumbing")->isSelected());
+    }
+
     void sensitiveValuesStayOutOfTheWidgetsUntilShown()
     {
         const auto view = open();
@@ -162,11 +178,11 @@ private Q_SLOTS:
         m_service.server.script("GET", QStringLiteral("/api/contacts"), test::refusal(500));
         const auto view = open();
         QCOMPARE(view->problem(), std::optional<QString>(QStringLiteral("Wexa couldn't fetch that.")));
-        QVERIFY(view->loadFailure()->isVisible());
-        QCOMPARE(view->loadFailure()->text(), QStringLiteral("Wexa couldn't fetch that."));
+        QVERIFY(view->loadState()->failureLabel()->isVisible());
+        QCOMPARE(view->loadState()->failureLabel()->text(), QStringLiteral("Wexa couldn't fetch that."));
         QVERIFY(view->chips().isEmpty());
         m_service.server.clearScripts();
-        view->loadFailure()->retryButton()->click();
+        view->loadState()->retryButton()->click();
         QTRY_COMPARE(view->rows().size(), 4);
     }
 };

@@ -3,11 +3,11 @@
 #include "records/file_row.h"
 #include "records/filing_view.h"
 #include "records/folder_tile.h"
-#include "records/load_failure.h"
 #include "records/tag.h"
 #include "records_doubles.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
+#include "ui/load_state_view.h"
 
 #include <QLineEdit>
 
@@ -131,8 +131,30 @@ private Q_SLOTS:
         QVERIFY(view->rows().isEmpty());
     }
 
-    void repliesForAFolderNoLongerShownAreDropped()
+    void everyVisitStartsAtHomeWithoutOlderVersions()
     {
+        const auto view = open();
+        view->setCurrent(m_lease);
+        view->setShowHistory(true);
+        QTRY_COMPARE(view->rows().size(), 2);
+        view->hide();
+        view->show();
+        QVERIFY(!view->current());
+        QVERIFY(view->rows().isEmpty());
+        QCOMPARE(crumbNames(*view), QStringList({ "Home" }));
+        QCOMPARE(view->historyButton()->text(), QStringLiteral("Show older versions"));
+        QTRY_COMPARE(m_bindings.viewing()->label, QStringLiteral("Home"));
+    }
+
+    void repliesForAFolderOrHistoryNoLongerShownAreDropped_data()
+    {
+        QTest::addColumn<bool>("otherFolder"); // else the older versions are shown instead
+        QTest::newRow("another folder") << true;
+        QTest::newRow("older versions shown") << false;
+    }
+    void repliesForAFolderOrHistoryNoLongerShownAreDropped()
+    {
+        QFETCH(bool, otherFolder);
         const auto view = open();
         fake::FakeReply slow = fake::FakeReply::json(200,
             QJsonObject { { QStringLiteral("files"),
@@ -141,11 +163,15 @@ private Q_SLOTS:
                     { QStringLiteral("name"), QStringLiteral("Stale.pdf") } } } } });
         slow.delay = 400ms;
         m_service.server.scriptSequence("GET", QStringLiteral("/api/filing/files"), { slow });
-        view->setCurrent(m_lease);
+        view->setCurrent(otherFolder ? m_lease : m_insurance);
         QTRY_COMPARE(filesRequests(), 1);
         m_service.server.clearScripts();
-        view->setCurrent(m_insurance);
-        QVERIFY(view->rows().isEmpty()); // the earlier folder's documents never show here
+        if (otherFolder) {
+            view->setCurrent(m_insurance);
+            QVERIFY(view->rows().isEmpty()); // the earlier folder's documents never show here
+        } else {
+            view->setShowHistory(true);
+        }
         QTRY_COMPARE(rowNames(*view), QStringList({ "Household policy schedule.pdf" }));
         QTest::qWait(600);
         QCOMPARE(rowNames(*view), QStringList({ "Household policy schedule.pdf" }));
@@ -205,19 +231,27 @@ private Q_SLOTS:
         QVERIFY(!view->rows().first()->isOpening());
         m_clock.advance(FilingView::kMessageTime);
         QCOMPARE(view->message(), QString());
+
+        // Downloaded, but nothing on the computer opens it.
+        m_service.server.clearScripts();
+        m_opener.opens = false;
+        view->rows().first()->click();
+        QTRY_COMPARE(m_opener.opened.size(), 2);
+        QCOMPARE(view->message(), QStringLiteral("Couldn't open that document."));
+        m_opener.opens = true;
     }
 
     void failuresShowTheirMessages()
     {
         m_service.server.script("GET", QStringLiteral("/api/filing/folders"), test::refusal(500));
         const auto view = open();
-        QVERIFY(view->loadFailure()->isVisibleTo(view.get()));
-        QCOMPARE(view->loadFailure()->text(), QStringLiteral("Wexa couldn't fetch that."));
+        QVERIFY(view->loadState()->failureLabel()->isVisibleTo(view.get()));
+        QCOMPARE(view->loadState()->failureLabel()->text(), QStringLiteral("Wexa couldn't fetch that."));
         QCOMPARE(view->emptyTitle(), QString());
         m_service.server.clearScripts();
-        view->loadFailure()->retryButton()->click();
+        view->loadState()->retryButton()->click();
         QTRY_VERIFY(!view->tiles().isEmpty());
-        QVERIFY(!view->loadFailure()->isVisibleTo(view.get()));
+        QVERIFY(!view->loadState()->failureLabel()->isVisibleTo(view.get()));
 
         m_service.server.script("GET", QStringLiteral("/api/filing/files"), test::refusal(500));
         view->setCurrent(m_lease);

@@ -2,11 +2,11 @@
 #include "records/item_row.h"
 #include "records/list_card.h"
 #include "records/lists_view.h"
-#include "records/load_failure.h"
 #include "records/new_list_card.h"
 #include "records_doubles.h"
 #include "ui/ghost_button.h"
 #include "ui/hover_button.h"
+#include "ui/load_state_view.h"
 
 #include <QLineEdit>
 
@@ -29,6 +29,16 @@ QStringList names(const QList<ListCard*>& cards)
     for (const ListCard* card : cards)
         names.append(card->list().name);
     return names;
+}
+
+// The cards' names as the grid places them: row by row, left to right.
+QStringList placed(const QList<ListCard*>& cards)
+{
+    QList<ListCard*> sorted = cards;
+    std::sort(sorted.begin(), sorted.end(), [](const ListCard* a, const ListCard* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    return names(sorted);
 }
 
 QJsonObject todo(const QString& title, const QString& listId = QStringLiteral("todo"))
@@ -115,18 +125,36 @@ private Q_SLOTS:
             QStringLiteral("Their lists: To do (4 open), Bills (1 open), Groceries (0 open)."));
     }
 
+    void aLongListScrollsInsideItsCardWithRowsMadeNearTheView()
+    {
+        for (int n = 0; n < 300; ++n)
+            m_stand.addItem(todo(QStringLiteral("Item %1").arg(n)));
+        open();
+        ListCard* card = m_view->card(QStringLiteral("todo"));
+        QCOMPARE(card->countText(), QStringLiteral("304 open"));
+        QTRY_VERIFY(card->height() > ListCard::kTallestRows);
+        QVERIFY(card->height() < 2 * ListCard::kTallestRows);
+        QVERIFY(!card->rows().isEmpty());
+        QVERIFY(card->rows().size() < 100);
+        QCOMPARE(titles(card).mid(0, 5), QStringList({ "A", "B", "C", "D", "Item 0" }));
+        // Ticking off the first row brings the next one up.
+        card->rows().first()->tickButton()->click();
+        QCOMPARE(titles(card).mid(0, 2), QStringList({ "B", "C" }));
+        QCOMPARE(card->countText(), QStringLiteral("303 open"));
+    }
+
     void failedFirstLoadOffersToTryAgain()
     {
         m_service.server.script("GET", QStringLiteral("/api/lists"), test::refusal(500));
         m_view = std::make_unique<ListsView>(m_service.session, *m_bindings, *m_clock);
         m_view->show();
-        QTRY_VERIFY(m_view->loadFailure()->isVisible());
-        QCOMPARE(m_view->loadFailure()->text(), QStringLiteral("Wexa couldn't fetch that."));
+        QTRY_VERIFY(m_view->loadState()->failureLabel()->isVisible());
+        QCOMPARE(m_view->loadState()->failureLabel()->text(), QStringLiteral("Wexa couldn't fetch that."));
         QVERIFY(m_view->cardsInOrder().isEmpty());
         m_service.server.clearScripts();
-        m_view->loadFailure()->retryButton()->click();
+        m_view->loadState()->retryButton()->click();
         QTRY_VERIFY(m_view->isLoaded());
-        QVERIFY(!m_view->loadFailure()->isVisible());
+        QVERIFY(!m_view->loadState()->failureLabel()->isVisible());
         QCOMPARE(m_view->cardsInOrder().size(), 3);
     }
 
@@ -202,14 +230,17 @@ private Q_SLOTS:
         open();
         ListCard* card = m_view->card(QStringLiteral("todo"));
         m_service.server.script("POST", QStringLiteral("/api/lists/item/reorder"), test::refusal());
-        m_service.server.script("POST", QStringLiteral("/api/lists/reorder"), test::refusal());
+        // The lists' refusal comes late enough to see the cards placed in their new order first.
+        m_service.server.script("POST", QStringLiteral("/api/lists/reorder"), test::refusal(500, 300ms));
         QVERIFY(test::dropText(card->rows().at(1), card->rows().at(3)->item().id));
         QCOMPARE(titles(card), QStringList({ "A", "D", "B", "C" }));
         QVERIFY(test::dropText(m_view->card(QStringLiteral("todo"))->header(), QStringLiteral("g")));
         QCOMPARE(names(m_view->cardsInOrder()), QStringList({ "Groceries", "To do", "Bills" }));
+        QTRY_COMPARE(placed(m_view->cardsInOrder()), QStringList({ "Groceries", "To do", "Bills" }));
         QTRY_COMPARE(titles(m_view->card(QStringLiteral("todo"))), QStringList({ "A", "B", "C", "D" }));
         QTRY_COMPARE(names(m_view->cardsInOrder()), QStringList({ "To do", "Bills", "Groceries" }));
         QCOMPARE(m_view->message(), QStringLiteral("Couldn't save that order."));
+        QTRY_COMPARE(placed(m_view->cardsInOrder()), QStringList({ "To do", "Bills", "Groceries" }));
     }
 
     void aRefusedReorderReloadsWhenSomethingChangedSince()

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace wexa;
 
@@ -201,6 +202,67 @@ private Q_SLOTS:
         QCOMPARE(footer->geometry().bottom() + 1, fixture.list.viewport()->height());
         QPointer<QWidget> gone = footer;
         fixture.list.setFooter(nullptr);
+        deleteReleasedRows();
+        QVERIFY(gone.isNull());
+    }
+
+    void aResizeKeepsTheEndInViewOnlyInAListThatFollowsIt_data()
+    {
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("a conversation") << true;
+        QTest::newRow("a list read from the top") << false;
+    }
+    void aResizeKeepsTheEndInViewOnlyInAListThatFollowsIt()
+    {
+        QFETCH(bool, follows);
+        ListFixture fixture;
+        fixture.list.setFollowsEnd(follows);
+        fixture.model.replace(numbered(30));
+        QScrollBar* bar = fixture.list.verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        fixture.list.resize(380, 250);
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), follows ? bar->maximum() : 0);
+        QVERIFY(fixture.list.rowWidgetAt(follows ? 29 : 0));
+    }
+
+    void theHeaderStandsAboveTheRowsAndTheyFollowItsHeight()
+    {
+        ListFixture fixture;
+        fixture.list.setFollowsEnd(false);
+        fixture.model.replace(numbered(30));
+        auto* header = new QWidget;
+        auto* layout = new QVBoxLayout(header);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* first = new QWidget(header);
+        first->setFixedHeight(50);
+        auto* second = new QWidget(header);
+        second->setFixedHeight(70);
+        second->hide();
+        layout->addWidget(first);
+        layout->addWidget(second);
+        fixture.list.setHeader(header);
+        QCOMPARE(header->geometry(), QRect(10, 8, 380, 50));
+        QCOMPARE(fixture.list.rowWidgetAt(0)->y(), 8 + 50 + kSpacing);
+        fixture.checkMadeRows();
+
+        // Grown by a child shown inside it, the header pushes the rows down.
+        second->show();
+        QTRY_COMPARE(header->height(), 120);
+        QTRY_COMPARE(fixture.list.rowWidgetAt(0)->y(), 8 + 120 + kSpacing);
+        fixture.checkMadeRows();
+
+        // Alone, the header still scrolls with the column.
+        fixture.model.replace({});
+        fixture.list.resize(400, 100);
+        QCOMPARE(
+            fixture.list.verticalScrollBar()->maximum(), 8 + 120 + 8 - fixture.list.viewport()->height());
+        fixture.list.verticalScrollBar()->setValue(20);
+        QCOMPARE(header->y(), 8 - 20);
+
+        QPointer<QWidget> gone = header;
+        fixture.list.setHeader(nullptr);
         deleteReleasedRows();
         QVERIFY(gone.isNull());
     }

@@ -40,7 +40,7 @@ class TestOptimisticChange : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Steps: "remove b", "update b b2", "move b 3", "refresh a b c" change the
+    // Steps: "remove b", "update b b2", "move b 3", "reorder b 3", "refresh a b c" change the
     // list; "refuse 1" and "accept 1" answer the first request sent, and so on.
     void refusalsUndoOnlyTheirOwnChange_data()
     {
@@ -81,6 +81,15 @@ private Q_SLOTS:
             << "a b c d" << QStringList { "move b 3", "move a 3", "accept 2", "refuse 1" } << "b c d a" << 0;
         QTest::newRow("refused move after a newer move of the record reloads")
             << "a b c d" << QStringList { "move a 3", "move a 1", "refuse 1" } << "b a c d" << 1;
+        QTest::newRow("refused reorder puts the record back")
+            << "a b c d" << QStringList { "reorder a 3", "refuse 1" } << "a b c d" << 0;
+        QTest::newRow("refused reorder after a refresh that changed nothing puts it back")
+            << "a b c d" << QStringList { "reorder c 0", "refresh c a b d", "refuse 1" } << "a b c d" << 0;
+        QTest::newRow("refused reorder after another record moved reloads")
+            << "a b c d" << QStringList { "reorder a 3", "reorder c 0", "accept 2", "refuse 1" } << "c b d a"
+            << 1;
+        QTest::newRow("refused reorder after another record was removed reloads")
+            << "a b c d" << QStringList { "reorder d 1", "remove a", "accept 2", "refuse 1" } << "d b c" << 1;
         QTest::newRow("accepted changes stay")
             << "a b c d"
             << QStringList { "remove b", "update c c2", "move a 2", "accept 1", "accept 2", "accept 3" }
@@ -114,6 +123,8 @@ private Q_SLOTS:
                 QVERIFY(change.update(words.at(1), Item { words.at(1), words.at(2) }, request()));
             } else if (verb == QLatin1String("move")) {
                 QVERIFY(change.move(words.at(1), words.at(2).toInt(), request()));
+            } else if (verb == QLatin1String("reorder")) {
+                QVERIFY(change.reorder(words.at(1), words.at(2).toInt(), request()));
             } else if (verb == QLatin1String("refresh")) {
                 model.replace(items(words.mid(1).join(QLatin1Char(' '))));
             } else if (verb == QLatin1String("refuse")) {
