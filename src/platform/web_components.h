@@ -2,11 +2,17 @@
 
 #include "platform/web_sign_in.h"
 
+#include <functional>
+
 #include <QtPlugin>
 
 #include <memory>
 
+class QWidget;
+
 namespace wexa {
+
+class SignatureEditor;
 
 // What the client does with a web engine. The engine is large, so it lives in
 // a plug-in that is loaded the first time a web page is needed, never at
@@ -22,6 +28,13 @@ public:
     // Loads the plug-in on first use; nullptr, with one log line, when it
     // cannot be loaded.
     static WebComponents* load();
+
+    // The e-mail signature's editor on the bundled page "doc/signature.html":
+    // edited is called with the page's HTML after each change the person
+    // makes there. Its widget is a child of parent.
+    virtual SignatureEditor* createSignatureEditor(
+        std::function<void(const QString& html)> edited, QWidget* parent)
+        = 0;
 };
 
 } // namespace wexa

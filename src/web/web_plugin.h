@@ -15,6 +15,8 @@ class WebPlugin : public QObject, public WebComponents {
 public:
     std::unique_ptr<WebSignIn> createDialogSignIn(
         const QString& callbackScheme, const QString& title) override;
+    SignatureEditor* createSignatureEditor(
+        std::function<void(const QString& html)> edited, QWidget* parent) override;
 };
 
 } // namespace wexa
