@@ -140,8 +140,10 @@ void ConnectMailbox::refresh()
     m_host->setVisible(m_provider && m_provider->needsHost());
     const bool link = m_provider && SetupRules::openableAddress(m_provider->passwordUrl);
     m_link->setVisible(link);
-    if (link)
+    if (link) {
         m_link->setText(QStringLiteral("Get an app password from ") + m_provider->name);
+        m_link->updateGeometry();
+    }
     m_problem->setVisible(!m_problem->text().isEmpty());
     m_connect->setEnabled(isReady() && !m_busy);
     if (m_busy && !m_connect->content())

@@ -25,7 +25,7 @@ MailSetup::MailSetup(
     , m_clock(clock)
     , m_done(std::move(done))
 {
-    setMaximumWidth(460);
+    setFixedWidth(460);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(18);

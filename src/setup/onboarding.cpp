@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -85,7 +86,14 @@ Onboarding::Onboarding(MachineState& machine, Session& session, UrlOpener& opene
     outer->addWidget(backdrop);
     m_stack = new QStackedLayout(backdrop);
 
-    auto* mailPage = new QWidget(backdrop);
+    // The mail set-up scrolls when its stage is taller than the window.
+    auto* mailScroll = new QScrollArea(backdrop);
+    mailScroll->setWidgetResizable(true);
+    mailScroll->setFrameShape(QFrame::NoFrame);
+    mailScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mailScroll->viewport()->setAutoFillBackground(false);
+    auto* mailPage = new QWidget(mailScroll);
+    mailPage->setAutoFillBackground(false);
     auto* mailLayout = new QVBoxLayout(mailPage);
     mailLayout->setContentsMargins(40, 40, 40, 40);
     mailLayout->addStretch(1);
@@ -93,7 +101,8 @@ Onboarding::Onboarding(MachineState& machine, Session& session, UrlOpener& opene
         session, opener, clock, [this] { mailDone(); }, mailPage);
     mailLayout->addWidget(m_mail, 0, Qt::AlignHCenter);
     mailLayout->addStretch(1);
-    m_stack->addWidget(mailPage);
+    mailScroll->setWidget(mailPage);
+    m_stack->addWidget(mailScroll);
     m_stack->addWidget(buildPages());
     m_stack->setCurrentIndex(0);
 
@@ -114,10 +123,9 @@ QWidget* Onboarding::buildPages()
     column->setSpacing(0);
     m_dots = new ProgressDots(pages);
     column->addWidget(m_dots, 0, Qt::AlignHCenter);
-    column->addStretch(1);
 
     auto* holder = new QWidget(pages);
-    holder->setMaximumWidth(460);
+    holder->setFixedWidth(460);
     m_pages = new QStackedLayout(holder);
 
     QWidget* connected = page(0, kConnectedTitle, kConnectedText);
@@ -174,8 +182,13 @@ QWidget* Onboarding::buildPages()
     connect(m_toolButton, &QAbstractButton::clicked, this,
         [this] { m_tasks.spawn([this]() -> ScopedTask { co_await m_machine.addTool(); }); });
 
-    column->addWidget(holder, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    // Each page is centred in the height between the dots and the buttons.
+    for (int i = 0; i < m_pages->count(); ++i) {
+        auto* pageColumn = static_cast<QVBoxLayout*>(m_pages->widget(i)->layout());
+        pageColumn->insertStretch(0, 1);
+        pageColumn->addStretch(1);
+    }
+    column->addWidget(holder, 1, Qt::AlignHCenter);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);

@@ -20,7 +20,6 @@
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 
-#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,10 +96,8 @@ QWidget* SettingsView::buildSidebar()
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(2);
-    auto* group = new QButtonGroup(pane);
     for (const SettingsPage page : kSettingsPages) {
         auto* row = new SettingsSidebarRow(settingsPageTitle(page), pane);
-        group->addButton(row);
         m_rows.insert(page, row);
         column->addWidget(row);
         connect(row, &QAbstractButton::clicked, this, [this, page] { choose(page); });
@@ -213,6 +210,7 @@ QWidget* SettingsView::buildGeneral()
     m_generalLayout->addWidget(m_currency);
     m_generalLayout->addSpacing(4);
     m_generalLayout->addWidget(saveRow(SettingsPage::general, section));
+    m_generalLayout->addStretch(1);
     return section;
 }
 
@@ -226,6 +224,7 @@ QWidget* SettingsView::buildContext()
     column->addWidget(m_context);
     column->addSpacing(4);
     column->addWidget(saveRow(SettingsPage::context, section));
+    column->addStretch(1);
     return section;
 }
 
@@ -243,6 +242,7 @@ QWidget* SettingsView::buildSenders()
     column->addWidget(m_muted);
     column->addSpacing(4);
     column->addWidget(saveRow(SettingsPage::senders, section));
+    column->addStretch(1);
     return section;
 }
 
@@ -262,7 +262,8 @@ QWidget* SettingsView::saveRow(SettingsPage page, QWidget* parent)
 void SettingsView::choose(SettingsPage page)
 {
     m_page = page;
-    m_rows.value(page)->setChecked(true);
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
+        it.value()->setChecked(it.key() == page);
     m_title->setText(settingsPageTitle(page));
     m_subtitle->setText(settingsPageSubtitle(page));
     if (!m_sections.contains(page)) {

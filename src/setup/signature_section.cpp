@@ -112,6 +112,7 @@ SignatureSection::SignatureSection(EditorFactory makeEditor, QWidget* parent)
         WexaMacTheme::font(11.5), withAlpha(WexaMacTheme::secondary(), 0.85), this);
     tip->setWordWrap(true);
     column->addWidget(tip);
+    column->addStretch(1);
 }
 
 void SignatureSection::setSignature(const QString& html)

@@ -29,7 +29,7 @@ void TextButton::setColor(const QColor& color)
 QSize TextButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return { metrics.horizontalAdvance(text()) + 4, metrics.height() + 4 };
+    return { metrics.horizontalAdvance(text()) + 8, metrics.height() + 4 };
 }
 
 QSize TextButton::minimumSizeHint() const { return { 40, QFontMetrics(font()).height() + 4 }; }

@@ -95,10 +95,11 @@ int main(int argc, char* argv[])
     }
 
     // The mail set-up's stages for a new account.
-    stand.inbound.setAccountOf([](const fake::FakeRequest&) { return QStringLiteral("new"); });
+    stand.inbound.setAccountOf([](const fake::FakeRequest&) { return QStringLiteral("ada@mail.test"); });
+    stand.inbound.setArrivalPolls(9);
     {
         auto* setup = new MailSetup(stand.service.session, stand.opener, stand.clock(), [] {});
-        Framed frame(setup, { 620, 760 });
+        Framed frame(setup, { 620, 1100 });
         waitUntil([setup] { return setup->isLoaded(); });
         save(&frame.window, folder, QStringLiteral("mail-address-empty.png"));
         setup->addressStage()->field()->setText(QStringLiteral("ada.lovelace"));
@@ -129,7 +130,7 @@ int main(int argc, char* argv[])
     {
         auto* connection = new ConnectMailbox(stand.service.session, stand.opener);
         connection->setFixedWidth(460);
-        Framed frame(connection, { 620, 640 });
+        Framed frame(connection, { 620, 760 });
         connection->choose(QStringLiteral("imap"));
         connection->emailField()->setText(QStringLiteral("ada@firm.test"));
         connection->passwordField()->setText(QStringLiteral("x"));

@@ -121,6 +121,8 @@ private Q_SLOTS:
         QVERIFY(loaded(*view));
         click(view->row(page));
         QCOMPARE(view->chosen(), page);
+        for (const SettingsPage other : kSettingsPages)
+            QCOMPARE(view->row(other)->isChecked(), other == page);
         QCOMPARE(view->headerTitle()->text(), settingsPageTitle(page));
         click(view->saveButton(page));
         QVERIFY(QTest::qWaitFor([this] { return saves().size() == 1; }));
