@@ -10,7 +10,7 @@
 #include "platform/deferred_web_sign_in.h"
 #include "platform/loopback_sign_in.h"
 #include "platform/url_opener.h"
-#include "setup/onboarding_placeholder.h"
+#include "setup/onboarding.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/menu_bar_glyph.h"
@@ -275,7 +275,9 @@ void AppDelegate::openSetup()
             return machine->registerThisMac(session.data());
         });
     };
-    views.onboarding = [](std::function<void()> done) { return new OnboardingPlaceholder(std::move(done)); };
+    views.onboarding = [this](std::function<void()> done) {
+        return new Onboarding(*m_machine, *m_session, UrlOpener::instance(), m_clock, std::move(done));
+    };
     views.main = [this, frame] {
         auto* main = new MainWindow(*m_session, *m_machine,
             SectionServices { UrlOpener::instance(), m_chooser, m_clock }, &SectionTable::make, &makeAskDock);

@@ -4,6 +4,7 @@
 
 #include <QtPlugin>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -12,6 +13,7 @@ namespace wexa {
 
 class DocumentView;
 class UrlOpener;
+class SignatureEditor;
 
 // What the client does with a web engine. The engine is large, so it lives in
 // a plug-in that is loaded the first time a web page is needed, never at
@@ -30,6 +32,12 @@ public:
 
     // The Markdown document page (see DocumentView).
     virtual DocumentView* createDocumentView(UrlOpener& opener, QWidget* parent) = 0;
+    // The e-mail signature's editor on the bundled page "doc/signature.html":
+    // edited is called with the page's HTML after each change the person
+    // makes there. Its widget is a child of parent.
+    virtual SignatureEditor* createSignatureEditor(
+        std::function<void(const QString& html)> edited, QWidget* parent)
+        = 0;
 };
 
 } // namespace wexa

@@ -1,13 +1,18 @@
 #include "setup/settings_section.h"
 
-#include "ui/section_placeholder.h"
-#include "ui/surface.h"
+#include "platform/web_components.h"
+#include "setup/settings_view.h"
 
 namespace wexa {
 
-QWidget* makeSettingsSection(const SectionContext&)
+QWidget* makeSettingsSection(const SectionContext& context)
 {
-    return new SectionPlaceholder(surfaceTitle(Surface::settings));
+    // The web engine loads only when the signature's editor is first shown.
+    return new SettingsView(
+        context, [](std::function<void(const QString&)> edited, QWidget* parent) -> SignatureEditor* {
+            WebComponents* web = WebComponents::load();
+            return web ? web->createSignatureEditor(std::move(edited), parent) : nullptr;
+        });
 }
 
 } // namespace wexa

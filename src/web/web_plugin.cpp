@@ -2,6 +2,7 @@
 
 #include "web/web_dialog_sign_in.h"
 #include "web/web_document_view.h"
+#include "web/web_signature_editor.h"
 
 namespace wexa {
 
@@ -15,9 +16,11 @@ std::unique_ptr<WebSignIn> WebPlugin::createDialogSignIn(const QString& callback
     return std::make_unique<WebDialogSignIn>(callbackScheme, title);
 }
 
-} // namespace wexa
-
-namespace wexa {
+SignatureEditor* WebPlugin::createSignatureEditor(
+    std::function<void(const QString& html)> edited, QWidget* parent)
+{
+    return new WebSignatureEditor(std::move(edited), parent);
+}
 
 DocumentView* WebPlugin::createDocumentView(UrlOpener& opener, QWidget* parent)
 {

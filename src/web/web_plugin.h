@@ -18,6 +18,8 @@ public:
     std::unique_ptr<WebSignIn> createDialogSignIn(
         const QString& callbackScheme, const QString& title) override;
     DocumentView* createDocumentView(UrlOpener& opener, QWidget* parent) override;
+    SignatureEditor* createSignatureEditor(
+        std::function<void(const QString& html)> edited, QWidget* parent) override;
 };
 
 } // namespace wexa

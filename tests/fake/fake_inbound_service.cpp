@@ -1,5 +1,6 @@
 #include "fake_inbound_service.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSet>
@@ -48,13 +49,24 @@ bool looksLikeEmail(const QString& text)
 } // namespace
 
 struct FakeInboundService::State {
+    struct Account {
+        std::optional<QString> address;
+        bool ready = false;
+        std::optional<QString> expectedSender;
+        std::chrono::steady_clock::time_point expectedSince;
+        int looks = 0; // handshake requests since the address was claimed
+        std::optional<Mailbox> mailbox;
+    };
+
     mutable std::mutex mutex;
-    std::optional<QString> address;
-    bool ready = false;
+    AccountOf accountOf;
     std::chrono::milliseconds arrivalDelay { 3000 };
-    std::optional<QString> expectedSender;
-    std::chrono::steady_clock::time_point expectedSince;
-    std::optional<Mailbox> mailbox;
+    int arrivalPolls = 3;
+    QHash<QString, Account> accounts;
+
+    // Called with the mutex held.
+    Account& of(const FakeRequest& request) { return accounts[accountOf ? accountOf(request) : QString()]; }
+    QString nameOf(const FakeRequest& request) const { return accountOf ? accountOf(request) : QString(); }
 };
 
 FakeInboundService::FakeInboundService(FakeServer& server)
@@ -65,6 +77,7 @@ FakeInboundService::FakeInboundService(FakeServer& server)
 
     server.route("GET", addressPath, [state = m_state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
+        const State::Account& account = state->of(request);
         if (request.hasQueryItem(QStringLiteral("check"))) {
             const QString local = request.queryValue(QStringLiteral("check"));
             const std::optional<QString> problem = localProblem(local);
@@ -75,9 +88,9 @@ FakeInboundService::FakeInboundService(FakeServer& server)
                 check.insert(QStringLiteral("address"), local + QLatin1Char('@') + kDomain);
             return FakeReply::json(200, check);
         }
-        QJsonObject inbound { { QStringLiteral("ready"), state->ready } };
-        if (state->address) {
-            inbound.insert(QStringLiteral("address"), *state->address);
+        QJsonObject inbound { { QStringLiteral("ready"), account.ready } };
+        if (account.address) {
+            inbound.insert(QStringLiteral("address"), *account.address);
             inbound.insert(QStringLiteral("guide"), forwardingGuide());
         }
         return FakeReply::json(200, inbound);
@@ -89,10 +102,12 @@ FakeInboundService::FakeInboundService(FakeServer& server)
             return FakeReply::json(
                 200, QJsonObject { { QStringLiteral("ok"), false }, { QStringLiteral("reason"), *problem } });
         std::lock_guard lock(state->mutex);
-        state->address = local + QLatin1Char('@') + kDomain;
-        state->ready = false;
+        State::Account& account = state->of(request);
+        account.address = local + QLatin1Char('@') + kDomain;
+        account.ready = false;
+        account.looks = 0;
         return FakeReply::json(200,
-            QJsonObject { { QStringLiteral("ok"), true }, { QStringLiteral("address"), *state->address } });
+            QJsonObject { { QStringLiteral("ok"), true }, { QStringLiteral("address"), *account.address } });
     });
 
     server.route("POST", handshakePath, [state = m_state](const FakeRequest& request) {
@@ -103,21 +118,28 @@ FakeInboundService::FakeInboundService(FakeServer& server)
                     { QStringLiteral("reason"),
                         QStringLiteral("That doesn't look like an email address.") } });
         std::lock_guard lock(state->mutex);
-        state->expectedSender = email;
-        state->expectedSince = std::chrono::steady_clock::now();
+        State::Account& account = state->of(request);
+        account.expectedSender = email;
+        account.expectedSince = std::chrono::steady_clock::now();
         return FakeReply::json(200, QJsonObject { { QStringLiteral("ok"), true } });
     });
 
-    server.route("GET", handshakePath, [state = m_state](const FakeRequest&) {
+    server.route("GET", handshakePath, [state = m_state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
-        const bool arrived = state->expectedSender
-            && std::chrono::steady_clock::now() - state->expectedSince >= state->arrivalDelay;
-        if (!arrived)
+        State::Account& account = state->of(request);
+        if (account.address)
+            ++account.looks;
+        const bool expected = account.expectedSender
+            && std::chrono::steady_clock::now() - account.expectedSince >= state->arrivalDelay;
+        const bool unasked = account.address && account.looks >= state->arrivalPolls;
+        if (!expected && !unasked)
             return FakeReply::json(200, QJsonObject { { QStringLiteral("found"), false } });
-        state->ready = true;
-        return FakeReply::json(200,
-            QJsonObject {
-                { QStringLiteral("found"), true }, { QStringLiteral("email"), *state->expectedSender } });
+        account.ready = true;
+        QString sender = account.expectedSender.value_or(state->nameOf(request));
+        if (sender.isEmpty())
+            sender = QStringLiteral("you@example.com");
+        return FakeReply::json(
+            200, QJsonObject { { QStringLiteral("found"), true }, { QStringLiteral("email"), sender } });
     });
 
     server.route(
@@ -131,9 +153,15 @@ FakeInboundService::FakeInboundService(FakeServer& server)
             if (host.isEmpty())
                 host = QStringLiteral("imap.") + email.section(QLatin1Char('@'), 1);
             std::lock_guard lock(state->mutex);
-            state->mailbox = Mailbox { email, host };
+            state->of(request).mailbox = Mailbox { email, host };
             return FakeReply::json(200, QJsonObject { { QStringLiteral("ok"), true } });
         });
+}
+
+void FakeInboundService::setAccountOf(AccountOf accountOf)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->accountOf = std::move(accountOf);
 }
 
 void FakeInboundService::setArrivalDelay(std::chrono::milliseconds delay)
@@ -142,23 +170,36 @@ void FakeInboundService::setArrivalDelay(std::chrono::milliseconds delay)
     m_state->arrivalDelay = delay;
 }
 
-std::optional<QString> FakeInboundService::address() const
+void FakeInboundService::setArrivalPolls(int polls)
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->address;
+    m_state->arrivalPolls = polls;
 }
 
-std::optional<FakeInboundService::Mailbox> FakeInboundService::mailbox() const
+std::optional<QString> FakeInboundService::address(const QString& account) const
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->mailbox;
+    return m_state->accounts.value(account).address;
 }
 
-void FakeInboundService::seedDemo()
+std::optional<FakeInboundService::Mailbox> FakeInboundService::mailbox(const QString& account) const
 {
     std::lock_guard lock(m_state->mutex);
-    m_state->address = QStringLiteral("demo@") + kDomain;
-    m_state->ready = false;
+    return m_state->accounts.value(account).mailbox;
+}
+
+bool FakeInboundService::ready(const QString& account) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->accounts.value(account).ready;
+}
+
+void FakeInboundService::seedDemo(const QString& account)
+{
+    std::lock_guard lock(m_state->mutex);
+    State::Account& demo = m_state->accounts[account];
+    demo.address = QStringLiteral("demo@") + kDomain;
+    demo.ready = true;
 }
 
 } // namespace wexa::fake

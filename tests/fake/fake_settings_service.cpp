@@ -1,5 +1,6 @@
 #include "fake_settings_service.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -55,16 +56,27 @@ QJsonObject emptySettings()
 
 struct FakeSettingsService::State {
     mutable std::mutex mutex;
-    QJsonObject settings = emptySettings();
+    AccountOf accountOf;
+    QHash<QString, QJsonObject> accounts;
+
+    // Called with the mutex held.
+    QJsonObject& of(const FakeRequest& request)
+    {
+        const QString account = accountOf ? accountOf(request) : QString();
+        auto found = accounts.find(account);
+        if (found == accounts.end())
+            found = accounts.insert(account, emptySettings());
+        return *found;
+    }
 };
 
 FakeSettingsService::FakeSettingsService(FakeServer& server)
     : m_state(std::make_shared<State>())
 {
     const QString path = QStringLiteral("/api/settings");
-    server.route("GET", path, [state = m_state](const FakeRequest&) {
+    server.route("GET", path, [state = m_state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
-        return FakeReply::json(200, QJsonObject { { QStringLiteral("settings"), state->settings } });
+        return FakeReply::json(200, QJsonObject { { QStringLiteral("settings"), state->of(request) } });
     });
     server.route("PATCH", path, [state = m_state](const FakeRequest& request) {
         const QJsonDocument document = QJsonDocument::fromJson(request.body);
@@ -77,23 +89,30 @@ FakeSettingsService::FakeSettingsService(FakeServer& server)
                 QJsonObject {
                     { QStringLiteral("error"), QStringLiteral("Those settings can't be saved.") } });
         std::lock_guard lock(state->mutex);
+        QJsonObject& settings = state->of(request);
         for (auto it = changes.begin(); it != changes.end(); ++it) {
             if (it.value().isNull())
-                state->settings.remove(it.key());
+                settings.remove(it.key());
             else
-                state->settings.insert(it.key(), it.value());
+                settings.insert(it.key(), it.value());
         }
         return FakeReply::text(204, {});
     });
 }
 
-QJsonObject FakeSettingsService::settings() const
+void FakeSettingsService::setAccountOf(AccountOf accountOf)
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->settings;
+    m_state->accountOf = std::move(accountOf);
 }
 
-void FakeSettingsService::seedDemo()
+QJsonObject FakeSettingsService::settings(const QString& account) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->accounts.value(account, emptySettings());
+}
+
+void FakeSettingsService::seedDemo(const QString& account)
 {
     QJsonObject settings = emptySettings();
     settings.insert(QStringLiteral("displayName"), QStringLiteral("Alex"));
@@ -109,7 +128,7 @@ void FakeSettingsService::seedDemo()
             QJsonObject { { QStringLiteral("label"), QStringLiteral("Accountant") },
                 { QStringLiteral("value"), QStringLiteral("Jo Patel, jo@ledger.example") } } });
     std::lock_guard lock(m_state->mutex);
-    m_state->settings = settings;
+    m_state->accounts.insert(account, settings);
 }
 
 } // namespace wexa::fake

@@ -4,19 +4,25 @@
 
 #include <QJsonObject>
 
+#include <functional>
 #include <memory>
 
 namespace wexa::fake {
 
 // "/api/settings": the user's settings, read whole and changed a few keys at
 // a time. A change with an unknown key or a value of the wrong type is
-// refused whole.
+// refused whole. With an account lookup every account has its own settings;
+// without one, all share one.
 class FakeSettingsService {
 public:
     explicit FakeSettingsService(FakeServer& server);
 
-    QJsonObject settings() const;
-    void seedDemo();
+    // The account a request comes from (empty: the shared settings).
+    using AccountOf = std::function<QString(const FakeRequest&)>;
+    void setAccountOf(AccountOf accountOf);
+
+    QJsonObject settings(const QString& account = {}) const;
+    void seedDemo(const QString& account = {});
 
 private:
     struct State;

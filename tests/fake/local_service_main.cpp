@@ -86,9 +86,11 @@ Options parse(int argc, char* argv[])
     return options;
 }
 
+const QString kDemoAccount = QStringLiteral("demo@wexa.test");
+
 void seedDemoData(FakeIdentityService& identity)
 {
-    identity.addAccount(QStringLiteral("demo@wexa.test"), QStringLiteral("Demo-pass-1"));
+    identity.addAccount(kDemoAccount, QStringLiteral("Demo-pass-1"));
 }
 
 } // namespace
@@ -134,12 +136,20 @@ int main(int argc, char* argv[])
     FakeInboundService inbound(server);
     FakeWorkspacesService workspaces(server);
     FakeSettingsService settings(server);
+    // Each account has its own inbound address and settings, so a new
+    // sign-up goes through the mail set-up while the demo account's
+    // forwarding is already on.
+    const auto accountOf = [&identity](const FakeRequest& request) {
+        return identity.emailForIdToken(request.bearerToken()).value_or(QString());
+    };
+    inbound.setAccountOf(accountOf);
+    settings.setAccountOf(accountOf);
     if (options.demo) {
         diary.seedDemo();
         booking.seedDemo();
-        inbound.seedDemo();
+        inbound.seedDemo(kDemoAccount);
         workspaces.seedDemo();
-        settings.seedDemo();
+        settings.seedDemo(kDemoAccount);
     }
     // Apple's and Google's sign-in; the web application's side of Apple's
     // lives under "/web" (point WEXA_WEB there), outside the guarded "/api/".

@@ -1,0 +1,68 @@
+#include "setup/finished_stage.h"
+
+#include "setup/connect_mailbox.h"
+#include "setup/rounded_box.h"
+#include "setup/setup_blocks.h"
+#include "setup/text_button.h"
+#include "ui/door.h"
+#include "ui/theme_label.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+FinishedStage::FinishedStage(bool showingConnect, Session& session, UrlOpener& opener, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_opener(opener)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    column->addWidget(SetupBlocks::heading(QStringLiteral("That's it"),
+        QStringLiteral("Wexa is reading. It'll tell you what needs doing as things arrive."), this));
+    RoundedBox* card = SetupBlocks::card(8, this);
+    m_card = card;
+    auto* lines = static_cast<QVBoxLayout*>(card->layout());
+    lines->addWidget(themeLabel(QStringLiteral("Replying as you"), WexaMacTheme::font(13.5, QFont::DemiBold),
+        WexaMacTheme::ivory(), card));
+    lines->addWidget(SetupBlocks::wrapped(
+        QStringLiteral(
+            "Wexa writes your replies and holds them for you to approve. For them to go out from your own "
+            "address, connect your mailbox \u2014 it needs an app password from your provider and only has "
+            "to be done once."),
+        WexaMacTheme::font(13), WexaMacTheme::secondary(), card));
+    m_toggle
+        = new TextButton(QString(), WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold(), card);
+    lines->addWidget(m_toggle, 0, Qt::AlignLeft);
+    column->addWidget(card);
+    m_continue = SetupBlocks::primary(QStringLiteral("Continue"), this);
+    column->addWidget(m_continue);
+    connect(m_continue, &QAbstractButton::clicked, this, &FinishedStage::finished);
+    connect(m_toggle, &QAbstractButton::clicked, this, [this] { setShowingConnect(!m_connection); });
+    setShowingConnect(showingConnect);
+}
+
+void FinishedStage::setShowingConnect(bool showing)
+{
+    m_toggle->setText(showing ? QStringLiteral("Hide") : QStringLiteral("Connect it now"));
+    m_toggle->updateGeometry();
+    if (showing && !m_connection) {
+        m_connection = new ConnectMailbox(m_session, m_opener, m_card);
+        auto* lines = static_cast<QVBoxLayout*>(m_card->layout());
+        m_connection->setContentsMargins(0, 4, 0, 0);
+        lines->addWidget(m_connection);
+        m_connection->show();
+        // Connected here: the connection closes and the stage stays.
+        connect(m_connection, &ConnectMailbox::connected, this, [this] { setShowingConnect(false); });
+    } else if (!showing && m_connection) {
+        m_connection->hide();
+        m_connection->deleteLater();
+        m_connection = nullptr;
+    }
+    Q_EMIT showingConnectChanged(showing);
+}
+
+} // namespace wexa

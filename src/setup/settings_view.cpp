@@ -1,0 +1,390 @@
+#include "setup/settings_view.h"
+
+#include "client/settings_client.h"
+#include "client/viewing.h"
+#include "setup/context_list.h"
+#include "setup/elsewhere_row.h"
+#include "setup/rounded_box.h"
+#include "setup/save_door.h"
+#include "setup/sender_list.h"
+#include "setup/settings_field.h"
+#include "setup/settings_flash.h"
+#include "setup/settings_sidebar_row.h"
+#include "setup/this_computer_section.h"
+#include "setup/wexa_address_card.h"
+#include "ui/door.h"
+#include "ui/ghost_button.h"
+#include "ui/gold_spinner.h"
+#include "ui/main_window_bindings.h"
+#include "ui/theme_label.h"
+#include "ui/wexa_background.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+const QString kLoadFailed = QStringLiteral("Couldn't load your settings.");
+
+// A pane of the split view, drawn on the window background.
+class Pane : public WexaBackground {
+public:
+    using WexaBackground::WexaBackground;
+};
+
+QJsonArray textArray(const QStringList& texts)
+{
+    QJsonArray array;
+    for (const QString& text : texts)
+        array.append(text);
+    return array;
+}
+
+// A column whose section-stack takes only the height of the page shown.
+class SectionStack : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override
+    {
+        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+    }
+};
+
+} // namespace
+
+SettingsView::SettingsView(
+    const SectionContext& context, SignatureSection::EditorFactory makeEditor, QWidget* parent)
+    : QWidget(parent)
+    , m_services(context)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(1);
+    split->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }")
+                             .arg(WexaMacTheme::border().name(QColor::HexArgb)));
+    layout->addWidget(split);
+    split->addWidget(buildSidebar());
+    m_signature = new SignatureSection(std::move(makeEditor));
+    split->addWidget(buildDetail());
+    split->setStretchFactor(1, 1);
+    split->setSizes({ 240, 800 });
+    m_flash = new SettingsFlash(context.clock, this);
+    choose(SettingsPage::general);
+    updateSaves();
+}
+
+QWidget* SettingsView::buildSidebar()
+{
+    auto* pane = new Pane;
+    pane->setMinimumWidth(210);
+    pane->setMaximumWidth(300);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(2);
+    for (const SettingsPage page : kSettingsPages) {
+        auto* row = new SettingsSidebarRow(settingsPageTitle(page), pane);
+        m_rows.insert(page, row);
+        column->addWidget(row);
+        connect(row, &QAbstractButton::clicked, this, [this, page] { choose(page); });
+    }
+    column->addSpacing(10);
+    auto* divider = new QFrame(pane);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette palette = divider->palette();
+    palette.setColor(QPalette::Window, WexaMacTheme::border());
+    divider->setPalette(palette);
+    column->addWidget(divider);
+    column->addSpacing(10);
+    QLabel* caption = themeLabel(QStringLiteral("ON THE WEB"), WexaMacTheme::font(9.5, QFont::DemiBold),
+        withAlpha(WexaMacTheme::secondary(), 0.7), pane);
+    caption->setContentsMargins(12, 0, 12, 4);
+    column->addWidget(caption);
+    for (const QString& title : { QStringLiteral("Contact fields"), QStringLiteral("Audit trail"),
+             QStringLiteral("Developer keys"), QStringLiteral("Delete account") }) {
+        auto* row = new ElsewhereRow(title, QStringLiteral("/settings"), m_services.opener, pane);
+        m_webRows.append(row);
+        column->addWidget(row);
+    }
+    column->addStretch(1);
+    return pane;
+}
+
+QWidget* SettingsView::buildDetail()
+{
+    auto* pane = new Pane;
+    m_detailPages = new QStackedLayout(pane);
+
+    auto* loading = new QWidget(pane);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    m_spinner = new GoldSpinner(20, 2, false, loading);
+    loadingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_detailPages->addWidget(loading);
+
+    auto* scroll = new QScrollArea(pane);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget(scroll);
+    m_content->setAutoFillBackground(false);
+    auto* outer = new QHBoxLayout(m_content);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto* columnHolder = new QWidget(m_content);
+    columnHolder->setMaximumWidth(640);
+    auto* column = new QVBoxLayout(columnHolder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
+    outer->addWidget(columnHolder, 1);
+    outer->addStretch(0);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    m_title = themeLabel(QString(), WexaMacTheme::titleFont(22), WexaMacTheme::ivory(), columnHolder);
+    m_subtitle = themeLabel(QString(), WexaMacTheme::font(12.5), WexaMacTheme::secondary(), columnHolder);
+    m_subtitle->setWordWrap(true);
+    header->addWidget(m_title);
+    header->addWidget(m_subtitle);
+    column->addLayout(header);
+
+    m_failure = new RoundedBox(
+        withAlpha(WexaMacTheme::bad(), 0.08), withAlpha(WexaMacTheme::bad(), 0.35), 10, columnHolder);
+    auto* failureRow = new QHBoxLayout(m_failure);
+    failureRow->setContentsMargins(14, 10, 10, 10);
+    failureRow->setSpacing(12);
+    m_failureText = themeLabel(QString(), WexaMacTheme::font(12.5), WexaMacTheme::bad(), m_failure);
+    m_failureText->setWordWrap(true);
+    failureRow->addWidget(m_failureText, 1);
+    m_retry = new GhostButton(QStringLiteral("Try again"), m_failure);
+    failureRow->addWidget(m_retry);
+    connect(m_retry, &QAbstractButton::clicked, this, &SettingsView::startLoad);
+    m_failure->hide();
+    column->addWidget(m_failure);
+
+    m_sectionStack = new SectionStack(columnHolder);
+    m_sections.insert(SettingsPage::general, buildGeneral());
+    m_sections.insert(SettingsPage::context, buildContext());
+    m_sections.insert(SettingsPage::senders, buildSenders());
+    m_sections.insert(SettingsPage::signature, m_signature);
+    m_saves.insert(SettingsPage::signature, m_signature->saveButton());
+    connect(m_signature, &SignatureSection::saveRequested, this, [this] { save(SettingsPage::signature); });
+    for (const SettingsPage page : kSettingsPages) {
+        if (QWidget* section = m_sections.value(page))
+            m_sectionStack->addWidget(section);
+    }
+    column->addWidget(m_sectionStack);
+    column->addStretch(1);
+    scroll->setWidget(m_content);
+    m_detailPages->addWidget(scroll);
+    return pane;
+}
+
+QWidget* SettingsView::buildGeneral()
+{
+    auto* section = new QWidget;
+    m_generalLayout = new QVBoxLayout(section);
+    m_generalLayout->setContentsMargins(0, 0, 0, 0);
+    m_generalLayout->setSpacing(14);
+    m_name = new SettingsField(QStringLiteral("What Wexa calls you"), QStringLiteral("Vado"), section);
+    m_timezone
+        = new SettingsField(QStringLiteral("Timezone"), QStringLiteral("Africa/Johannesburg"), section);
+    m_currency = new SettingsField(QStringLiteral("Currency"), QStringLiteral("ZAR"), section);
+    m_generalLayout->addWidget(m_name);
+    m_generalLayout->addWidget(m_timezone);
+    m_generalLayout->addWidget(m_currency);
+    m_generalLayout->addSpacing(4);
+    m_generalLayout->addWidget(saveRow(SettingsPage::general, section));
+    m_generalLayout->addStretch(1);
+    return section;
+}
+
+QWidget* SettingsView::buildContext()
+{
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    m_context = new ContextList(section);
+    column->addWidget(m_context);
+    column->addSpacing(4);
+    column->addWidget(saveRow(SettingsPage::context, section));
+    column->addStretch(1);
+    return section;
+}
+
+QWidget* SettingsView::buildSenders()
+{
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    m_vip = new SenderList(QStringLiteral("Always gets through"),
+        QStringLiteral("A person or a whole domain. A hard rule that beats Wexa's judgement."), section);
+    m_muted = new SenderList(QStringLiteral("Never interrupts"),
+        QStringLiteral("Still read, still searchable \u2014 it simply never notifies."), section);
+    column->addWidget(m_vip);
+    column->addWidget(m_muted);
+    column->addSpacing(4);
+    column->addWidget(saveRow(SettingsPage::senders, section));
+    column->addStretch(1);
+    return section;
+}
+
+QWidget* SettingsView::saveRow(SettingsPage page, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Door* save = makeSaveDoor(row);
+    layout->addWidget(save);
+    layout->addStretch(1);
+    m_saves.insert(page, save);
+    connect(save, &QAbstractButton::clicked, this, [this, page] { this->save(page); });
+    return row;
+}
+
+void SettingsView::choose(SettingsPage page)
+{
+    m_page = page;
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
+        it.value()->setChecked(it.key() == page);
+    m_title->setText(settingsPageTitle(page));
+    m_subtitle->setText(settingsPageSubtitle(page));
+    if (!m_sections.contains(page)) {
+        // Made when first chosen: the agent's panel needs nothing before.
+        QWidget* section = makeThisComputerSection(m_services, m_sectionStack);
+        m_sections.insert(page, section);
+        m_sectionStack->addWidget(section);
+    }
+    m_sectionStack->setCurrentWidget(m_sections.value(page));
+    m_sectionStack->updateGeometry();
+}
+
+QJsonObject SettingsView::partial(SettingsPage page) const
+{
+    switch (page) {
+    case SettingsPage::general:
+        return { { QStringLiteral("displayName"), m_name->text() },
+            { QStringLiteral("timezone"), m_timezone->text() },
+            { QStringLiteral("currency"), m_currency->text() } };
+    case SettingsPage::context: {
+        QJsonArray pairs;
+        for (const WexaSettings::ContextPair& pair : m_context->pairs())
+            pairs.append(QJsonObject {
+                { QStringLiteral("label"), pair.label }, { QStringLiteral("value"), pair.value } });
+        return { { QStringLiteral("myContext"), pairs } };
+    }
+    case SettingsPage::senders:
+        return { { QStringLiteral("vipSenders"), textArray(m_vip->values()) },
+            { QStringLiteral("mutedSenders"), textArray(m_muted->values()) } };
+    case SettingsPage::signature:
+        return { { QStringLiteral("signature"), m_signature->signature() } };
+    case SettingsPage::thisComputer:
+        break;
+    }
+    return {};
+}
+
+void SettingsView::save(SettingsPage page)
+{
+    if (!m_loadedWell || page == SettingsPage::thisComputer)
+        return;
+    m_tasks.start(send(QJsonDocument(partial(page)).toJson(QJsonDocument::Compact)));
+}
+
+ScopedTask SettingsView::send(QByteArray json)
+{
+    const auto reply = co_await SettingsClient(m_services.session).saveSettings(json);
+    m_flash->say(reply ? QStringLiteral("Saved.") : QStringLiteral("Couldn't save that."));
+}
+
+QString SettingsView::message() const { return m_flash->shown(); }
+
+QString SettingsView::loadFailure() const
+{
+    return m_failure->isHidden() ? QString() : m_failureText->text();
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_services.bindings.setViewing(Viewing { QStringLiteral("Settings"), std::nullopt, std::nullopt });
+    startLoad();
+}
+
+void SettingsView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        m_services.bindings.setViewing(std::nullopt);
+}
+
+void SettingsView::newAddressCard()
+{
+    delete m_card;
+    m_card = new WexaAddressCard(m_services.session, m_services.opener, m_services.clock);
+    m_generalLayout->insertWidget(0, m_card);
+}
+
+void SettingsView::startLoad()
+{
+    m_loaded = false;
+    m_loadedWell = false;
+    m_detailPages->setCurrentIndex(0);
+    updateSaves();
+    m_tasks.start(load());
+}
+
+ScopedTask SettingsView::load()
+{
+    const quint64 generation = ++m_loadGeneration;
+    const auto reply = co_await SettingsClient(m_services.session).settings();
+    if (generation != m_loadGeneration)
+        co_return;
+    m_loaded = true;
+    if (reply) {
+        const WexaSettings& settings = reply.value();
+        m_name->setText(settings.displayName.value_or(QString()));
+        m_timezone->setText(settings.timezone.value_or(QString()));
+        m_currency->setText(settings.currency.value_or(QString()));
+        m_signature->setSignature(settings.signature.value_or(QString()));
+        m_muted->setValues(settings.mutedSenders);
+        m_vip->setValues(settings.vipSenders);
+        m_context->setPairs(settings.myContext);
+        m_loadedWell = true;
+        m_failure->hide();
+    } else {
+        m_failureText->setText(reply.error().text());
+        m_failure->show();
+        m_flash->say(kLoadFailed);
+    }
+    newAddressCard();
+    updateSaves();
+    m_detailPages->setCurrentIndex(1);
+}
+
+void SettingsView::updateSaves()
+{
+    for (Door* save : std::as_const(m_saves))
+        save->setEnabled(m_loadedWell);
+}
+
+} // namespace wexa

@@ -1,0 +1,72 @@
+#include "setup/setup_rules.h"
+
+#include <QUrl>
+
+#include <unicode/uchar.h>
+
+namespace wexa::SetupRules {
+
+namespace {
+
+bool isSpaceOrTab(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+bool isLetterOrNumber(char32_t code)
+{
+    if (u_hasBinaryProperty(UChar32(code), UCHAR_ALPHABETIC))
+        return true;
+    const int category = u_charType(UChar32(code));
+    return category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER || category == U_OTHER_NUMBER;
+}
+
+} // namespace
+
+QString trimSpacesAndTabs(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isSpaceOrTab(text.at(begin)))
+        ++begin;
+    while (end > begin && isSpaceOrTab(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString filterLocalPart(const QString& typed)
+{
+    QString kept;
+    for (const char32_t code : typed.toLower().toUcs4()) {
+        if (code == U'.' || code == U'-' || isLetterOrNumber(code))
+            kept.append(QString::fromUcs4(&code, 1));
+    }
+    return kept;
+}
+
+std::optional<QString> senderToAdd(const QStringList& values, const QString& draft)
+{
+    const QString entry = trimSpacesAndTabs(draft).toLower();
+    if (entry.isEmpty() || values.contains(entry))
+        return std::nullopt;
+    return entry;
+}
+
+std::optional<WexaSettings::ContextPair> contextPairToAdd(const QString& label, const QString& value)
+{
+    const QString trimmed = trimSpacesAndTabs(label);
+    if (trimmed.isEmpty() || trimSpacesAndTabs(value).isEmpty())
+        return std::nullopt;
+    return WexaSettings::ContextPair { trimmed, value };
+}
+
+std::optional<QUrl> openableAddress(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    const QUrl url(*text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    return url;
+}
+
+} // namespace wexa::SetupRules

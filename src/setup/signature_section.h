@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QStackedLayout;
+
+namespace wexa {
+
+class Door;
+class GhostButton;
+class SignatureEditor;
+
+// The Signature section's content: the hint, the editing area (the visual
+// editor on white, or the HTML in a monospaced editor) and the line with
+// Save and the switch between the two, then the tip. Both edit one text. The
+// visual editor is made the first time it is shown, so the web engine loads
+// only then.
+class SignatureSection : public QWidget {
+    Q_OBJECT
+
+public:
+    using EditorFactory
+        = std::function<SignatureEditor*(std::function<void(const QString&)> edited, QWidget* parent)>;
+
+    SignatureSection(EditorFactory makeEditor, QWidget* parent = nullptr);
+
+    QString signature() const { return m_signature; }
+    void setSignature(const QString& html);
+
+    Door* saveButton() const { return m_save; }
+    GhostButton* switchButton() const { return m_switch; }
+    bool isEditingSource() const { return m_source; }
+    QPlainTextEdit* sourceEditor() const { return m_sourceEdit; }
+    SignatureEditor* editor() const { return m_editor; }
+
+Q_SIGNALS:
+    void saveRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showEditor();
+    void flip();
+
+    EditorFactory m_makeEditor;
+    QString m_signature;
+    bool m_source = false;
+    QStackedLayout* m_area;
+    QWidget* m_editorHolder;
+    QLabel* m_unavailable = nullptr;
+    SignatureEditor* m_editor = nullptr;
+    QPlainTextEdit* m_sourceEdit;
+    Door* m_save;
+    GhostButton* m_switch;
+};
+
+} // namespace wexa
