@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/web_browser.h"
 #include "platform/web_sign_in.h"
 
 #include <QtPlugin>
@@ -7,6 +8,8 @@
 #include <memory>
 
 namespace wexa {
+
+class Clock;
 
 // What the client does with a web engine. The engine is large, so it lives in
 // a plug-in that is loaded the first time a web page is needed, never at
@@ -22,6 +25,10 @@ public:
     // Loads the plug-in on first use; nullptr, with one log line, when it
     // cannot be loaded.
     static WebComponents* load();
+
+    // The agent's hidden browser (see BrowserTool), keeping what it makes in
+    // the given folders; its timers run on clock.
+    virtual std::unique_ptr<WebBrowser> createBrowser(const WebBrowser::Folders& folders, Clock& clock) = 0;
 };
 
 } // namespace wexa

@@ -15,6 +15,7 @@ class WebPlugin : public QObject, public WebComponents {
 public:
     std::unique_ptr<WebSignIn> createDialogSignIn(
         const QString& callbackScheme, const QString& title) override;
+    std::unique_ptr<WebBrowser> createBrowser(const WebBrowser::Folders& folders, Clock& clock) override;
 };
 
 } // namespace wexa
