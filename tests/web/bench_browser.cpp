@@ -113,8 +113,12 @@ int main(int argc, char* argv[])
     const double first = residentMiB();
     const QStringList names { QStringLiteral("plain"), QStringLiteral("form"), QStringLiteral("untitled"),
         QStringLiteral("cookie"), QStringLiteral("text?size=20000") };
-    for (int i = 0; i < 20; ++i)
+    QList<double> steps;
+    for (int i = 0; i < 20; ++i) {
         readNow(browser, page(names.at(i % names.size())));
+        if ((i + 1) % 5 == 0)
+            steps.append(residentMiB());
+    }
     const double after = residentMiB();
     double engines = 0;
     const QStringList helpers = engineProcesses();
@@ -138,6 +142,8 @@ int main(int argc, char* argv[])
     std::printf("resident memory after the first read:  %.1f MiB\n", first);
     std::printf("resident memory after 20 more reads:   %.1f MiB (%+.1f %%)\n", after,
         100.0 * (after - first) / first);
+    std::printf("  after 5, 10, 15, 20 more reads:      %.1f, %.1f, %.1f, %.1f MiB\n", steps.at(0),
+        steps.at(1), steps.at(2), steps.at(3));
     std::printf("web engine helper processes now:       %lld, %.1f MiB resident together\n",
         qlonglong(helpers.size()), engines);
     std::printf(
