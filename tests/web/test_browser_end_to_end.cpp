@@ -92,7 +92,9 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(artifact.value(QStringLiteral("screenshot")).toString()));
         QVERIFY(artifact.value(QStringLiteral("screenshot")).toString().startsWith(stand.agentFolder()));
 
-        // The agent pauses 2 seconds after work before it asks again.
+        // The agent pauses 2 seconds after work before it asks again (once the
+        // service has answered the completion).
+        QTRY_VERIFY(clock.requested().contains(std::chrono::milliseconds(Agent::kPauseAfterWork)));
         clock.advance(Agent::kPauseAfterWork);
         QTRY_COMPARE_WITH_TIMEOUT(stand.agents.completions().size(), 2, 60000);
         const QJsonObject listed = stand.agents.completions().at(1).body;
