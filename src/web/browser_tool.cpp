@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -94,9 +95,13 @@ void BrowserTool::build()
     if (m_view)
         return;
     makePrivateFolder(m_folders.websiteData);
+    if (currentGeneration().isEmpty())
+        makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
+    removeOlderGenerations();
+    const QString folder = QDir(m_folders.websiteData).filePath(currentGeneration());
     m_profile = new QWebEngineProfile(kStorageName, this);
-    m_profile->setPersistentStoragePath(m_folders.websiteData);
-    m_profile->setCachePath(m_folders.websiteData + QStringLiteral("/cache"));
+    m_profile->setPersistentStoragePath(folder);
+    m_profile->setCachePath(folder + QStringLiteral("/cache"));
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
 
@@ -118,8 +123,40 @@ void BrowserTool::forgetWebsiteData()
     m_page = nullptr;
     delete m_profile;
     m_profile = nullptr;
-    if (!m_folders.websiteData.isEmpty())
-        QDir(m_folders.websiteData).removeRecursively();
+    if (m_folders.websiteData.isEmpty())
+        return;
+    // The engine finishes writing a closed profile on its own threads, and
+    // may write into the folder again after it is removed: the next profile
+    // goes into a newer folder of its own, and what is left of older ones is
+    // removed again later and whenever a profile is made.
+    QDir(m_folders.websiteData).removeRecursively();
+    makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
+    m_clock.callAfter(kForgetAgain, this, [this] { removeOlderGenerations(); });
+}
+
+QString BrowserTool::generationName()
+{
+    // Zero-padded, so that names sort in the order they were made.
+    return QStringLiteral("profile-%1").arg(QDateTime::currentMSecsSinceEpoch(), 16, 10, QLatin1Char('0'));
+}
+
+QString BrowserTool::currentGeneration() const
+{
+    const QStringList generations
+        = QDir(m_folders.websiteData)
+              .entryList({ QStringLiteral("profile-*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return generations.isEmpty() ? QString() : generations.last();
+}
+
+void BrowserTool::removeOlderGenerations() const
+{
+    const QDir data(m_folders.websiteData);
+    const QString current = currentGeneration();
+    for (const QString& name :
+        data.entryList({ QStringLiteral("profile-*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name != current)
+            QDir(data.filePath(name)).removeRecursively();
+    }
 }
 
 QCoro::Task<std::optional<QString>> BrowserTool::load(QUrl address)

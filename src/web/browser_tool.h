@@ -37,6 +37,9 @@ public:
     static constexpr std::chrono::milliseconds kGiveUp { 25000 };
     // After a load finishes, the page's own scripts get this long to settle.
     static constexpr std::chrono::milliseconds kSettle { 900 };
+    // Website data forgotten while the engine still wrote to it is removed
+    // once more after this long.
+    static constexpr std::chrono::milliseconds kForgetAgain { 10000 };
 
     // A script's text result, or the message of its failure.
     struct Evaluated {
@@ -50,7 +53,7 @@ public:
     QCoro::Task<Outcome> read(QString address) override;
     QCoro::Task<Outcome> fields(QString address) override;
     // Closes the view and its profile and removes the website data folder;
-    // the next load makes them afresh.
+    // the next load makes them afresh in a new profile folder.
     void forgetWebsiteData() override;
 
     // Opens the address and returns once it has finished loading and
@@ -70,6 +73,11 @@ private:
     void build();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void endLoad(quint64 load, std::optional<QString> failure);
+    // Website data lives in the newest "profile-<time>" folder of the
+    // website data folder; older ones are what forgetting left behind.
+    static QString generationName();
+    QString currentGeneration() const;
+    void removeOlderGenerations() const;
     QCoro::Task<> pause(std::chrono::milliseconds duration);
 
     Folders m_folders;

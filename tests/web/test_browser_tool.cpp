@@ -317,11 +317,18 @@ private Q_SLOTS:
         const Outcome remembered = read(browser, f.page(QStringLiteral("whoami")));
         QCOMPARE(remembered.page.value(QStringLiteral("text")), QStringLiteral("Cookie: visit=remembered"));
 
+        const auto generations = [&f] {
+            return QDir(f.folders.websiteData).entryList({ QStringLiteral("profile-*") }, QDir::Dirs);
+        };
+        const QStringList before = generations();
+        QCOMPARE(before.size(), 1);
         browser.forgetWebsiteData();
-        QVERIFY(!QFileInfo::exists(f.folders.websiteData));
         const Outcome forgotten = read(browser, f.page(QStringLiteral("whoami")));
         QVERIFY2(!forgotten.failure, qPrintable(forgotten.failure.value_or(QString())));
         QCOMPARE(forgotten.page.value(QStringLiteral("text")), QStringLiteral("No cookie."));
+        // Nothing of the forgotten profile is left once a new one is made.
+        QCOMPARE(generations().size(), 1);
+        QVERIFY(generations() != before);
         // The screenshots are not website data.
         QCOMPARE(f.screenshots().size(), 3);
     }
