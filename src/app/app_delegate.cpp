@@ -2,15 +2,20 @@
 
 #include "app/app_log.h"
 
+#include "agent/agent.h"
+#include "agent/agent_folder.h"
 #include "agent/machine_state.h"
 #include "app/section_table.h"
 #include "ask/ask_panel.h"
 #include "ask/ask_section.h"
 #include "client/session.h"
+#include "core/clock.h"
+#include "platform/deferred_web_browser.h"
 #include "platform/deferred_web_sign_in.h"
 #include "platform/loopback_sign_in.h"
 #include "platform/url_opener.h"
 #include "setup/onboarding.h"
+#include "setup/setup_window.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/menu_bar_glyph.h"
@@ -40,6 +45,22 @@ namespace wexa {
 namespace {
 
 QCoro::Task<> nothingToDo() { co_return; }
+
+// The agent's way to the hidden browser: "fields" lists a page's fields,
+// anything else reads it; failures go back as they are.
+QCoro::Task<Result<Agent::Args, QString>> browse(Agent::Args args)
+{
+    WebBrowser& browser = WebBrowser::instance();
+    const QString address = args.value(QStringLiteral("url"));
+    WebBrowser::Outcome outcome;
+    if (args.value(QStringLiteral("action")) == QLatin1String("fields"))
+        outcome = co_await browser.fields(address);
+    else
+        outcome = co_await browser.read(address);
+    if (outcome.failure)
+        co_return fail(*outcome.failure);
+    co_return outcome.page;
+}
 
 const QString kWindowFrame = QStringLiteral("WexaMainWindow");
 const QString kOnboarded = QStringLiteral("wexa.onboarded");
@@ -126,6 +147,10 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
+    // Web views go before the application object does.
+    if (m_browser && &WebBrowser::instance() == m_browser.get())
+        WebBrowser::setInstance(nullptr);
+    delete m_thisComputer.data();
     delete m_window.data();
     delete m_popover;
 }
@@ -141,8 +166,16 @@ QCoro::Task<> AppDelegate::launch()
 {
     QPointer self(this);
     WexaMacTheme::registerFonts();
-    // The hidden browser is installed here once it exists; until then the
-    // agent answers browser intents that it is not available.
+    // Installed once for the process; a browser intent that came before this
+    // was answered that the browser is not available.
+    // The hidden browser keeps its pictures and website data in the agent's
+    // folder; the web plug-in is loaded by the first page it is asked for.
+    m_browser = std::make_unique<DeferredWebBrowser>(
+        WebBrowser::Folders {
+            AgentFolder::file(QStringLiteral("browser")), AgentFolder::file(QStringLiteral("browser-data")) },
+        Clock::real());
+    WebBrowser::setInstance(m_browser.get());
+    Agent::setBrowser(&browse);
     m_panel = new AskPanel(*m_session, this);
 
     // The stored session and pairing decide whether the window opens. The
@@ -225,7 +258,7 @@ StatusPopover& AppDelegate::popover()
             *m_machine, m_updater,
             [self] {
                 if (self)
-                    self->openSetup();
+                    self->openThisComputer();
             });
         m_popover = new StatusPopover(contents);
     }
@@ -305,6 +338,20 @@ void AppDelegate::openSetup()
     frame->show();
     frame->raise();
     frame->activateWindow();
+}
+
+void AppDelegate::openThisComputer()
+{
+    if (m_popover)
+        m_popover->hide();
+    if (!m_thisComputer) {
+        m_thisComputer = new SetupWindow(*m_machine, *m_session, UrlOpener::instance());
+        m_thisComputer->setWindowTitle(QStringLiteral("This computer"));
+        m_thisComputer->resize(600, 760);
+    }
+    m_thisComputer->show();
+    m_thisComputer->raise();
+    m_thisComputer->activateWindow();
 }
 
 void AppDelegate::saveWindowFrame()

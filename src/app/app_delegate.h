@@ -17,6 +17,7 @@ namespace wexa {
 
 class Clock;
 class AppleAuth;
+class DeferredWebBrowser;
 class GoogleAuth;
 class AskPanel;
 class FileChooser;
@@ -51,6 +52,9 @@ public:
     QCoro::Task<> launch();
     // Builds the main window the first time, raises it afterwards.
     void openSetup();
+    // The "This computer" panel in its own window (the popover's row), made
+    // the first time and raised afterwards.
+    void openThisComputer();
     // Another launch of the client asked to see it (as a Dock icon click would).
     void reopen();
     // The tray icon's click: shows or closes the popover.
@@ -64,6 +68,7 @@ public:
     StatusPopover& popover();
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QWidget* window() const { return m_window; }
+    QWidget* thisComputer() const { return m_thisComputer; }
     RootWindow* root() const { return m_root; }
 
     // The main window's first size on a screen with this available area.
@@ -89,9 +94,11 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     StatusPopover* m_popover = nullptr;
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_thisComputer;
     RootWindow* m_root = nullptr;
     AppleAuth* m_apple = nullptr;
     GoogleAuth* m_google = nullptr;
+    std::unique_ptr<DeferredWebBrowser> m_browser;
     QCoro::Task<> m_restoring;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/web_browser.h"
 #include "platform/web_sign_in.h"
 
 #include <QtPlugin>
@@ -14,6 +15,7 @@ namespace wexa {
 class DocumentView;
 class UrlOpener;
 class SignatureEditor;
+class Clock;
 
 // What the client does with a web engine. The engine is large, so it lives in
 // a plug-in that is loaded the first time a web page is needed, never at
@@ -38,6 +40,9 @@ public:
     virtual SignatureEditor* createSignatureEditor(
         std::function<void(const QString& html)> edited, QWidget* parent)
         = 0;
+    // The agent's hidden browser (see BrowserTool), keeping what it makes in
+    // the given folders; its timers run on clock.
+    virtual std::unique_ptr<WebBrowser> createBrowser(const WebBrowser::Folders& folders, Clock& clock) = 0;
 };
 
 } // namespace wexa

@@ -1,5 +1,6 @@
 #include "web/web_plugin.h"
 
+#include "web/browser_tool.h"
 #include "web/web_dialog_sign_in.h"
 #include "web/web_document_view.h"
 #include "web/web_signature_editor.h"
@@ -25,6 +26,11 @@ SignatureEditor* WebPlugin::createSignatureEditor(
 DocumentView* WebPlugin::createDocumentView(UrlOpener& opener, QWidget* parent)
 {
     return new WebDocumentView(opener, parent);
+}
+
+std::unique_ptr<WebBrowser> WebPlugin::createBrowser(const WebBrowser::Folders& folders, Clock& clock)
+{
+    return std::make_unique<BrowserTool>(folders, clock);
 }
 
 } // namespace wexa

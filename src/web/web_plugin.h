@@ -20,6 +20,7 @@ public:
     DocumentView* createDocumentView(UrlOpener& opener, QWidget* parent) override;
     SignatureEditor* createSignatureEditor(
         std::function<void(const QString& html)> edited, QWidget* parent) override;
+    std::unique_ptr<WebBrowser> createBrowser(const WebBrowser::Folders& folders, Clock& clock) override;
 };
 
 } // namespace wexa

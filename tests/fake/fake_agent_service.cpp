@@ -162,6 +162,23 @@ FakeAgentService::FakeAgentService(FakeServer& server, const FakeIdentityService
         state->intents.enqueue(document.object());
         return FakeReply::json(200, QJsonObject { { QStringLiteral("queued"), int(state->intents.size()) } });
     });
+    // A browser intent for a page: {"url", "action"} ("read" when absent).
+    server.route("POST", QStringLiteral("/stand-in/agent/browse"), [state](const FakeRequest& request) {
+        const QJsonObject asked = request.json();
+        if (!asked.value(QStringLiteral("url")).isString())
+            return error(400, QStringLiteral("A browser intent needs a \"url\"."));
+        const QString action = asked.value(QStringLiteral("action")).toString(QStringLiteral("read"));
+        const QString id = QStringLiteral("browse-%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+        const QJsonObject intent { { QStringLiteral("id"), id },
+            { QStringLiteral("verb"), QStringLiteral("browser") },
+            { QStringLiteral("args"),
+                QJsonObject { { QStringLiteral("url"), asked.value(QStringLiteral("url")) },
+                    { QStringLiteral("action"), action } } },
+            { QStringLiteral("summary"), QStringLiteral("Look at a page") } };
+        std::lock_guard lock(state->mutex);
+        state->intents.enqueue(intent);
+        return FakeReply::json(200, QJsonObject { { QStringLiteral("id"), id } });
+    });
     server.route("POST", QStringLiteral("/stand-in/agent/codes"), [state](const FakeRequest& request) {
         const QString name
             = request.json().value(QStringLiteral("name")).toString(QStringLiteral("Test computer"));

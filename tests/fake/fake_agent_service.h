@@ -26,8 +26,9 @@ class FakeIdentityService;
 //
 // For the program and end-to-end tests, which cannot call into it, it also
 // serves a control surface on "/stand-in/agent/": POST "intents" queues the
-// JSON body as an intent, POST "codes" issues a code for {"name"}, GET
-// "completions" lists the outcomes.
+// JSON body as an intent, POST "browse" queues a browser intent for {"url",
+// "action"}, POST "codes" issues a code for {"name"}, GET "completions" lists
+// the outcomes.
 class FakeAgentService {
 public:
     struct Machine {

@@ -26,6 +26,7 @@
 #include "fake_server.h"
 #include "fake_settings_service.h"
 #include "fake_state_file.h"
+#include "fake_web_pages.h"
 #include "fake_workspaces_service.h"
 
 #include <QFile>
@@ -155,6 +156,8 @@ int main(int argc, char* argv[])
     // lives under "/web" (point WEXA_WEB there), outside the guarded "/api/".
     FakeProviderService providers(server, identity, QStringLiteral("/identity"), QStringLiteral("/web"));
     FakeAgentService agent(server, identity);
+    // Pages for the hidden browser ("/pages/plain", "/pages/form", ...).
+    FakeWebPages pages(server);
     if (options.demo)
         agent.seedDemo();
     if (options.demo)

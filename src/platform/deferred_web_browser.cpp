@@ -1,0 +1,51 @@
+#include "platform/deferred_web_browser.h"
+
+#include "platform/web_components.h"
+
+#include <QDir>
+
+namespace wexa {
+
+DeferredWebBrowser::DeferredWebBrowser(Folders folders, Clock& clock)
+    : m_folders(std::move(folders))
+    , m_clock(clock)
+{
+}
+
+DeferredWebBrowser::~DeferredWebBrowser() = default;
+
+WebBrowser* DeferredWebBrowser::browser()
+{
+    if (!m_browser && !m_tried) {
+        m_tried = true;
+        if (WebComponents* web = WebComponents::load())
+            m_browser = web->createBrowser(m_folders, m_clock);
+    }
+    return m_browser.get();
+}
+
+QCoro::Task<WebBrowser::Outcome> DeferredWebBrowser::read(QString address)
+{
+    WebBrowser* real = browser();
+    if (!real)
+        co_return Outcome { {}, kUnavailable };
+    co_return co_await real->read(std::move(address));
+}
+
+QCoro::Task<WebBrowser::Outcome> DeferredWebBrowser::fields(QString address)
+{
+    WebBrowser* real = browser();
+    if (!real)
+        co_return Outcome { {}, kUnavailable };
+    co_return co_await real->fields(std::move(address));
+}
+
+void DeferredWebBrowser::forgetWebsiteData()
+{
+    if (m_browser)
+        m_browser->forgetWebsiteData();
+    else if (!m_folders.websiteData.isEmpty())
+        QDir(m_folders.websiteData).removeRecursively();
+}
+
+} // namespace wexa

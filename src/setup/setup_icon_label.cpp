@@ -1,0 +1,33 @@
+#include "setup/setup_icon_label.h"
+
+#include "ui/theme_icon.h"
+#include "ui/theme_label.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace wexa {
+
+QWidget* setupIconLabel(
+    const QString& icon, const QString& text, const QFont& font, const QColor& color, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto* glyph = new QLabel(box);
+    const int side = QFontMetrics(font).ascent();
+    const qreal ratio = box->devicePixelRatioF();
+    QPixmap picture = ThemeIcon::pixmap(icon, side, color, ratio);
+    picture.setDevicePixelRatio(ratio);
+    glyph->setPixmap(picture);
+    row->addWidget(glyph);
+    QLabel* words = themeLabel(text, font, color, box);
+    words->setObjectName(QStringLiteral("iconLabelText"));
+    row->addWidget(words);
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    return box;
+}
+
+} // namespace wexa

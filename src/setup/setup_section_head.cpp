@@ -1,0 +1,33 @@
+#include "setup/setup_section_head.h"
+
+#include "setup/setup_pill_button.h"
+#include "ui/theme_label.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+SetupSectionHead::SetupSectionHead(const QString& title, const QString& note, const QString& action,
+    std::function<void()> perform, QWidget* parent)
+    : QWidget(parent)
+    , m_action(new SetupPillButton(action, SetupPillButton::Shape::Capsule, this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* words = new QVBoxLayout;
+    words->setSpacing(3);
+    words->addWidget(themeLabel(title, WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::ivory(), this));
+    QLabel* noteLabel = themeLabel(note, WexaMacTheme::font(12), WexaMacTheme::secondary(), this);
+    noteLabel->setWordWrap(true);
+    words->addWidget(noteLabel);
+    row->addLayout(words, 1);
+    row->addWidget(m_action, 0, Qt::AlignTop);
+    m_action->setAccessibleName(action);
+    connect(m_action, &QAbstractButton::clicked, this, [perform = std::move(perform)] { perform(); });
+}
+
+} // namespace wexa

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace wexa {
+
+class SetupPillButton;
+
+// The head of a card: its title and a note on the left, its action on the
+// right as a gold capsule.
+class SetupSectionHead : public QWidget {
+    Q_OBJECT
+
+public:
+    SetupSectionHead(const QString& title, const QString& note, const QString& action,
+        std::function<void()> perform, QWidget* parent = nullptr);
+
+    SetupPillButton* action() const { return m_action; }
+
+private:
+    SetupPillButton* m_action;
+};
+
+} // namespace wexa

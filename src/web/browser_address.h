@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QUrl>
+
+#include <optional>
+
+namespace wexa {
+
+// What the hidden browser accepts as a web address.
+class BrowserAddress {
+public:
+    // Spaces and tabs trimmed from both ends, "https://" put in front of text
+    // without "://", then only an http or https address with a host.
+    static std::optional<QUrl> normalise(const QString& typed);
+};
+
+} // namespace wexa

@@ -1,0 +1,365 @@
+#include "web/browser_tool.h"
+
+#include "core/clock.h"
+#include "web/browser_address.h"
+#include "web/browser_scripts.h"
+#include "web/hidden_page.h"
+#include "web/page_text.h"
+#include "web/screenshot_file.h"
+
+#include <QBuffer>
+#include <QCoroSignal>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <atomic>
+
+namespace wexa {
+
+namespace {
+
+const QString kStorageName = QStringLiteral("wexa-agent-browser");
+const QString kUnreadable = QStringLiteral("That page couldn't be read.");
+
+// Screenshots of one process never share a name.
+std::atomic<quint64> screenshotSerial { 0 };
+
+// Two forms of one address: the engine reports "http://host/" for "http://host".
+bool sameAddress(const QUrl& a, const QUrl& b)
+{
+    const auto options = QUrl::StripTrailingSlash | QUrl::NormalizePathSegments;
+    return a.adjusted(options) == b.adjusted(options);
+}
+
+// The private folder for files the browser writes: made with any missing
+// parents, readable by the user alone.
+void makePrivateFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+// One wait of the browser: a load's end, a pause, a script's result.
+class LoadEnd : public QObject {
+    Q_OBJECT
+
+public:
+    void finish(QVariant result)
+    {
+        m_result = std::move(result);
+        Q_EMIT ended();
+    }
+    const QVariant& result() const { return m_result; }
+
+Q_SIGNALS:
+    void ended();
+
+private:
+    QVariant m_result;
+};
+
+BrowserTool::BrowserTool(Folders folders, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_folders(std::move(folders))
+    , m_clock(clock)
+{
+}
+
+BrowserTool::~BrowserTool()
+{
+    // The waiting caller learns of it once this object is gone, so it finds
+    // nothing of it left to touch.
+    if (QPointer<LoadEnd> end = m_end) {
+        QMetaObject::invokeMethod(
+            end, [end] { end->finish(WebBrowser::kTimedOut); }, Qt::QueuedConnection);
+    }
+    delete m_view;
+    delete m_profile;
+}
+
+QWebEngineView* BrowserTool::view() const { return m_view; }
+
+void BrowserTool::build()
+{
+    if (m_view)
+        return;
+    makePrivateFolder(m_folders.websiteData);
+    if (currentGeneration().isEmpty())
+        makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
+    removeOlderGenerations();
+    const QString folder = QDir(m_folders.websiteData).filePath(currentGeneration());
+    m_profile = new QWebEngineProfile(kStorageName, this);
+    m_profile->setPersistentStoragePath(folder);
+    m_profile->setCachePath(folder + QStringLiteral("/cache"));
+    m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+
+    m_view = new QWebEngineView;
+    m_page = new HiddenPage(m_profile, m_view);
+    m_view->setPage(m_page);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &BrowserTool::onLoadingChanged);
+    // Rendered and captured, never on screen.
+    m_view->setAttribute(Qt::WA_DontShowOnScreen);
+    m_view->resize(kWidth, kHeight);
+    m_view->show();
+}
+
+void BrowserTool::forgetWebsiteData()
+{
+    if (m_waiting)
+        endLoad(*m_waiting, kTimedOut);
+    delete m_view;
+    m_page = nullptr;
+    delete m_profile;
+    m_profile = nullptr;
+    if (m_folders.websiteData.isEmpty())
+        return;
+    // The engine finishes writing a closed profile on its own threads, and
+    // may write into the folder again after it is removed: the next profile
+    // goes into a newer folder of its own, and what is left of older ones is
+    // removed again later and whenever a profile is made.
+    QDir(m_folders.websiteData).removeRecursively();
+    makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
+    m_clock.callAfter(kForgetAgain, this, [this] { removeOlderGenerations(); });
+}
+
+QString BrowserTool::generationName()
+{
+    // Zero-padded, so that names sort in the order they were made.
+    return QStringLiteral("profile-%1").arg(QDateTime::currentMSecsSinceEpoch(), 16, 10, QLatin1Char('0'));
+}
+
+QString BrowserTool::currentGeneration() const
+{
+    const QStringList generations
+        = QDir(m_folders.websiteData)
+              .entryList({ QStringLiteral("profile-*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return generations.isEmpty() ? QString() : generations.last();
+}
+
+void BrowserTool::removeOlderGenerations() const
+{
+    const QDir data(m_folders.websiteData);
+    const QString current = currentGeneration();
+    for (const QString& name :
+        data.entryList({ QStringLiteral("profile-*") }, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (name != current)
+            QDir(data.filePath(name)).removeRecursively();
+    }
+}
+
+QCoro::Task<std::optional<QString>> BrowserTool::load(QUrl address)
+{
+    QPointer self(this);
+    build();
+    // One load waits at a time: the earlier caller is not left waiting.
+    if (m_waiting)
+        endLoad(*m_waiting, kTimedOut);
+    const quint64 load = ++m_loads;
+    m_waiting = load;
+    m_waitingFor = address;
+    m_started = false;
+    QPointer<LoadEnd> end = new LoadEnd;
+    m_end = end;
+    m_page->load(address);
+    m_clock.callAfter(kGiveUp, this, [this, load] { endLoad(load, kTimedOut); });
+
+    co_await qCoro(end.data(), &LoadEnd::ended);
+    const QVariant failure = end->result();
+    end->deleteLater();
+    std::optional<QString> failed;
+    if (!self)
+        failed = kTimedOut;
+    else if (failure.isValid())
+        failed = failure.toString();
+    else
+        co_await pause(kSettle);
+    co_return failed;
+}
+
+void BrowserTool::onLoadingChanged(const QWebEngineLoadingInfo& info)
+{
+    if (!m_waiting)
+        return;
+    // The signals of an earlier, aborted navigation can come after this load
+    // began: an end counts when it follows this load's own start, or when it
+    // is for this load's address (a load that replaces one under way is not
+    // reported as starting).
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        if (sameAddress(info.url(), m_waitingFor))
+            m_started = true;
+        return;
+    }
+    if (!m_started && !sameAddress(info.url(), m_waitingFor))
+        return;
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        endLoad(*m_waiting, std::nullopt);
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        // A page that came with an error status has still loaded.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+            endLoad(*m_waiting, std::nullopt);
+        else
+            endLoad(*m_waiting, info.errorString().isEmpty() ? kTimedOut : info.errorString());
+        break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        endLoad(*m_waiting, kTimedOut);
+        break;
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        break;
+    }
+}
+
+void BrowserTool::endLoad(quint64 load, std::optional<QString> failure)
+{
+    if (m_waiting != load)
+        return;
+    m_waiting.reset();
+    QPointer<LoadEnd> end = std::exchange(m_end, nullptr);
+    if (end)
+        end->finish(failure ? QVariant(*failure) : QVariant());
+}
+
+QCoro::Task<> BrowserTool::pause(std::chrono::milliseconds duration)
+{
+    QPointer<LoadEnd> done = new LoadEnd;
+    m_clock.callAfter(duration, done, [done] { done->finish({}); });
+    co_await qCoro(done.data(), &LoadEnd::ended);
+    done->deleteLater();
+}
+
+QCoro::Task<BrowserTool::Evaluated> BrowserTool::evaluate(QString body)
+{
+    Evaluated evaluated;
+    if (!m_page)
+        co_return evaluated;
+    QPointer<LoadEnd> reply = new LoadEnd;
+    m_page->runJavaScript(
+        BrowserScripts::wrapped(body), QWebEngineScript::ApplicationWorld, [reply](const QVariant& result) {
+            if (reply)
+                reply->finish(result);
+        });
+    co_await qCoro(reply.data(), &LoadEnd::ended);
+    const QVariant result = reply->result();
+    reply->deleteLater();
+    const QJsonObject answer = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+    const QJsonValue value = answer.value(QStringLiteral("value"));
+    if (answer.contains(QStringLiteral("error")))
+        evaluated.failure = answer.value(QStringLiteral("error")).toString();
+    else if (!value.isString())
+        evaluated.failure = kUnreadable;
+    else
+        evaluated.value = value.toString();
+    co_return evaluated;
+}
+
+QCoro::Task<BrowserTool::Evaluated> BrowserTool::screenshot(QString stem)
+{
+    Evaluated saved;
+    saved.failure = kTimedOut;
+    if (!m_view)
+        co_return saved;
+    const QImage image = m_view->grab().toImage();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG"))
+        co_return saved;
+
+    makePrivateFolder(m_folders.screenshots);
+    const QString path
+        = QDir(m_folders.screenshots)
+              .filePath(ScreenshotFile::name(stem, QDateTime::currentDateTimeUtc(), ++screenshotSerial));
+    // Written whole or not at all; a link in the file's place is replaced,
+    // never followed.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+        saved.failure = file.errorString();
+        co_return saved;
+    }
+    saved.value = path;
+    saved.failure.reset();
+    co_return saved;
+}
+
+QCoro::Task<WebBrowser::Outcome> BrowserTool::read(QString address)
+{
+    // Results are built in named locals: GCC 12 can destroy temporaries of a
+    // coroutine's braced records twice.
+    QPointer self(this);
+    Outcome outcome;
+    const std::optional<QUrl> url = BrowserAddress::normalise(address);
+    if (!url) {
+        outcome.failure = kBadAddress;
+        co_return outcome;
+    }
+    const std::optional<QString> unloaded = co_await load(*url);
+    if (unloaded || !self) {
+        outcome.failure = unloaded.value_or(kTimedOut);
+        co_return outcome;
+    }
+
+    const Evaluated text = co_await evaluate(BrowserScripts::pageText());
+    if (text.failure || !self) {
+        outcome.failure = text.failure.value_or(kTimedOut);
+        co_return outcome;
+    }
+    if (PageText::looksLikeHumanCheck(text.value)) {
+        outcome.failure = kHumanCheck;
+        co_return outcome;
+    }
+
+    const QString stem = url->host().isEmpty() ? QStringLiteral("page") : url->host();
+    const Evaluated shot = co_await screenshot(stem);
+    if (shot.failure || !self) {
+        outcome.failure = shot.failure.value_or(kTimedOut);
+        co_return outcome;
+    }
+
+    const Evaluated title = co_await evaluate(BrowserScripts::title());
+    outcome.page.insert(QStringLiteral("url"), url->toString(QUrl::FullyEncoded));
+    outcome.page.insert(QStringLiteral("title"), title.failure ? QString() : title.value);
+    outcome.page.insert(QStringLiteral("text"), PageText::shortened(text.value));
+    outcome.page.insert(QStringLiteral("screenshot"), shot.value);
+    co_return outcome;
+}
+
+QCoro::Task<WebBrowser::Outcome> BrowserTool::fields(QString address)
+{
+    QPointer self(this);
+    Outcome outcome;
+    const std::optional<QUrl> url = BrowserAddress::normalise(address);
+    if (!url) {
+        outcome.failure = kBadAddress;
+        co_return outcome;
+    }
+    const std::optional<QString> unloaded = co_await load(*url);
+    if (unloaded || !self) {
+        outcome.failure = unloaded.value_or(kTimedOut);
+        co_return outcome;
+    }
+    const Evaluated listed = co_await evaluate(BrowserScripts::fields());
+    if (listed.failure) {
+        outcome.failure = listed.failure;
+        co_return outcome;
+    }
+    outcome.page.insert(QStringLiteral("url"), url->toString(QUrl::FullyEncoded));
+    outcome.page.insert(QStringLiteral("fields"), listed.value);
+    co_return outcome;
+}
+
+} // namespace wexa
+
+#include "browser_tool.moc"

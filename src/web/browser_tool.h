@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/web_browser.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+
+class QWebEngineLoadingInfo;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace wexa {
+
+class Clock;
+class HiddenPage;
+class LoadEnd;
+
+// The agent's hidden web browser: one web view of 1280 by 900 that is never
+// on screen, made by the first load and reused, with its own persistent
+// profile (cookies, local storage, cache) in the website data folder.
+// Everything runs on the main thread; every wait is a suspension.
+//
+// Scripts run in an isolated world, so the page's own scripts can neither
+// see them nor change what they use, and the page reaches no object of the
+// client.
+class BrowserTool : public QObject, public WebBrowser {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 900;
+    // A load that has neither finished nor failed by then is given up.
+    static constexpr std::chrono::milliseconds kGiveUp { 25000 };
+    // After a load finishes, the page's own scripts get this long to settle.
+    static constexpr std::chrono::milliseconds kSettle { 900 };
+    // Website data forgotten while the engine still wrote to it is removed
+    // once more after this long.
+    static constexpr std::chrono::milliseconds kForgetAgain { 10000 };
+
+    // A script's text result, or the message of its failure.
+    struct Evaluated {
+        QString value;
+        std::optional<QString> failure;
+    };
+
+    BrowserTool(Folders folders, Clock& clock, QObject* parent = nullptr);
+    ~BrowserTool() override;
+
+    QCoro::Task<Outcome> read(QString address) override;
+    QCoro::Task<Outcome> fields(QString address) override;
+    // Closes the view and its profile and removes the website data folder;
+    // the next load makes them afresh in a new profile folder.
+    void forgetWebsiteData() override;
+
+    // Opens the address and returns once it has finished loading and
+    // settled; the failure's message otherwise. A load that was still waiting
+    // fails with kTimedOut.
+    QCoro::Task<std::optional<QString>> load(QUrl address);
+    // Runs a function body (see BrowserScripts) in the page; empty text
+    // without running anything before the first load.
+    QCoro::Task<Evaluated> evaluate(QString body);
+    // Saves a PNG of the view named after stem; its path, or the failure.
+    QCoro::Task<Evaluated> screenshot(QString stem);
+
+    QWebEngineView* view() const;
+    const Folders& folders() const { return m_folders; }
+
+private:
+    void build();
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void endLoad(quint64 load, std::optional<QString> failure);
+    // Website data lives in the newest "profile-<time>" folder of the
+    // website data folder; older ones are what forgetting left behind.
+    static QString generationName();
+    QString currentGeneration() const;
+    void removeOlderGenerations() const;
+    QCoro::Task<> pause(std::chrono::milliseconds duration);
+
+    Folders m_folders;
+    Clock& m_clock;
+    QWebEngineProfile* m_profile = nullptr;
+    QPointer<QWebEngineView> m_view;
+    HiddenPage* m_page = nullptr;
+    // The load that waits for its navigation, if any, and what it waits on.
+    std::optional<quint64> m_waiting;
+    QUrl m_waitingFor;
+    bool m_started = false;
+    QPointer<LoadEnd> m_end;
+    quint64 m_loads = 0;
+};
+
+} // namespace wexa

@@ -1,0 +1,347 @@
+// The hidden browser against the stand-in's pages: reading, listing fields,
+// giving up, refusing human checks, and keeping and forgetting website data.
+
+#include "fake_server.h"
+#include "fake_web_pages.h"
+#include "manual_clock.h"
+#include "pending.h"
+#include "wait_for.h"
+
+#include "core/clock.h"
+#include "web/browser_tool.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+using namespace wexa;
+using namespace wexa::fake;
+using Outcome = WebBrowser::Outcome;
+
+namespace {
+
+struct Fixture {
+    FakeServer server;
+    FakeWebPages pages { server };
+    QTemporaryDir home;
+    WebBrowser::Folders folders { home.filePath(QStringLiteral("browser")),
+        home.filePath(QStringLiteral("browser-data")) };
+
+    QString page(const QString& name) const { return server.url(pages.path(name)).toString(); }
+    QStringList screenshots() const { return QDir(folders.screenshots).entryList(QDir::Files); }
+    // Runs the browser until a request for the page has arrived.
+    void waitForRequest(const QString& name) const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!server.requestsTo(pages.path(name)).isEmpty(), 20000);
+    }
+};
+
+Outcome read(BrowserTool& browser, const QString& address) { return test::waitFor(browser.read(address)); }
+
+QString failureOf(const test::Pending<Outcome>& pending)
+{
+    return pending.value().failure.value_or(QStringLiteral("(no failure)"));
+}
+
+} // namespace
+
+class TestBrowserTool : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsAPage()
+    {
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        QVERIFY(!browser.view()); // nothing before the first load
+        const Outcome outcome = read(browser, QStringLiteral("  ") + f.page(QStringLiteral("plain")));
+        QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or(QString())));
+        QCOMPARE(outcome.page.value(QStringLiteral("url")), f.page(QStringLiteral("plain")));
+        QCOMPARE(outcome.page.value(QStringLiteral("title")), QStringLiteral("A plain page"));
+
+        const QString text = outcome.page.value(QStringLiteral("text"));
+        QVERIFY2(text.startsWith(QStringLiteral("Opening hours")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Monday to Friday, nine to five.")));
+        QVERIFY(text.endsWith(QStringLiteral("Call 01234 567890.")));
+        QVERIFY2(!text.contains(QStringLiteral("\n\n\n")), qPrintable(text));
+        for (const char* gone : { "script text", "styled text", "noscript text", "svg text", "frame text" })
+            QVERIFY2(!text.contains(QLatin1String(gone)), gone);
+
+        // The screenshot: a PNG of the whole view, named after the host.
+        const QString shot = outcome.page.value(QStringLiteral("screenshot"));
+        QCOMPARE(QFileInfo(shot).absolutePath(), QFileInfo(f.folders.screenshots).absoluteFilePath());
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral(R"(\A127\.0\.0\.1-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\dZ-\d{3}-\d+\.png\z)"))
+                     .match(QFileInfo(shot).fileName())
+                     .hasMatch(),
+            qPrintable(shot));
+        QImageReader picture(shot);
+        QCOMPARE(picture.format(), QByteArray("png"));
+        QCOMPARE(picture.size().width() / picture.size().height(), 1280 / 900);
+        QVERIFY(picture.size().width() >= 1280);
+        QCOMPARE(QFileInfo(f.folders.screenshots).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+            QFileDevice::Permissions());
+
+        // A second read of the same host keeps the first picture.
+        const Outcome again = read(browser, f.page(QStringLiteral("untitled")));
+        QVERIFY(!again.failure);
+        QCOMPARE(again.page.value(QStringLiteral("title")), QString());
+        QCOMPARE(f.screenshots().size(), 2);
+        QCOMPARE(browser.view()->size(), QSize(1280, 900));
+    }
+
+    void readsAtMostTwelveThousandCharacters_data()
+    {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("failure"); // empty: read
+
+        QTest::newRow("long page cut") << ""
+                                       << "";
+        QTest::newRow("human check past the cut") << "unusual traffic" << WebBrowser::kHumanCheck;
+    }
+
+    void readsAtMostTwelveThousandCharacters()
+    {
+        QFETCH(QString, tail);
+        QFETCH(QString, failure);
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        QUrl address(f.page(QStringLiteral("text")));
+        address.setQuery(
+            QStringLiteral("size=12500&tail=") + QString(tail).replace(u' ', QLatin1String("%20")));
+        const Outcome outcome = read(browser, address.toString(QUrl::FullyEncoded));
+        if (failure.isEmpty()) {
+            QVERIFY(!outcome.failure);
+            QCOMPARE(outcome.page.value(QStringLiteral("text")).size(), 12000);
+        } else {
+            QCOMPARE(outcome.failure, std::optional(failure));
+            QVERIFY(f.screenshots().isEmpty());
+        }
+    }
+
+    void refusesAHumanCheckButListsItsFields()
+    {
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        const Outcome refused = read(browser, f.page(QStringLiteral("human-check")));
+        QCOMPARE(refused.failure, std::optional(WebBrowser::kHumanCheck));
+        QVERIFY(refused.page.isEmpty());
+        QVERIFY(f.screenshots().isEmpty());
+
+        const Outcome listed = test::waitFor(browser.fields(f.page(QStringLiteral("human-check"))));
+        QVERIFY(!listed.failure);
+        QCOMPARE(listed.page.value(QStringLiteral("fields")),
+            QStringLiteral(R"([["input","text","Answer","answer"]])"));
+        QVERIFY(f.screenshots().isEmpty());
+    }
+
+    void listsFields()
+    {
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        const Outcome outcome = test::waitFor(browser.fields(f.page(QStringLiteral("form"))));
+        QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or(QString())));
+        QCOMPARE(outcome.page.value(QStringLiteral("url")), f.page(QStringLiteral("form")));
+        QCOMPARE(outcome.page.size(), 2);
+
+        const QString longLabel = QStringLiteral(
+            "This label goes on and on well past the eighty characters that a field's label may take up");
+        const QJsonArray expected = QJsonDocument::fromJson(QStringLiteral(R"([
+            ["input", "text", "Your name", "fullName"],
+            ["input", "email", "Email", "email"],
+            ["input", "password", "Password", "pw"],
+            ["input", "search", "Search the site", ""],
+            ["input", "number", "guests", "guests"],
+            ["input", "date", "arrival", "arrival"],
+            ["input", "checkbox", "Send me news", "newsletter"],
+            ["input", "radio", "room", "room"],
+            ["input", "file", "passport", "passport"],
+            ["input", "text", "Styled out", "offstage"],
+            ["input", "text", "invisible", "invisible"],
+            ["select", "select-one", "country", "country"],
+            ["textarea", "textarea", "Anything else?", "notes"],
+            ["input", "text", "", ""],
+            ["input", "text", "%1", "long"],
+            ["input", "submit", "", ""]
+        ])")
+                                                                .arg(longLabel.left(80))
+                                                                .toUtf8())
+                                        .array();
+        const QJsonDocument listed
+            = QJsonDocument::fromJson(outcome.page.value(QStringLiteral("fields")).toUtf8());
+        QCOMPARE(listed.array(), expected);
+        // The page's own compact JSON, as it serialised it.
+        QVERIFY(!outcome.page.value(QStringLiteral("fields")).contains(QLatin1String("\n")));
+
+        const Outcome none = test::waitFor(browser.fields(f.page(QStringLiteral("plain"))));
+        QCOMPARE(none.page.value(QStringLiteral("fields")), QStringLiteral("[]"));
+        QVERIFY(f.screenshots().isEmpty());
+    }
+
+    void thePageCannotChangeTheScripts()
+    {
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        const Outcome outcome = read(browser, f.page(QStringLiteral("tampering")));
+        QVERIFY(!outcome.failure);
+        QCOMPARE(outcome.page.value(QStringLiteral("text")), QStringLiteral("The real text."));
+        QCOMPARE(outcome.page.value(QStringLiteral("title")), QStringLiteral("Tampering"));
+        const Outcome listed = test::waitFor(browser.fields(f.page(QStringLiteral("tampering"))));
+        QCOMPARE(listed.page.value(QStringLiteral("fields")),
+            QStringLiteral(R"([["input","text","real","real"]])"));
+
+        // A script's own exception comes back as its failure.
+        const BrowserTool::Evaluated thrown
+            = test::waitFor(browser.evaluate(QStringLiteral("throw new Error('no such thing');")));
+        QCOMPARE(thrown.failure, std::optional(QStringLiteral("no such thing")));
+    }
+
+    void refusesWhatIsNotAWebAddress()
+    {
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        QCOMPARE(read(browser, QStringLiteral("ftp://127.0.0.1/")).failure,
+            std::optional(WebBrowser::kBadAddress));
+        QCOMPARE(test::waitFor(browser.fields(QStringLiteral("https://"))).failure,
+            std::optional(WebBrowser::kBadAddress));
+        QVERIFY(!browser.view());
+        // Before the first load no script runs.
+        QCOMPARE(test::waitFor(browser.evaluate(QStringLiteral("return 1;"))).value, QString());
+    }
+
+    void passesOnTheEnginesFailure()
+    {
+        Fixture f;
+        const QUrl closed = [] {
+            FakeServer gone;
+            return gone.url(QStringLiteral("/nothing"));
+        }();
+        BrowserTool browser(f.folders, Clock::real());
+        const Outcome outcome = read(browser, closed.toString());
+        QVERIFY(outcome.failure);
+        QVERIFY2(
+            outcome.failure->contains(QLatin1String("CONNECTION_REFUSED")), qPrintable(*outcome.failure));
+    }
+
+    void settlesBeforeReturning()
+    {
+        Fixture f;
+        test::ManualClock clock;
+        BrowserTool browser(f.folders, clock);
+        test::Pending<Outcome> reading(browser.read(f.page(QStringLiteral("plain"))));
+        QTRY_VERIFY_WITH_TIMEOUT(clock.requested().contains(BrowserTool::kSettle), 20000);
+        QTest::qWait(100);
+        QVERIFY(!reading.done());
+        clock.advance(BrowserTool::kSettle - std::chrono::milliseconds(1));
+        QTest::qWait(50);
+        QVERIFY(!reading.done());
+        clock.advance(std::chrono::milliseconds(1));
+        QTRY_VERIFY(reading.done());
+        QVERIFY(!reading.value().failure);
+    }
+
+    void givesUpOnAPageThatNeverLoads()
+    {
+        Fixture f;
+        test::ManualClock clock;
+        BrowserTool browser(f.folders, clock);
+        test::Pending<Outcome> reading(browser.read(f.page(QStringLiteral("never"))));
+        f.waitForRequest(QStringLiteral("never"));
+        clock.advance(BrowserTool::kGiveUp - std::chrono::milliseconds(1));
+        QTest::qWait(50);
+        QVERIFY(!reading.done());
+        clock.advance(std::chrono::milliseconds(1));
+        QTRY_VERIFY(reading.done());
+        QCOMPARE(failureOf(reading), WebBrowser::kTimedOut);
+        QVERIFY(f.screenshots().isEmpty());
+    }
+
+    void anEarlierGiveUpTimerEndsNoLaterLoad()
+    {
+        Fixture f;
+        test::ManualClock clock;
+        BrowserTool browser(f.folders, clock);
+        test::Pending<Outcome> first(browser.read(f.page(QStringLiteral("plain"))));
+        QTRY_VERIFY_WITH_TIMEOUT(clock.requested().contains(BrowserTool::kSettle), 20000);
+        clock.advance(BrowserTool::kSettle);
+        QTRY_VERIFY(first.done());
+        QVERIFY(!first.value().failure);
+
+        test::Pending<Outcome> second(browser.read(f.page(QStringLiteral("never"))));
+        f.waitForRequest(QStringLiteral("never"));
+        // The first load's timer falls due now.
+        clock.advance(BrowserTool::kGiveUp - BrowserTool::kSettle);
+        QTest::qWait(50);
+        QVERIFY(!second.done());
+        clock.advance(BrowserTool::kSettle);
+        QTRY_VERIFY(second.done());
+        QCOMPARE(failureOf(second), WebBrowser::kTimedOut);
+    }
+
+    void aNewLoadEndsTheOneThatWaits()
+    {
+        Fixture f;
+        test::ManualClock clock;
+        BrowserTool browser(f.folders, clock);
+        test::Pending<Outcome> first(browser.read(f.page(QStringLiteral("never"))));
+        f.waitForRequest(QStringLiteral("never"));
+        test::Pending<Outcome> second(browser.read(f.page(QStringLiteral("plain"))));
+        QTRY_VERIFY(first.done());
+        QCOMPARE(failureOf(first), WebBrowser::kTimedOut);
+
+        // The aborted navigation's signals do not end the second load.
+        QTRY_VERIFY_WITH_TIMEOUT(clock.requested().contains(BrowserTool::kSettle), 20000);
+        clock.advance(BrowserTool::kSettle);
+        QTRY_VERIFY(second.done());
+        QVERIFY2(!second.value().failure, qPrintable(failureOf(second)));
+        QCOMPARE(second.value().page.value(QStringLiteral("title")), QStringLiteral("A plain page"));
+        // The first load's give-up timer, due later, finds nothing to end.
+        clock.advance(BrowserTool::kGiveUp);
+    }
+
+    void keepsWebsiteDataUntilForgotten()
+    {
+        Fixture f;
+        {
+            BrowserTool browser(f.folders, Clock::real());
+            QVERIFY(!read(browser, f.page(QStringLiteral("cookie"))).failure);
+        }
+        // A browser made afresh on the same folder, as after a restart.
+        BrowserTool browser(f.folders, Clock::real());
+        const Outcome remembered = read(browser, f.page(QStringLiteral("whoami")));
+        QCOMPARE(remembered.page.value(QStringLiteral("text")), QStringLiteral("Cookie: visit=remembered"));
+
+        const auto generations = [&f] {
+            return QDir(f.folders.websiteData).entryList({ QStringLiteral("profile-*") }, QDir::Dirs);
+        };
+        const QStringList before = generations();
+        QCOMPARE(before.size(), 1);
+        browser.forgetWebsiteData();
+        const Outcome forgotten = read(browser, f.page(QStringLiteral("whoami")));
+        QVERIFY2(!forgotten.failure, qPrintable(forgotten.failure.value_or(QString())));
+        QCOMPARE(forgotten.page.value(QStringLiteral("text")), QStringLiteral("No cookie."));
+        // Nothing of the forgotten profile is left once a new one is made.
+        QCOMPARE(generations().size(), 1);
+        QVERIFY(generations() != before);
+        // The screenshots are not website data.
+        QCOMPARE(f.screenshots().size(), 3);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // The web engine refuses to run as root with its sandbox.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestBrowserTool test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_browser_tool.moc"
