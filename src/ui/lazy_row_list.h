@@ -26,7 +26,8 @@ namespace wexa {
 //     list->setModel(&m_model);
 //
 // A change to a record remakes its row, unless a row updater takes the change
-// into the widget it has (returning true).
+// into the widget it has (returning true). A row widget whose size hint
+// changes on its own (a part shown or hidden) is measured again.
 class LazyRowList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ public:
         int paddingX = 0;
         int paddingY = 0;
         int spacing = 0; // between rows
+        bool centred = true; // false: the column keeps to the left edge
     };
     using RowFactory = std::function<QWidget*(int row, QWidget* parent)>;
     using RowUpdater = std::function<bool(QWidget* widget, int row)>;
@@ -49,6 +51,10 @@ public:
     // Without an estimate, a row not made yet counts 48 pixels high.
     void setHeightEstimate(HeightEstimate estimate);
     void setColumn(Column column);
+    // Whether a view at the end stays at the end when sizes change (a
+    // conversation; the default) or the top stays where it is (a list read
+    // from the top).
+    void setKeepsEnd(bool keepsEnd) { m_keepsEnd = keepsEnd; }
     const Column& column() const { return m_column; }
     // Takes the model's rows as they are and follows its changes.
     void setModel(KeyedModel* model);
@@ -118,6 +124,7 @@ private:
     int m_validTops = 0;
     int m_width = -1; // the row width the estimates were made for
     bool m_laying = false;
+    bool m_keepsEnd = true;
     bool m_atEnd = true; // keep the end in view when sizes change
     QPointer<QWidget> m_footer;
     QPropertyAnimation* m_scroll;
