@@ -12,9 +12,11 @@
 #include "mail/notifications_view.h"
 #include "mail_fixture.h"
 #include "ui/ghost_button.h"
+#include "ui/lazy_row_list.h"
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -108,6 +110,23 @@ private Q_SLOTS:
         QVERIFY(view->clearAllButton()->isVisibleTo(view.get()));
         view->hide();
         QVERIFY(!f->bindings.viewing());
+    }
+
+    // A long list makes its cards near the view only, headings and all.
+    void cardsAreMadeNearTheView()
+    {
+        QList<QJsonObject> many;
+        for (int i = 0; i < 300; ++i)
+            many.append(note(QStringLiteral("n%1").arg(i), "read", i < 150 ? "Money" : "Zeta"));
+        showWith(many, 0);
+        QTRY_VERIFY(view->card("n0"));
+        QVERIFY(!view->card("n299"));
+        QVERIFY(view->list()->madeRows() < 60);
+        QCOMPARE(view->headings(), (QStringList { "MONEY", "ZETA" }));
+        QScrollBar* bar = view->list()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(view->card("n299"));
+        QVERIFY(!view->card("n0"));
     }
 
     void emptyListSaysAllCaughtUp()
