@@ -235,6 +235,16 @@ QCoro::Task<> EmailReader::file(QString name)
     if (folderId.isEmpty() || !m_session)
         co_return;
     m_filing = name;
+    // The row's button gives way to a spinner meanwhile: the focus waits on
+    // the email instead of moving on to the next control (Close, say).
+    QPointer<GhostButton> button;
+    for (AttachmentRow* row : std::as_const(m_rows)) {
+        if (row->name() == name && row->fileButton()->hasFocus())
+            button = row->fileButton();
+    }
+    const bool keyboard = button && button->hasKeyboardFocus();
+    if (button)
+        m_scroll->setFocus(Qt::OtherFocusReason);
     refreshAttachments();
     const QString obsId = m_source.obsId;
     auto filed = co_await FilingClient(*m_session).fileAttachment(obsId, name, folderId);
@@ -254,6 +264,8 @@ QCoro::Task<> EmailReader::file(QString name)
     }
     m_filing.reset();
     refreshAttachments();
+    if (button && m_scroll->hasFocus())
+        button->setFocus(keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 QCoro::Task<> EmailReader::act(QString text)

@@ -407,9 +407,36 @@ private Q_SLOTS:
         QVERIFY(!reader->closeButton()->hasKeyboardFocus());
         reader->closeButton()->setFocus(Qt::MouseFocusReason);
         QVERIFY(!reader->closeButton()->hasKeyboardFocus());
-        reader->content()->setFocus(Qt::TabFocusReason);
-        reader->closeButton()->setFocus(Qt::TabFocusReason);
-        QVERIFY(reader->closeButton()->hasKeyboardFocus());
+    }
+
+    // Filing hides the row's button: the focus it had waits on the email and
+    // comes back afterwards, with its ring only when the keyboard filed it.
+    void filingKeepsTheFocusInPlace_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("Space") << true;
+    }
+    void filingKeepsTheFocusInPlace()
+    {
+        QFETCH(bool, byKeyboard);
+        open(
+            email(kThandi, QStringLiteral("Lease"), { { "Lease.pdf", "application/pdf", "x", {}, {}, {} } }));
+        QVERIFY(QTest::qWaitForWindowActive(reader.get()));
+        GhostButton* file = reader->attachmentRows().first()->fileButton();
+        QTest::keyClick(reader->content(), Qt::Key_Down);
+        file->setFocus(Qt::TabFocusReason);
+        QVERIFY(file->hasKeyboardFocus());
+        if (byKeyboard)
+            QTest::keyClick(file, Qt::Key_Space);
+        else
+            QTest::mouseClick(file, Qt::LeftButton);
+        QVERIFY(reader->filing());
+        QCOMPARE(QApplication::focusWidget(), reader->content());
+        QTRY_VERIFY(!reader->filing());
+        QVERIFY(file->hasFocus());
+        QCOMPARE(file->hasKeyboardFocus(), byKeyboard);
+        QVERIFY(!reader->closeButton()->hasFocus());
     }
 
     void dismissSendsTheNotificationAndCloses_data()
