@@ -323,6 +323,10 @@ void DraftCard::refresh()
     m_bodySlot->setContentsMargins(sent ? QMargins(14, 14, 14, 14) : QMargins());
 
     refreshMarks();
+    // A rewrite box that closes under the user's typing hands the focus to
+    // the reply it rewrote, not to the next button.
+    if (!m_revising && m_instruction->hasFocus() && !sent)
+        m_body->setFocus(Qt::OtherFocusReason);
     m_reviseRow->setVisible(m_revising);
     m_actionDivider->setVisible(!sent);
     m_actionRow->setVisible(!sent);

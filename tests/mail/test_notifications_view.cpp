@@ -230,6 +230,22 @@ private Q_SLOTS:
         QCOMPARE(f->bindings.unread(), 2);
     }
 
+    // Clearing the first of a group leaves its heading over the rest.
+    void theHeadingStaysOverWhatIsLeftOfItsGroup()
+    {
+        showWith(
+            { note("m", "unread", "Money"), note("o1", "read", "Other"), note("o2", "unread", "Other") }, 1);
+        f->service.server.script(
+            "POST", QStringLiteral("/api/notifications"), fake::FakeReply::json(200, QJsonObject {}));
+        view->card("o1")->clearButton()->click();
+        QCOMPARE(view->headings(), (QStringList { "MONEY", "OTHER" }));
+        QWidget* heading = view->list()->rowWidget(QStringLiteral("hOther"));
+        QTRY_VERIFY(heading && heading->isVisible());
+        QVERIFY(heading->geometry().bottom() < view->card("o2")->geometry().top());
+        QVERIFY(heading->geometry().top() > view->card("m")->geometry().bottom());
+        QCOMPARE(qobject_cast<QLabel*>(heading)->text(), QStringLiteral("OTHER"));
+    }
+
     void refusedDismissPutsBackOnlyThatOne()
     {
         showWith(standard(), 2);

@@ -378,6 +378,13 @@ private Q_SLOTS:
         QTest::keyClick(open.card.instructionField(), Qt::Key_Return);
         open.card.rewriteButton()->click();
         QCOMPARE(submitted.count(), 2);
+        // The box closes when the rewrite is in: the focus goes to the reply.
+        open.card.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&open.card));
+        open.card.instructionField()->setFocus(Qt::OtherFocusReason);
+        open.card.setRevising(false);
+        QVERIFY(!open.card.reviseRow()->isVisible());
+        QVERIFY(open.card.bodyEditor()->hasFocus());
     }
 
     void hoverFillsOnlyACollapsedCard()
