@@ -9,6 +9,16 @@ QHash<int, QByteArray> KeyedModel::roleNames() const
     return { { IdRole, QByteArrayLiteral("id") }, { RecordRole, QByteArrayLiteral("record") } };
 }
 
+void KeyedModel::onChanges(QObject* context, const std::function<void()>& changed)
+{
+    connect(this, &QAbstractItemModel::rowsInserted, context, changed);
+    connect(this, &QAbstractItemModel::rowsRemoved, context, changed);
+    connect(this, &QAbstractItemModel::rowsMoved, context, changed);
+    connect(this, &QAbstractItemModel::dataChanged, context, changed);
+    connect(this, &QAbstractItemModel::layoutChanged, context, changed);
+    connect(this, &QAbstractItemModel::modelReset, context, changed);
+}
+
 std::vector<char> KeyedModel::longestIncreasingRun(const std::vector<int>& values)
 {
     const int n = int(values.size());

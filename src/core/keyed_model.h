@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 
+#include <functional>
 #include <vector>
 
 namespace wexa {
@@ -29,6 +30,10 @@ public:
     virtual quint64 version(const QString& id) const = 0;
 
     QHash<int, QByteArray> roleNames() const override;
+
+    // Calls changed, while context lives, after every change of the rows:
+    // inserts, removals, moves, changes of records, new orders and resets.
+    void onChanges(QObject* context, const std::function<void()>& changed);
 
 protected:
     // Marks the members of a longest strictly increasing subsequence.

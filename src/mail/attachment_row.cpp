@@ -1,13 +1,14 @@
 #include "mail/attachment_row.h"
 
-#include "mail/mail_label.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/theme_icon.h"
+#include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -28,7 +29,7 @@ AttachmentRow::AttachmentRow(const QString& name, QWidget* parent)
     clip->setPixmap(
         ThemeIcon::pixmap(QStringLiteral("paperclip"), 12, WexaMacTheme::gold(), devicePixelRatioF()));
     row->addWidget(clip);
-    auto* title = mailLabel(name, WexaMacTheme::font(12.5), WexaMacTheme::ivory(), this);
+    auto* title = themeLabel(name, WexaMacTheme::font(12.5), WexaMacTheme::ivory(), this);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     title->setToolTip(name);
     row->addWidget(title, 1);

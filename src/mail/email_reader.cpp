@@ -8,7 +8,6 @@
 #include "mail/attachment_row.h"
 #include "mail/busy_door.h"
 #include "mail/icon_button.h"
-#include "mail/mail_label.h"
 #include "mail/outside_address.h"
 #include "mail/reader_actions.h"
 #include "mail/sender_line.h"
@@ -17,9 +16,11 @@
 #include "mail/text_trim.h"
 #include "mail/web_mail_link.h"
 #include "platform/url_opener.h"
+#include "ui/divider_line.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/selectable_text.h"
+#include "ui/theme_label.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -38,17 +39,6 @@ namespace wexa {
 
 namespace {
 
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, WexaMacTheme::border());
-    line->setPalette(palette);
-    return line;
-}
-
 bool hasText(const QString& text) { return !TextTrim::spacesAndTabs(text).isEmpty(); }
 
 } // namespace
@@ -58,12 +48,14 @@ EmailReader::EmailReader(Session& session, Source source, UrlOpener& opener, QWi
     , m_session(&session)
     , m_source(std::move(source))
     , m_opener(opener)
-    , m_titleLabel(mailLabel(QString(), WexaMacTheme::font(14, QFont::DemiBold), WexaMacTheme::ivory(), this))
+    , m_titleLabel(
+          themeLabel(QString(), WexaMacTheme::font(14, QFont::DemiBold), WexaMacTheme::ivory(), this))
     , m_close(new IconButton(QStringLiteral("xmark"), 11, 24, QStringLiteral("Close"), this))
     , m_middle(new QStackedWidget(this))
+    , m_scroll(new QScrollArea)
     , m_message(new QWidget)
     , m_messageColumn(new QVBoxLayout(m_message))
-    , m_failure(mailLabel(QString(), WexaMacTheme::font(13), WexaMacTheme::bad(), this))
+    , m_failure(themeLabel(QString(), WexaMacTheme::font(13), WexaMacTheme::bad(), this))
     , m_actions(new ReaderActions(this))
 {
     setWindowModality(Qt::WindowModal);
@@ -75,16 +67,17 @@ EmailReader::EmailReader(Session& session, Source source, UrlOpener& opener, QWi
     spinnerLayout->addWidget(new GoldSpinner(22, 2, false), 0, Qt::AlignCenter);
     m_middle->addWidget(spinnerPage);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->setAccessibleName(QStringLiteral("Email"));
     m_message->setAutoFillBackground(false);
     m_messageColumn->setContentsMargins(22, 22, 22, 22);
     m_messageColumn->setSpacing(16);
-    scroll->setWidget(m_message);
-    m_middle->addWidget(scroll);
+    m_scroll->setWidget(m_message);
+    m_middle->addWidget(m_scroll);
 
     m_failure->setAlignment(Qt::AlignCenter);
     m_failure->setWordWrap(true);
@@ -94,9 +87,9 @@ EmailReader::EmailReader(Session& session, Source source, UrlOpener& opener, QWi
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(divider(this));
+    column->addWidget(dividerLine(this));
     column->addWidget(m_middle, 1);
-    column->addWidget(divider(this));
+    column->addWidget(dividerLine(this));
     column->addWidget(m_actions);
 
     connectActions();
@@ -161,6 +154,10 @@ std::optional<QUrl> EmailReader::webMailLink() const
 
 void EmailReader::showEvent(QShowEvent* event)
 {
+    // The reader holds the focus itself until the email shows, so that
+    // opening it rings no button and Escape still closes it.
+    if (!focusWidget())
+        setFocus(Qt::OtherFocusReason);
     QDialog::showEvent(event);
     if (!std::exchange(m_started, true))
         load();
@@ -199,7 +196,7 @@ void EmailReader::showEmail()
     const WexaEmail& email = *m_email;
     m_sender = new SenderLine(email.from, email.date, m_opener, m_message);
     m_messageColumn->addWidget(m_sender);
-    m_messageColumn->addWidget(divider(m_message));
+    m_messageColumn->addWidget(dividerLine(m_message));
     auto* body = new SelectableText(email.body.isEmpty() ? QStringLiteral("(no body)") : email.body,
         { WexaMacTheme::font(13), WexaMacTheme::ivory(), 3.5 }, m_message);
     body->setAccessibleName(QStringLiteral("Message"));
@@ -209,7 +206,7 @@ void EmailReader::showEmail()
         auto* attached = new QVBoxLayout(section);
         attached->setContentsMargins(0, 0, 0, 0);
         attached->setSpacing(8);
-        attached->addWidget(mailLabel(QStringLiteral("ATTACHED"), WexaMacTheme::font(10.5, QFont::DemiBold),
+        attached->addWidget(themeLabel(QStringLiteral("ATTACHED"), WexaMacTheme::font(10.5, QFont::DemiBold),
             WexaMacTheme::secondary(), section));
         for (const WexaEmail::EmailAttachment& attachment : email.attachments) {
             auto* row = new AttachmentRow(attachment.name, section);
@@ -238,6 +235,16 @@ QCoro::Task<> EmailReader::file(QString name)
     if (folderId.isEmpty() || !m_session)
         co_return;
     m_filing = name;
+    // The row's button gives way to a spinner meanwhile: the focus waits on
+    // the email instead of moving on to the next control (Close, say).
+    QPointer<GhostButton> button;
+    for (AttachmentRow* row : std::as_const(m_rows)) {
+        if (row->name() == name && row->fileButton()->hasFocus())
+            button = row->fileButton();
+    }
+    const bool keyboard = button && button->hasKeyboardFocus();
+    if (button)
+        m_scroll->setFocus(Qt::OtherFocusReason);
     refreshAttachments();
     const QString obsId = m_source.obsId;
     auto filed = co_await FilingClient(*m_session).fileAttachment(obsId, name, folderId);
@@ -257,6 +264,8 @@ QCoro::Task<> EmailReader::file(QString name)
     }
     m_filing.reset();
     refreshAttachments();
+    if (button && m_scroll->hasFocus())
+        button->setFocus(keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 QCoro::Task<> EmailReader::act(QString text)
@@ -436,9 +445,13 @@ void EmailReader::refresh()
     m_titleLabel->setToolTip(title());
     if (m_loading)
         m_middle->setCurrentIndex(0);
-    else if (m_email)
-        m_middle->setCurrentIndex(1);
-    else {
+    else if (m_email && m_middle->currentWidget() != m_scroll) {
+        m_middle->setCurrentWidget(m_scroll);
+        // The email is what a keyboard user reads first (arrows scroll it);
+        // Tab goes on to the links and actions.
+        if (!focusWidget() || focusWidget() == this)
+            m_scroll->setFocus(Qt::OtherFocusReason);
+    } else if (!m_email) {
         m_failure->setText(m_problem.value_or(QStringLiteral("Couldn't open that email.")));
         m_middle->setCurrentIndex(2);
     }

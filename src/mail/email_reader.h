@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -89,6 +90,7 @@ public:
     QList<AttachmentRow*> attachmentRows() const { return m_rows; }
     QLabel* failureText() const { return m_failure; }
     QLabel* bodyHeading() const { return m_titleLabel; }
+    QScrollArea* content() const { return m_scroll; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -125,6 +127,7 @@ private:
     QLabel* m_titleLabel;
     IconButton* m_close;
     QStackedWidget* m_middle;
+    QScrollArea* m_scroll;
     QWidget* m_message;
     QVBoxLayout* m_messageColumn;
     QLabel* m_failure;

@@ -4,6 +4,7 @@
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace wexa {
 
@@ -38,11 +39,13 @@ void IconButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QPixmap pixmap = ThemeIcon::pixmap(m_icon, m_iconSide, iconColor(), devicePixelRatioF());
     painter.drawPixmap(QPoint((width() - m_iconSide) / 2, (height() - m_iconSide) / 2), pixmap);
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(WexaMacTheme::gold(), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
-    }
+}
+
+QPainterPath IconButton::focusRingShape() const
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
+    return path;
 }
 
 } // namespace wexa

@@ -6,7 +6,8 @@ namespace wexa {
 
 // A small square button that shows only a theme icon, centred, with no
 // bezel: secondary at rest, ivory while the pointer is over it (or while
-// lit is set by whoever holds it). Its help text is its accessible name.
+// lit is set by whoever holds it). Its help text is its accessible name; its
+// focus ring shows only for focus that came from the keyboard.
 class IconButton : public HoverButton {
     Q_OBJECT
 
@@ -20,6 +21,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QPainterPath focusRingShape() const override;
 
 private:
     QString m_icon;

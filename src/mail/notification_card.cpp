@@ -2,9 +2,9 @@
 
 #include "mail/busy_door.h"
 #include "mail/icon_button.h"
-#include "mail/mail_label.h"
 #include "mail/notification_mark.h"
 #include "ui/ghost_button.h"
+#include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
@@ -81,7 +81,7 @@ NotificationCard::NotificationCard(WexaNotification item, QWidget* parent)
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(7);
     QLabel* title = wrapping(
-        mailLabel(m_item.title, WexaMacTheme::font(13, QFont::Medium), WexaMacTheme::ivory(), this));
+        themeLabel(m_item.title, WexaMacTheme::font(13, QFont::Medium), WexaMacTheme::ivory(), this));
     // A wrapping label asks for a wide line whatever its text: keep the new
     // dot beside a short title.
     title->setMaximumWidth(title->fontMetrics().horizontalAdvance(m_item.title) + 2);
@@ -93,13 +93,13 @@ NotificationCard::NotificationCard(WexaNotification item, QWidget* parent)
     titleRow->addStretch(0);
     column->addLayout(titleRow);
     if (present(m_item.from) && !assistant) {
-        m_sender = mailLabel(*m_item.from, WexaMacTheme::font(11), WexaMacTheme::secondary(), this);
+        m_sender = themeLabel(*m_item.from, WexaMacTheme::font(11), WexaMacTheme::secondary(), this);
         m_sender->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(m_sender);
     }
     if (present(m_item.detail)) {
         m_detail
-            = wrapping(mailLabel(*m_item.detail, WexaMacTheme::font(12), WexaMacTheme::secondary(), this));
+            = wrapping(themeLabel(*m_item.detail, WexaMacTheme::font(12), WexaMacTheme::secondary(), this));
         column->addWidget(m_detail);
     }
     if (m_item.confirmTask) {
@@ -165,7 +165,7 @@ void NotificationCard::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     painter.fillPath(shape, fillColor());
-    painter.setPen(QPen(hasFocus() ? WexaMacTheme::gold() : strokeColor(), 1));
+    painter.setPen(QPen(hasKeyboardFocus() ? WexaMacTheme::gold() : strokeColor(), 1));
     painter.drawPath(shape);
 }
 

@@ -71,4 +71,16 @@ QList<NotificationGroups::Group> NotificationGroups::grouped(const QList<WexaNot
     return groups;
 }
 
+QList<NotificationGroups::Row> NotificationGroups::rows(const QList<WexaNotification>& items)
+{
+    QList<Row> lines;
+    for (const Group& group : grouped(items)) {
+        if (!group.name.isEmpty())
+            lines.append({ QLatin1Char('h') + group.name, group.name.toUpper(), std::nullopt });
+        for (const WexaNotification& item : group.items)
+            lines.append({ key(item.id), {}, item });
+    }
+    return lines;
+}
+
 } // namespace wexa

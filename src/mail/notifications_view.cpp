@@ -5,22 +5,24 @@
 #include "core/clock.h"
 #include "mail/email_reader.h"
 #include "mail/flash_capsule.h"
-#include "mail/mail_label.h"
 #include "mail/notification_card.h"
-#include "mail/notification_groups.h"
-#include "mail/notification_removal.h"
+#include "ui/divider_line.h"
+#include "ui/failure_text.h"
 #include "ui/ghost_button.h"
-#include "ui/gold_spinner.h"
+#include "ui/lazy_row_list.h"
+#include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 #include "ui/theme_icon.h"
+#include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace wexa {
 
@@ -48,30 +50,35 @@ QWidget* makeEmptyState(QWidget* parent)
     mark->setPixmap(
         ThemeIcon::pixmap(QStringLiteral("checkmark-circle"), 28, gold, page->devicePixelRatioF()));
     column->addWidget(mark, 0, Qt::AlignHCenter);
-    column->addWidget(mailLabel(QStringLiteral("Nothing needs you"), WexaMacTheme::font(15, QFont::Medium),
+    column->addWidget(themeLabel(QStringLiteral("Nothing needs you"), WexaMacTheme::font(15, QFont::Medium),
                           WexaMacTheme::ivory(), page),
         0, Qt::AlignHCenter);
     column->addWidget(
-        mailLabel(QStringLiteral("Wexa is reading your mail. Anything that matters will appear here."),
+        themeLabel(QStringLiteral("Wexa is reading your mail. Anything that matters will appear here."),
             WexaMacTheme::font(12.5), WexaMacTheme::secondary(), page),
         0, Qt::AlignHCenter);
     column->addStretch();
     return page;
 }
 
-QWidget* makeFailedState(QWidget* parent, GhostButton*& retry)
+const QString kLoadFailed = QStringLiteral("Couldn't load your notifications.");
+
+ServiceOutcome<MailClient::Notifications> fetch(
+    QPointer<Session> session, std::shared_ptr<ServiceTransport::Canceller> canceller)
 {
-    auto* page = new QWidget(parent);
-    auto* column = new QVBoxLayout(page);
-    column->setSpacing(10);
-    column->addStretch();
-    column->addWidget(mailLabel(QStringLiteral("Couldn't load your notifications."), WexaMacTheme::font(13),
-                          WexaMacTheme::bad(), page),
-        0, Qt::AlignHCenter);
-    retry = headerButton(QStringLiteral("Try again"), page);
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch();
-    return page;
+    if (!session)
+        co_return fail(ServiceFailure::signedOut());
+    co_return co_await MailClient(*session).notifications(std::move(canceller));
+}
+
+// A request that says its success on the view, if it is still there.
+QCoro::Task<Result<void, ServiceFailure>> sayingOnSuccess(
+    QCoro::Task<Result<void, ServiceFailure>> request, QPointer<NotificationsView> view, QString text)
+{
+    auto result = co_await std::move(request);
+    if (result.ok() && view)
+        view->say(text);
+    co_return result;
 }
 
 } // namespace
@@ -83,16 +90,19 @@ NotificationsView::NotificationsView(
     , m_bindings(bindings)
     , m_opener(opener)
     , m_clock(clock)
+    , m_items([](const WexaNotification& item) { return item.id; })
+    , m_rows([](const NotificationGroups::Row& row) { return row.key; })
+    , m_change(
+          m_items, [this] { load(); }, [this](const QString& text) { say(text); })
     , m_headline(
-          mailLabel(QString(), WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::secondary(), this))
+          themeLabel(QString(), WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::secondary(), this))
     , m_markRead(headerButton(QStringLiteral("Mark all read"), this))
     , m_clearAll(headerButton(QStringLiteral("Clear all"), this))
     , m_refresh(headerButton(QStringLiteral("Refresh"), this))
-    , m_body(new QStackedWidget(this))
-    , m_empty(makeEmptyState(this))
-    , m_scroll(new QScrollArea(this))
-    , m_listPage(new QWidget)
-    , m_list(new QVBoxLayout(m_listPage))
+    , m_content(new QStackedWidget)
+    , m_list(new LazyRowList(m_content))
+    , m_empty(makeEmptyState(m_content))
+    , m_body(new LoadStateView(m_loader, m_content, QString(), this))
     , m_flashCapsule(new FlashCapsule(this))
 {
     auto* header = new QWidget(this);
@@ -106,51 +116,42 @@ NotificationsView::NotificationsView(
     row->addWidget(m_clearAll);
     row->addWidget(m_refresh);
     connect(m_markRead, &QAbstractButton::clicked, this, [this] { markRead(); });
-    connect(m_clearAll, &QAbstractButton::clicked, this, [this] { clearAll(); });
-    connect(m_refresh, &QAbstractButton::clicked, this, [this] { load(); });
+    connect(m_clearAll, &QAbstractButton::clicked, this, &NotificationsView::clearAll);
+    connect(m_refresh, &QAbstractButton::clicked, this, &NotificationsView::load);
 
-    auto* divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, WexaMacTheme::border());
-    divider->setPalette(palette);
-
-    auto* spinnerPage = new QWidget(this);
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addWidget(new GoldSpinner(20, 2, false, spinnerPage), 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
-    m_body->addWidget(m_empty);
-    GhostButton* retry = nullptr;
-    m_failed = makeFailedState(this, retry);
-    m_body->addWidget(m_failed);
-    connect(retry, &QAbstractButton::clicked, this, [this] { load(); });
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_listPage->setAutoFillBackground(false);
-    m_listPage->setMaximumWidth(kListWidth);
-    m_list->setContentsMargins(20, 20, 20, 20);
-    m_list->setSpacing(10);
-    auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
-    auto* holderRow = new QHBoxLayout(holder);
-    holderRow->setContentsMargins(0, 0, 0, 0);
-    holderRow->addWidget(m_listPage, 1);
-    holderRow->addStretch(0);
-    m_scroll->setWidget(holder);
-    m_body->addWidget(m_scroll);
+    m_list->setColumn({ kListWidth, 20, 20, 10, false });
+    m_list->setFollowsEnd(false);
+    m_list->setHeightEstimate([this](int row, int) { return m_rows.record(row).item ? 72 : 24; });
+    m_list->setRowFactory([this](int row, QWidget* parent) { return makeRow(row, parent); });
+    m_list->setRowUpdater([this](QWidget* widget, int row) { return updateRow(widget, row); });
+    m_list->setModel(&m_rows);
+    m_content->addWidget(m_list);
+    m_content->addWidget(m_empty);
+    m_body->setKeepsContentOnFailure([this] { return !NotificationGroups::live(items()).isEmpty(); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(header);
-    column->addWidget(divider);
+    column->addWidget(dividerLine(this));
     column->addWidget(m_body, 1);
 
     m_flashCapsule->hide();
     connect(&m_bindings, &MainWindowBindings::unreadChanged, this, [this] { refresh(); });
+    connect(&m_loader, &ListLoader::stateChanged, this, [this](ListLoader::State state) {
+        if (state == ListLoader::State::Idle || state == ListLoader::State::Loading)
+            return;
+        m_loaded = true;
+        if (state == ListLoader::State::Failed)
+            say(kLoadFailed);
+        refresh();
+    });
+    // Every change of the notifications, by a load or an optimistic change
+    // and its undoing, shows at once; a change of many shows once, after.
+    m_items.onChanges(this, [this] {
+        if (!m_holdRows)
+            showItems();
+    });
     refresh();
 }
 
@@ -162,15 +163,24 @@ NotificationsView::~NotificationsView()
 
 EmailReader* NotificationsView::reader() const { return m_reader; }
 
-QString NotificationsView::headline() const { return NotificationGroups::headline(m_items); }
+QString NotificationsView::headline() const { return NotificationGroups::headline(items()); }
+
+NotificationCard* NotificationsView::card(const QString& id) const
+{
+    return qobject_cast<NotificationCard*>(m_list->rowWidget(NotificationGroups::key(id)));
+}
 
 QStringList NotificationsView::headings() const
 {
     QStringList names;
-    for (const QLabel* heading : m_headings)
-        names.append(heading->text());
+    for (int row = 0; row < m_rows.count(); ++row) {
+        if (!m_rows.record(row).item)
+            names.append(m_rows.record(row).heading);
+    }
     return names;
 }
+
+QWidget* NotificationsView::failedState() const { return m_body->failureLabel()->parentWidget(); }
 
 void NotificationsView::showEvent(QShowEvent* event)
 {
@@ -191,33 +201,67 @@ void NotificationsView::resizeEvent(QResizeEvent* event)
     placeFlash();
 }
 
+QWidget* NotificationsView::makeRow(int row, QWidget* parent)
+{
+    const NotificationGroups::Row& line = m_rows.record(row);
+    if (!line.item) {
+        auto* heading = themeLabel(
+            line.heading, WexaMacTheme::font(10.5, QFont::DemiBold), WexaMacTheme::secondary(), parent);
+        heading->setContentsMargins(0, 6, 0, 0);
+        return heading;
+    }
+    const WexaNotification& item = *line.item;
+    auto* card = new NotificationCard(item, parent);
+    card->setBusy(m_busy == item.id);
+    const QString id = item.id;
+    // The card asks about the notification as the list holds it then.
+    const auto held = [this, id]() -> std::optional<WexaNotification> {
+        if (const WexaNotification* item = m_items.find(id))
+            return *item;
+        return std::nullopt;
+    };
+    connect(card, &NotificationCard::openRequested, this, [this, held] {
+        if (const auto item = held())
+            open(*item);
+    });
+    connect(card, &NotificationCard::dismissRequested, this, [this, held] {
+        if (const auto item = held())
+            dismiss(*item);
+    });
+    connect(card, &NotificationCard::answered, this, [this, held](bool done) {
+        if (const auto item = held())
+            answer(*item, done);
+    });
+    return card;
+}
+
+bool NotificationsView::updateRow(QWidget* widget, int row)
+{
+    // A card shows one notification as it was made; a changed one is made again.
+    auto* card = qobject_cast<NotificationCard*>(widget);
+    return card && m_rows.record(row).item == card->item();
+}
+
 void NotificationsView::setBadge(int count)
 {
     ++m_badgeWrites;
     m_bindings.setUnread(count);
 }
 
-QCoro::Task<> NotificationsView::load()
+void NotificationsView::load()
 {
-    QPointer<NotificationsView> self(this);
-    if (!m_session)
-        co_return;
-    auto received = co_await MailClient(*m_session).notifications();
-    if (!self)
-        co_return;
-    if (received) {
-        m_items = received->items;
-        m_loadFailed = false;
-        ++m_loads;
-        setBadge(received->unread);
-        m_loaded = true;
-        rebuildCards();
-    } else {
-        m_loaded = true;
-        m_loadFailed = true;
-        refresh();
-        say(QStringLiteral("Couldn't load your notifications."));
-    }
+    auto canceller = std::make_shared<ServiceTransport::Canceller>();
+    m_loader.load(
+        [session = m_session, canceller] { return withFailureText(fetch(session, canceller), kLoadFailed); },
+        [this](MailClient::Notifications received) {
+            {
+                const QScopedValueRollback hold(m_holdRows, true);
+                m_items.replace(std::move(received.items));
+            }
+            showItems();
+            setBadge(received.unread);
+        },
+        [canceller] { canceller->cancel(); });
 }
 
 QCoro::Task<> NotificationsView::markRead()
@@ -237,52 +281,32 @@ QCoro::Task<> NotificationsView::markRead()
     say(QStringLiteral("Couldn't mark those read."));
 }
 
-QCoro::Task<> NotificationsView::clearAll()
+void NotificationsView::clearAll()
 {
-    QPointer<NotificationsView> self(this);
-    const NotificationRemoval removal = NotificationRemoval::take(
-        m_items, [](const WexaNotification& item) { return item.status != QLatin1String("dismissed"); });
-    const quint64 loads = m_loads;
-    setBadge(0);
-    rebuildCards();
     if (!m_session)
-        co_return;
-    auto cleared = co_await MailClient(*m_session).clearAllNotifications();
-    if (!self)
-        co_return;
-    if (cleared) {
-        say(QStringLiteral("Cleared."));
-        co_return;
+        return;
+    QStringList live;
+    for (const WexaNotification& item : NotificationGroups::live(items()))
+        live.append(item.id);
+    setBadge(0);
+    {
+        const QScopedValueRollback hold(m_holdRows, true);
+        m_change.removeAll(live, [session = m_session, self = QPointer(this)] {
+            return sayingOnSuccess(withFailureText(MailClient(*session).clearAllNotifications(),
+                                       QStringLiteral("Couldn't clear those.")),
+                self, QStringLiteral("Cleared."));
+        });
     }
-    if (m_loads == loads) {
-        removal.restore(m_items);
-        rebuildCards();
-    } else {
-        load();
-    }
-    say(QStringLiteral("Couldn't clear those."));
+    showItems();
 }
 
-QCoro::Task<> NotificationsView::dismiss(WexaNotification item)
+void NotificationsView::dismiss(const WexaNotification& item)
 {
-    QPointer<NotificationsView> self(this);
-    const QString id = item.id;
-    const NotificationRemoval removal
-        = NotificationRemoval::take(m_items, [&id](const WexaNotification& entry) { return entry.id == id; });
-    const quint64 loads = m_loads;
-    rebuildCards();
     if (!m_session)
-        co_return;
-    auto dismissed = co_await MailClient(*m_session).dismiss(id);
-    if (!self || dismissed)
-        co_return;
-    if (m_loads == loads) {
-        removal.restore(m_items);
-        rebuildCards();
-    } else {
-        load();
-    }
-    say(QStringLiteral("Couldn't clear that."));
+        return;
+    m_change.remove(item.id, [session = m_session, id = item.id] {
+        return withFailureText(MailClient(*session).dismiss(id), QStringLiteral("Couldn't clear that."));
+    });
 }
 
 QCoro::Task<> NotificationsView::answer(WexaNotification item, bool done)
@@ -298,16 +322,14 @@ QCoro::Task<> NotificationsView::answer(WexaNotification item, bool done)
     if (!self)
         co_return;
     if (answered) {
-        m_items.removeIf([&id](const WexaNotification& entry) { return entry.id == id; });
+        m_items.remove(id);
         say(done ? QStringLiteral("Ticked off \u2014 your word is the record.")
                  : QStringLiteral("Left on the list."));
-        m_busy.reset();
-        rebuildCards();
     } else {
         say(QStringLiteral("Couldn't save that answer."));
-        m_busy.reset();
-        refresh();
     }
+    m_busy.reset();
+    refresh();
 }
 
 void NotificationsView::open(const WexaNotification& item)
@@ -339,58 +361,30 @@ void NotificationsView::say(const QString& text)
 
 void NotificationsView::placeFlash() { m_flashCapsule->move((width() - m_flashCapsule->width()) / 2, 12); }
 
-void NotificationsView::rebuildCards()
+void NotificationsView::showItems()
 {
-    for (NotificationCard* card : std::as_const(m_cards))
-        card->deleteLater();
-    m_cards.clear();
-    for (QLabel* heading : std::as_const(m_headings))
-        heading->deleteLater();
-    m_headings.clear();
-    while (QLayoutItem* entry = m_list->takeAt(0)) {
-        if (entry->widget())
-            entry->widget()->hide();
-        delete entry;
-    }
-    for (const NotificationGroups::Group& group : NotificationGroups::grouped(m_items)) {
-        if (!group.name.isEmpty()) {
-            auto* heading = mailLabel(group.name.toUpper(), WexaMacTheme::font(10.5, QFont::DemiBold),
-                WexaMacTheme::secondary(), m_listPage);
-            heading->setContentsMargins(0, 6, 0, 0);
-            m_list->addWidget(heading);
-            m_headings.append(heading);
-        }
-        for (const WexaNotification& item : group.items) {
-            auto* card = new NotificationCard(item, m_listPage);
-            m_cards.insert(item.id, card);
-            m_list->addWidget(card);
-            connect(card, &NotificationCard::openRequested, this, [this, item] { open(item); });
-            connect(card, &NotificationCard::dismissRequested, this, [this, item] { dismiss(item); });
-            connect(card, &NotificationCard::answered, this, [this, item](bool done) { answer(item, done); });
-        }
-    }
-    m_list->addStretch();
+    m_rows.replace(NotificationGroups::rows(items()));
     refresh();
 }
 
 void NotificationsView::refresh()
 {
-    const bool anyLive = !NotificationGroups::live(m_items).isEmpty();
-    const bool failedEmpty = m_loadFailed && !anyLive;
-    m_headline->setText(failedEmpty ? QStringLiteral("Couldn't load your notifications.") : headline());
+    const bool anyLive = !NotificationGroups::live(items()).isEmpty();
+    const bool failedEmpty = m_loader.state() == ListLoader::State::Failed && !anyLive;
+    m_headline->setText(failedEmpty ? kLoadFailed : headline());
     QPalette palette = m_headline->palette();
     palette.setColor(QPalette::WindowText, anyLive ? WexaMacTheme::ivory() : WexaMacTheme::secondary());
     m_headline->setPalette(palette);
     m_markRead->setVisible(m_bindings.unread() >= 1);
     m_clearAll->setVisible(anyLive);
-    if (!m_loaded)
-        m_body->setCurrentIndex(0);
-    else
-        m_body->setCurrentWidget(anyLive ? static_cast<QWidget*>(m_scroll)
-                : failedEmpty            ? m_failed
-                                         : m_empty);
-    for (NotificationCard* card : std::as_const(m_cards))
-        card->setBusy(m_busy == card->item().id);
+    m_content->setCurrentWidget(anyLive ? static_cast<QWidget*>(m_list) : m_empty);
+    m_body->refresh();
+    for (int row = 0; row < m_rows.count(); ++row) {
+        if (const auto& item = m_rows.record(row).item) {
+            if (auto* card = qobject_cast<NotificationCard*>(m_list->rowWidgetAt(row)))
+                card->setBusy(m_busy == item->id);
+        }
+    }
 }
 
 } // namespace wexa

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "client/wexa_notification.h"
+#include "core/keyed_list_model.h"
+#include "mail/notification_groups.h"
+#include "ui/list_loader.h"
+#include "ui/optimistic_change.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,9 +14,7 @@
 #include <optional>
 
 class QLabel;
-class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace wexa {
 
@@ -21,6 +22,8 @@ class Clock;
 class EmailReader;
 class FlashCapsule;
 class GhostButton;
+class LazyRowList;
+class LoadStateView;
 class MainWindowBindings;
 class NotificationCard;
 class Session;
@@ -28,14 +31,15 @@ class UrlOpener;
 
 // The Notifications section: a headline of how many there are and how many
 // are new, "Mark all read", "Clear all" and "Refresh", and the notifications
-// by group (Money, Meetings, Requests, Other, then the rest by name). Clearing
-// one or all and marking all read show at once and come back when the
-// service refuses; the answers to a notification's question wait for the
-// service. Opening a notification with an email behind it shows the email in
-// the reader. Each outcome worth saying shows for 3 seconds over the top.
-// It keeps the main window's unread count and, while shown, its Viewing.
-// A failed load keeps what was listed; with nothing listed it says that the
-// load failed (not "All caught up") and offers to try again.
+// by group (Money, Meetings, Requests, Other, then the rest by name), their
+// cards made as they come near the view. Clearing one or all and marking all
+// read show at once and come back when the service refuses; the answers to a
+// notification's question wait for the service. Opening a notification with
+// an email behind it shows the email in the reader. Each outcome worth saying
+// shows for 3 seconds over the top. It keeps the main window's unread count
+// and, while shown, its Viewing. A failed load keeps what was listed; with
+// nothing listed it says that the load failed (not "All caught up") and
+// offers to try again.
 class NotificationsView : public QWidget {
     Q_OBJECT
 
@@ -46,20 +50,23 @@ public:
         QWidget* parent = nullptr);
     ~NotificationsView() override;
 
-    const QList<WexaNotification>& items() const { return m_items; }
+    // Every notification of the last list received (dismissed ones too),
+    // less local removals, in the order received.
+    QList<WexaNotification> items() const { return m_items.records(); }
     bool isLoaded() const { return m_loaded; }
     const std::optional<QString>& busy() const { return m_busy; }
     const std::optional<QString>& flash() const { return m_flash; }
     QString headline() const;
     EmailReader* reader() const;
-    NotificationCard* card(const QString& id) const { return m_cards.value(id); }
+    // The card of a notification while it is made (near the view).
+    NotificationCard* card(const QString& id) const;
     // Group headings in order, as shown (empty names have none).
     QStringList headings() const;
 
-    QCoro::Task<> load();
+    void load();
     QCoro::Task<> markRead();
-    QCoro::Task<> clearAll();
-    QCoro::Task<> dismiss(WexaNotification item);
+    void clearAll();
+    void dismiss(const WexaNotification& item);
     QCoro::Task<> answer(WexaNotification item, bool done);
     // Opens the email behind a notification; the assistant's own open nothing.
     void open(const WexaNotification& item);
@@ -70,8 +77,9 @@ public:
     GhostButton* clearAllButton() const { return m_clearAll; }
     GhostButton* refreshButton() const { return m_refresh; }
     FlashCapsule* flashCapsule() const { return m_flashCapsule; }
+    LazyRowList* list() const { return m_list; }
     QWidget* emptyState() const { return m_empty; }
-    QWidget* failedState() const { return m_failed; }
+    QWidget* failedState() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,9 +87,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QWidget* makeRow(int row, QWidget* parent);
+    bool updateRow(QWidget* widget, int row);
     void setBadge(int count);
+    void showItems();
     void refresh();
-    void rebuildCards();
     void placeFlash();
 
     QPointer<Session> m_session;
@@ -89,27 +99,25 @@ private:
     UrlOpener& m_opener;
     Clock& m_clock;
 
-    QList<WexaNotification> m_items;
+    KeyedListModel<WexaNotification> m_items;
+    KeyedListModel<NotificationGroups::Row> m_rows; // what the list shows of m_items
+    ListLoader m_loader;
+    OptimisticChange<WexaNotification> m_change;
     bool m_loaded = false;
-    bool m_loadFailed = false; // the last load failed
+    bool m_holdRows = false; // m_rows follow m_items once a change of many is over
     std::optional<QString> m_busy;
     std::optional<QString> m_flash;
     QPointer<EmailReader> m_reader;
-    quint64 m_loads = 0; // lists received, to tell whether a roll-back may still apply
     quint64 m_badgeWrites = 0;
 
     QLabel* m_headline;
     GhostButton* m_markRead;
     GhostButton* m_clearAll;
     GhostButton* m_refresh;
-    QStackedWidget* m_body;
+    QStackedWidget* m_content;
+    LazyRowList* m_list;
     QWidget* m_empty;
-    QWidget* m_failed;
-    QScrollArea* m_scroll;
-    QWidget* m_listPage;
-    QVBoxLayout* m_list;
-    QHash<QString, NotificationCard*> m_cards;
-    QList<QLabel*> m_headings;
+    LoadStateView* m_body;
     FlashCapsule* m_flashCapsule;
 };
 

@@ -1,8 +1,8 @@
 #include "mail/reader_actions.h"
 
 #include "mail/busy_door.h"
-#include "mail/mail_label.h"
 #include "ui/ghost_button.h"
+#include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QFontMetrics>
@@ -70,7 +70,7 @@ ReaderActions::ReaderActions(QWidget* parent)
     auto* kind = new QVBoxLayout(kindPanel);
     kind->setContentsMargins(0, 0, 0, 2);
     kind->setSpacing(8);
-    kindPrompt = mailLabel(QString(), WexaMacTheme::font(12), WexaMacTheme::secondary(), kindPanel);
+    kindPrompt = themeLabel(QString(), WexaMacTheme::font(12), WexaMacTheme::secondary(), kindPanel);
     kindPrompt->setWordWrap(true);
     kind->addWidget(kindPrompt);
     auto* kindRow = new QHBoxLayout;
@@ -86,7 +86,7 @@ ReaderActions::ReaderActions(QWidget* parent)
     kind->addLayout(kindRow);
     QColor note = WexaMacTheme::secondary();
     note.setAlphaF(0.8);
-    auto* noteLabel = mailLabel(
+    auto* noteLabel = themeLabel(
         QStringLiteral("They're still read and still searchable \u2014 they just won't interrupt you."),
         WexaMacTheme::font(11), note, kindPanel);
     noteLabel->setWordWrap(true);
@@ -104,7 +104,7 @@ ReaderActions::ReaderActions(QWidget* parent)
     reply->setMaximumHeight(180);
     reply->setTabChangesFocus(true);
     reply->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 }").arg(fieldStyle(9, 8, 6)));
-    replyPlaceholder = mailLabel(QStringLiteral("Your reply, in your words"), WexaMacTheme::font(12.5),
+    replyPlaceholder = themeLabel(QStringLiteral("Your reply, in your words"), WexaMacTheme::font(12.5),
         WexaMacTheme::secondary(), reply);
     replyPlaceholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     replyPlaceholder->move(13, 12);
@@ -114,7 +114,7 @@ ReaderActions::ReaderActions(QWidget* parent)
     QColor hint = WexaMacTheme::secondary();
     hint.setAlphaF(0.75);
     replyRow->addWidget(
-        mailLabel(QStringLiteral("Ctrl+Enter to send"), WexaMacTheme::font(10.5), hint, replyPanel));
+        themeLabel(QStringLiteral("Ctrl+Enter to send"), WexaMacTheme::font(10.5), hint, replyPanel));
     replyRow->addStretch();
     cancelReply = ghost(QStringLiteral("Cancel"), replyPanel);
     send = new BusyDoor(QStringLiteral("Send"), 84, 12.5, replyPanel);
@@ -145,7 +145,7 @@ ReaderActions::ReaderActions(QWidget* parent)
     muting->setSpacing(8);
     muteKind = ghost(QStringLiteral("Mute this kind"), this);
     muteSender = ghost(QStringLiteral("Mute sender"), this);
-    muteQuestion = mailLabel(QString(), WexaMacTheme::font(12), WexaMacTheme::secondary(), this);
+    muteQuestion = themeLabel(QString(), WexaMacTheme::font(12), WexaMacTheme::secondary(), this);
     yesMute = ghost(QStringLiteral("Yes, mute"), this);
     cancelMute = ghost(QStringLiteral("Cancel"), this);
     for (QWidget* control :

@@ -1,10 +1,10 @@
 #include "mail/sender_line.h"
 
-#include "mail/mail_label.h"
 #include "mail/outside_address.h"
 #include "mail/readable_date.h"
 #include "mail/sender_name.h"
 #include "platform/url_opener.h"
+#include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QEvent>
@@ -34,7 +34,7 @@ SenderLine::SenderLine(const QString& from, const QString& date, UrlOpener& open
     row->addSpacing(kCircle + row->spacing()); // the circle is painted there
     QColor nameColor = WexaMacTheme::ivory();
     nameColor.setAlphaF(0.78);
-    m_name = mailLabel(display.isEmpty() ? QStringLiteral("Unknown sender") : display,
+    m_name = themeLabel(display.isEmpty() ? QStringLiteral("Unknown sender") : display,
         WexaMacTheme::font(12.5, QFont::Medium), nameColor, this);
     row->addWidget(m_name);
     if (const std::optional<QUrl> address = OutsideAddress::mail(from)) {
@@ -45,8 +45,8 @@ SenderLine::SenderLine(const QString& from, const QString& date, UrlOpener& open
     if (!date.isEmpty()) {
         QColor dot = WexaMacTheme::secondary();
         dot.setAlphaF(0.6);
-        row->addWidget(mailLabel(QStringLiteral("\u00b7"), WexaMacTheme::font(12), dot, this));
-        m_date = mailLabel(readableDate(date), WexaMacTheme::font(12), WexaMacTheme::secondary(), this);
+        row->addWidget(themeLabel(QStringLiteral("\u00b7"), WexaMacTheme::font(12), dot, this));
+        m_date = themeLabel(readableDate(date), WexaMacTheme::font(12), WexaMacTheme::secondary(), this);
         row->addWidget(m_date);
     }
     row->addStretch();

@@ -1,5 +1,4 @@
 #include "outbox/draft_card.h"
-#include "ui/theme_label.h"
 
 #include "core/clock.h"
 #include "core/file_chooser.h"
@@ -8,12 +7,14 @@
 #include "outbox/draft_texts.h"
 #include "outbox/field_line.h"
 #include "outbox/list_line.h"
+#include "ui/divider_line.h"
 #include "ui/door.h"
 #include "ui/flow_row.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/selectable_text.h"
 #include "ui/theme_icon.h"
+#include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -38,11 +39,6 @@ constexpr qreal kRadius = 14;
 constexpr int kBodyMin = 150;
 constexpr int kBodyMax = 340;
 const QString kSent = QStringLiteral("sent");
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, font, color, parent);
-}
 
 QLabel* iconLabel(const QString& icon, int side, const QColor& color, QWidget* parent)
 {
@@ -79,15 +75,12 @@ DraftCard::DraftCard(FileChooser& chooser, Clock& clock, QWidget* parent)
     refresh();
 }
 
-QWidget* DraftCard::divider()
+DraftCard::~DraftCard()
 {
-    auto* line = new QWidget(m_detail);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, WexaMacTheme::border());
-    line->setPalette(palette);
-    return line;
+    // A card that goes (far out of view, say) with an edit still to save
+    // asks for the save at once.
+    if (cancelPendingSave())
+        Q_EMIT saveFieldsRequested();
 }
 
 void DraftCard::buildDetail()
@@ -96,7 +89,7 @@ void DraftCard::buildDetail()
     auto* column = new QVBoxLayout(m_detail);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(divider());
+    column->addWidget(dividerLine(m_detail));
 
     m_to = new FieldLine(QStringLiteral("To"), false, m_detail);
     m_cc = new ListLine(QStringLiteral("Cc"), m_detail);
@@ -119,7 +112,7 @@ void DraftCard::buildDetail()
         edit([&](WexaDraft& d) { d.bcc = values; });
         Q_EMIT saveFieldsRequested();
     });
-    column->addWidget(divider());
+    column->addWidget(dividerLine(m_detail));
 
     auto* bodyBox = new QWidget(m_detail);
     m_bodySlot = new QVBoxLayout(bodyBox);
@@ -172,7 +165,7 @@ void DraftCard::buildDetail()
     connect(m_rewrite, &QAbstractButton::clicked, this, &DraftCard::submitRevisionRequested);
     column->addWidget(m_reviseRow);
 
-    m_actionDivider = divider();
+    m_actionDivider = dividerLine(m_detail);
     column->addWidget(m_actionDivider);
     m_actionRow = new QWidget(m_detail);
     auto* actions = new QHBoxLayout(m_actionRow);
@@ -190,7 +183,7 @@ void DraftCard::buildDetail()
     attaching->setContentsMargins(0, 0, 0, 0);
     attaching->setSpacing(7);
     attaching->addWidget(new GoldSpinner(12, 2, false, m_attachingNote));
-    attaching->addWidget(textLabel(QStringLiteral("Attaching\u2026"), WexaMacTheme::font(13),
+    attaching->addWidget(themeLabel(QStringLiteral("Attaching\u2026"), WexaMacTheme::font(13),
         WexaMacTheme::secondary(), m_attachingNote));
     m_revise = ghost(QStringLiteral("Ask Wexa to change it"), m_actionRow);
     connect(m_revise, &QAbstractButton::clicked, this, &DraftCard::reviseRequested);
@@ -216,7 +209,7 @@ void DraftCard::buildDetail()
     sent->setContentsMargins(14, 0, 14, 12);
     sent->setSpacing(6);
     sent->addWidget(iconLabel(QStringLiteral("checkmark-circle-fill"), 11, WexaMacTheme::good(), m_sentRow));
-    m_sentLabel = textLabel(QString(), WexaMacTheme::font(11), WexaMacTheme::secondary(), m_sentRow);
+    m_sentLabel = themeLabel(QString(), WexaMacTheme::font(11), WexaMacTheme::secondary(), m_sentRow);
     sent->addWidget(m_sentLabel);
     sent->addStretch(1);
     column->addWidget(m_sentRow);
@@ -330,6 +323,10 @@ void DraftCard::refresh()
     m_bodySlot->setContentsMargins(sent ? QMargins(14, 14, 14, 14) : QMargins());
 
     refreshMarks();
+    // A rewrite box that closes under the user's typing hands the focus to
+    // the reply it rewrote, not to the next button.
+    if (!m_revising && m_instruction->hasFocus() && !sent)
+        m_body->setFocus(Qt::OtherFocusReason);
     m_reviseRow->setVisible(m_revising);
     m_actionDivider->setVisible(!sent);
     m_actionRow->setVisible(!sent);
@@ -386,21 +383,18 @@ QList<AttachmentMark*> DraftCard::marks() const
 
 void DraftCard::saveSoon()
 {
-    const quint64 generation = ++m_saveGeneration;
-    m_savePending = true;
-    m_clock.callAfter(kSaveDelay, this, [this, generation] {
-        if (generation != m_saveGeneration || !m_savePending)
-            return;
-        m_savePending = false;
+    // A later call replaces the wait: the earlier one goes with its context.
+    m_pendingSave = std::make_unique<QObject>();
+    m_clock.callAfter(kSaveDelay, m_pendingSave.get(), [this] {
+        m_pendingSave.reset();
         Q_EMIT saveFieldsRequested();
     });
 }
 
 bool DraftCard::cancelPendingSave()
 {
-    const bool pending = m_savePending;
-    m_savePending = false;
-    ++m_saveGeneration;
+    const bool pending = m_pendingSave != nullptr;
+    m_pendingSave.reset();
     return pending;
 }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -33,8 +34,9 @@ class SelectableText;
 // One drafted reply: a header that opens and closes it and, open (or sent),
 // its lines, body, files, rewrite box and buttons. The card calls no service:
 // its owner gives it the draft and its state, and hears what the user asks
-// for through the signals. Body edits are saved 0.9 s after the last change;
-// the address and subject lines ask for a save when committed.
+// for through the signals. Body edits are saved 0.9 s after the last change
+// (at once when the card goes first); the address and subject lines ask for
+// a save when committed.
 class DraftCard : public QWidget {
     Q_OBJECT
 
@@ -42,6 +44,7 @@ public:
     static constexpr std::chrono::milliseconds kSaveDelay { 900 };
 
     DraftCard(FileChooser& chooser, Clock& clock, QWidget* parent = nullptr);
+    ~DraftCard() override;
 
     const WexaDraft& draft() const { return m_draft; }
     // The owner's copy. A body that differs from the editor's after the
@@ -62,7 +65,7 @@ public:
     void saveSoon();
     // Drops a pending save; true when there was one.
     bool cancelPendingSave();
-    bool hasPendingSave() const { return m_savePending; }
+    bool hasPendingSave() const { return m_pendingSave != nullptr; }
 
     // Opens the file chooser and asks for the chosen files to be attached.
     void attach();
@@ -114,7 +117,6 @@ protected:
 
 private:
     void buildDetail();
-    QWidget* divider();
     void refresh();
     void refreshMarks();
     void fitBody();
@@ -131,8 +133,7 @@ private:
     bool m_attaching = false;
     bool m_showCcBcc = false;
     bool m_hovering = false;
-    bool m_savePending = false;
-    quint64 m_saveGeneration = 0;
+    std::unique_ptr<QObject> m_pendingSave; // the delayed save's context while it waits
     bool m_fillingBody = false;
     QList<DraftAttachment> m_shownAttachments;
     bool m_marksRemovable = false;

@@ -1,21 +1,24 @@
 #include "outbox/outbox_view.h"
-#include "ui/theme_label.h"
 
 #include "client/outbox_client.h"
 #include "core/clock.h"
 #include "outbox/draft_card.h"
 #include "outbox/segment.h"
 #include "outbox/spaces_and_tabs.h"
-#include "ui/gold_spinner.h"
+#include "ui/divider_line.h"
+#include "ui/failure_text.h"
+#include "ui/lazy_row_list.h"
+#include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 #include "ui/theme_icon.h"
+#include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -25,33 +28,9 @@ namespace wexa {
 namespace {
 
 constexpr int kCardsWidth = 780;
+constexpr int kPadding = 20;
 const QString kDraft = QStringLiteral("draft");
 const QString kSent = QStringLiteral("sent");
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-{
-    return themeLabel(text, font, color, parent);
-}
-
-QWidget* dividerLine(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, WexaMacTheme::border());
-    line->setPalette(palette);
-    return line;
-}
-
-qsizetype indexOf(const QList<WexaDraft>& drafts, const QString& id)
-{
-    for (qsizetype i = 0; i < drafts.size(); ++i) {
-        if (drafts[i].id == id)
-            return i;
-    }
-    return -1;
-}
 
 qsizetype indexOf(const QList<DraftAttachment>& attachments, const QString& id)
 {
@@ -62,8 +41,8 @@ qsizetype indexOf(const QList<DraftAttachment>& attachments, const QString& id)
     return -1;
 }
 
-// The ids that stood before a removed item, nearest first.
-template <typename List> QStringList idsBefore(const List& list, qsizetype index)
+// The ids of the attachments that stood before a removed one, nearest first.
+QStringList idsBefore(const QList<DraftAttachment>& list, qsizetype index)
 {
     QStringList ids;
     for (qsizetype i = index - 1; i >= 0; --i)
@@ -71,9 +50,9 @@ template <typename List> QStringList idsBefore(const List& list, qsizetype index
     return ids;
 }
 
-// Where a removed item goes back: right after the nearest item that stood
-// before it and is still there, else first.
-template <typename List> qsizetype putBackPlace(const List& list, const QStringList& before)
+// Where a removed attachment goes back: right after the nearest one that
+// stood before it and is still there, else first.
+qsizetype putBackPlace(const QList<DraftAttachment>& list, const QStringList& before)
 {
     for (const QString& id : before) {
         if (const qsizetype index = indexOf(list, id); index >= 0)
@@ -92,14 +71,18 @@ QString isoNow()
 OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
+    , m_drafts([](const WexaDraft& draft) { return draft.id; })
+    , m_shown([](const Row& row) { return row.draft.id; })
+    , m_change(
+          m_drafts, [this] { reload(); }, [this](const QString& text) { say(text); })
 {
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
     auto* intro
-        = textLabel(QStringLiteral("Replies Wexa drafts for your approval land here. Review, tweak, then "
-                                   "send \u2014 nothing leaves without your word."),
+        = themeLabel(QStringLiteral("Replies Wexa drafts for your approval land here. Review, tweak, then "
+                                    "send \u2014 nothing leaves without your word."),
             WexaMacTheme::font(12.5), WexaMacTheme::secondary(), this);
     intro->setWordWrap(true);
     intro->setMaximumWidth(620);
@@ -153,53 +136,59 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
     stack->addWidget(header);
     stack->addWidget(dividerLine(this));
 
-    m_body = new QStackedWidget(this);
-    auto* spinnerPage = new QWidget(m_body);
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    m_spinner = new GoldSpinner(20, 2, false, spinnerPage);
-    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(spinnerPage);
+    m_content = new QStackedWidget;
+    m_list = new LazyRowList(m_content);
+    m_list->setColumn({ kCardsWidth + 2 * kPadding, kPadding, kPadding, 14, false });
+    m_list->setFollowsEnd(false);
+    m_list->setHeightEstimate(
+        [this](int row, int) { return m_shown.record(row).draft.status == kSent ? 300 : 64; });
+    m_list->setRowFactory([this](int row, QWidget* parent) { return makeCard(row, parent); });
+    m_list->setRowUpdater([this](QWidget* widget, int row) {
+        auto* card = qobject_cast<DraftCard*>(widget);
+        if (card)
+            showRow(card, m_shown.record(row));
+        return card != nullptr;
+    });
+    m_list->setModel(&m_shown);
+    m_content->addWidget(m_list);
 
-    m_empty = new QWidget(m_body);
+    m_empty = new QWidget(m_content);
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->setSpacing(6);
     emptyLayout->addStretch(1);
     m_emptyIcon = new QLabel(m_empty);
     m_emptyTitle
-        = textLabel(QString(), WexaMacTheme::font(14, QFont::Medium), WexaMacTheme::ivory(), m_empty);
-    m_emptyLine = textLabel(QStringLiteral("Ask Wexa to draft a reply and it will land here."),
+        = themeLabel(QString(), WexaMacTheme::font(14, QFont::Medium), WexaMacTheme::ivory(), m_empty);
+    m_emptyLine = themeLabel(QStringLiteral("Ask Wexa to draft a reply and it will land here."),
         WexaMacTheme::font(12), WexaMacTheme::secondary(), m_empty);
     emptyLayout->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
     emptyLayout->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
     emptyLayout->addWidget(m_emptyLine, 0, Qt::AlignHCenter);
     emptyLayout->addStretch(1);
-    m_body->addWidget(m_empty);
+    m_content->addWidget(m_empty);
 
-    m_scroll = new QScrollArea(m_body);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* outer = new QHBoxLayout(content);
-    outer->setContentsMargins(20, 20, 20, 20);
-    auto* columnBox = new QWidget(content);
-    columnBox->setMaximumWidth(kCardsWidth);
-    m_column = new QVBoxLayout(columnBox);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(14);
-    m_column->addStretch(1);
-    // As wide as it may be, up to its limit, from the left.
-    columnBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    outer->addWidget(columnBox, 1);
-    outer->addStretch(0);
-    m_scroll->setWidget(content);
-    m_body->addWidget(m_scroll);
+    // The tab shows its own empty state; after a load has succeeded a failed
+    // one keeps what is listed and says so over the top.
+    m_body = new LoadStateView(m_loader, m_content, QString(), this);
+    m_body->setKeepsContentOnFailure([] { return true; });
     stack->addWidget(m_body, 1);
+    connect(&m_loader, &ListLoader::stateChanged, this, [this](ListLoader::State state) {
+        if (state == ListLoader::State::Idle || state == ListLoader::State::Loading)
+            return;
+        m_loaded = true;
+        if (state == ListLoader::State::Failed)
+            say(QStringLiteral("Couldn't load your Outbox."));
+        render();
+    });
+    // Every change of the drafts (edits, answers, an optimistic change and its
+    // undoing) shows at once.
+    m_drafts.onChanges(this, [this] {
+        if (!m_holdRender)
+            render();
+    });
 
     m_messageLabel
-        = textLabel(QString(), WexaMacTheme::font(12, QFont::Medium), WexaMacTheme::obsidian(), this);
+        = themeLabel(QString(), WexaMacTheme::font(12, QFont::Medium), WexaMacTheme::obsidian(), this);
     m_messageLabel->setObjectName(QStringLiteral("outboxMessage"));
     m_messageLabel->setAttribute(Qt::WA_StyledBackground);
     m_messageLabel->setStyleSheet(QStringLiteral(
@@ -211,13 +200,18 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
     render();
 }
 
-OutboxView::~OutboxView() = default;
+OutboxView::~OutboxView()
+{
+    // Cards that go now drop their pending saves, as the view does.
+    m_closing = true;
+    delete m_body;
+}
 
 void OutboxView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_context.bindings.setViewing(Viewing { QStringLiteral("Outbox"), std::nullopt, std::nullopt });
-    load();
+    reload();
 }
 
 void OutboxView::resizeEvent(QResizeEvent* event)
@@ -226,22 +220,21 @@ void OutboxView::resizeEvent(QResizeEvent* event)
     placeMessage();
 }
 
-void OutboxView::reload() { load(); }
-
-void OutboxView::load()
+void OutboxView::reload()
 {
-    const quint64 generation = ++m_loadGeneration;
-    QCoro::connect(OutboxClient(m_context.session).drafts(), this, [this, generation](const auto& result) {
-        // An older load that ends later says nothing about now.
-        if (generation != m_loadGeneration)
-            return;
-        m_loaded = true;
-        if (result)
-            m_drafts = result.value();
-        else
-            say(QStringLiteral("Couldn't load your Outbox."));
-        render();
-    });
+    Session* session = &m_context.session;
+    m_loader.load(
+        [session] {
+            return withFailureText(
+                OutboxClient(*session).drafts(), QStringLiteral("Couldn't load your Outbox."));
+        },
+        [this](QList<WexaDraft> drafts) {
+            {
+                const QScopedValueRollback hold(m_holdRender, true);
+                m_drafts.replace(std::move(drafts));
+            }
+            render();
+        });
 }
 
 void OutboxView::setTab(Tab tab)
@@ -250,23 +243,19 @@ void OutboxView::setTab(Tab tab)
     render();
 }
 
-WexaDraft* OutboxView::current(const QString& id)
-{
-    const qsizetype index = indexOf(m_drafts, id);
-    return index < 0 ? nullptr : &m_drafts[index];
-}
+GoldSpinner* OutboxView::spinner() const { return m_body->spinner(); }
 
 QList<WexaDraft> OutboxView::waiting() const
 {
     QList<WexaDraft> list;
-    for (const WexaDraft& draft : m_drafts) {
-        if (draft.status == kDraft)
-            list.append(draft);
+    for (int row = 0; row < m_drafts.count(); ++row) {
+        if (m_drafts.record(row).status == kDraft)
+            list.append(m_drafts.record(row));
     }
     return list;
 }
 
-QList<WexaDraft> OutboxView::sentMatching() const { return search(m_drafts, m_query); }
+QList<WexaDraft> OutboxView::sentMatching() const { return search(drafts(), m_query); }
 
 QList<WexaDraft> OutboxView::search(const QList<WexaDraft>& drafts, const QString& query)
 {
@@ -285,15 +274,14 @@ QList<WexaDraft> OutboxView::search(const QList<WexaDraft>& drafts, const QStrin
 
 DraftCard* OutboxView::card(const QString& id) const
 {
-    DraftCard* card = m_cards.value(id);
-    return card && card->isVisibleTo(const_cast<OutboxView*>(this)) ? card : nullptr;
+    return qobject_cast<DraftCard*>(m_list->rowWidget(id));
 }
 
 void OutboxView::updateCounts()
 {
     int sent = 0;
-    for (const WexaDraft& draft : m_drafts)
-        sent += draft.status == kSent ? 1 : 0;
+    for (int row = 0; row < m_drafts.count(); ++row)
+        sent += m_drafts.record(row).status == kSent ? 1 : 0;
     m_draftsSegment->setCount(int(waiting().size()));
     m_sentSegment->setCount(sent);
 }
@@ -305,62 +293,32 @@ void OutboxView::render()
     m_sentSegment->setOn(m_tab == Tab::Sent);
     m_searchBox->setVisible(m_tab == Tab::Sent);
 
-    // Cards of drafts that are gone go with them (and so do their pending saves).
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (!it.value() || indexOf(m_drafts, it.key()) < 0) {
-            delete it.value();
-            it = m_cards.erase(it);
-        } else {
-            ++it;
-        }
+    QList<Row> rows;
+    for (const WexaDraft& draft : m_tab == Tab::Waiting ? waiting() : sentMatching()) {
+        const QString& id = draft.id;
+        rows.append({ draft, m_open == id, m_sending.contains(id) || m_revisionBusy == id, m_revising == id,
+            m_attaching == id });
     }
+    m_shown.replace(rows);
 
-    const QList<WexaDraft> shown = m_tab == Tab::Waiting ? waiting() : sentMatching();
-    QSet<QString> shownIds;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const WexaDraft& draft = shown[i];
-        shownIds.insert(draft.id);
-        DraftCard* card = m_cards.value(draft.id);
-        if (!card)
-            card = makeCard(draft.id);
-        updateCard(card, draft);
-        if (m_column->indexOf(card) != i) {
-            m_column->removeWidget(card);
-            m_column->insertWidget(int(i), card);
-        }
-        card->show();
-    }
-    for (auto it = m_cards.cbegin(); it != m_cards.cend(); ++it) {
-        if (!shownIds.contains(it.key()))
-            it.value()->hide();
-    }
-
-    if (!m_loaded) {
-        m_body->setCurrentIndex(0);
-    } else if (shown.isEmpty()) {
+    if (rows.isEmpty()) {
         const bool drafts = m_tab == Tab::Waiting;
+        QColor gold = WexaMacTheme::gold();
+        gold.setAlphaF(0.5f);
         m_emptyIcon->setPixmap(ThemeIcon::pixmap(
-            drafts ? QStringLiteral("tray") : QStringLiteral("paperplane"), 24,
-            [] {
-                QColor gold = WexaMacTheme::gold();
-                gold.setAlphaF(0.5f);
-                return gold;
-            }(),
-            devicePixelRatioF()));
+            drafts ? QStringLiteral("tray") : QStringLiteral("paperplane"), 24, gold, devicePixelRatioF()));
         m_emptyTitle->setText(
             drafts ? QStringLiteral("Nothing waiting to send") : QStringLiteral("No sent replies yet"));
         m_emptyLine->setVisible(drafts);
-        m_body->setCurrentIndex(1);
-    } else {
-        m_body->setCurrentIndex(2);
     }
+    m_content->setCurrentWidget(rows.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
+    m_body->refresh();
 }
 
-DraftCard* OutboxView::makeCard(const QString& id)
+QWidget* OutboxView::makeCard(int row, QWidget* parent)
 {
-    auto* card = new DraftCard(m_context.chooser, m_context.clock, m_column->parentWidget());
-    m_cards.insert(id, card);
-    m_column->insertWidget(0, card);
+    const QString id = m_shown.record(row).draft.id;
+    auto* card = new DraftCard(m_context.chooser, m_context.clock, parent);
     connect(card, &DraftCard::toggleRequested, this, [this, id] { toggle(id); });
     connect(card, &DraftCard::sendRequested, this, [this, id] { sendIt(id); });
     connect(card, &DraftCard::discardRequested, this, [this, id] { discard(id); });
@@ -373,22 +331,24 @@ DraftCard* OutboxView::makeCard(const QString& id)
         [this, id](const QString& attachmentId) { detach(id, attachmentId); });
     connect(card, &DraftCard::instructionEdited, this, [this](const QString& text) { m_instruction = text; });
     connect(card, &DraftCard::draftEdited, this, [this](const WexaDraft& edited) {
-        if (WexaDraft* draft = current(edited.id)) {
-            *draft = edited;
-            updateCounts();
-        }
+        if (m_drafts.contains(edited.id))
+            m_drafts.set(edited.id, edited);
     });
+    showRow(card, m_shown.record(row));
     return card;
 }
 
-void OutboxView::updateCard(DraftCard* card, const WexaDraft& draft)
+void OutboxView::showRow(DraftCard* card, const Row& row)
 {
-    card->setDraft(draft);
-    card->setOpen(m_open == draft.id);
-    card->setSending(m_sending.contains(draft.id) || m_revisionBusy == draft.id);
-    card->setRevising(m_revising == draft.id);
+    // The card's own edits are in the row already: giving it back what it
+    // holds would only refill its fields.
+    if (card->draft() != row.draft)
+        card->setDraft(row.draft);
+    card->setOpen(row.open);
+    card->setSending(row.sending);
+    card->setRevising(row.revising);
     card->setInstruction(m_instruction);
-    card->setAttaching(m_attaching == draft.id);
+    card->setAttaching(row.attaching);
 }
 
 void OutboxView::toggle(const QString& id)
@@ -406,7 +366,7 @@ void OutboxView::openRevision(const QString& id)
 
 void OutboxView::sendIt(const QString& id)
 {
-    const WexaDraft* draft = current(id);
+    const WexaDraft* draft = m_drafts.find(id);
     if (!draft || trimSpacesAndTabs(draft->to).isEmpty()) {
         say(QStringLiteral("Add a recipient first."));
         return;
@@ -417,24 +377,24 @@ void OutboxView::sendIt(const QString& id)
     const WexaDraft sending = *draft;
     // What is sent carries the latest edits: a pending save would only write
     // them onto a sent draft.
-    DraftCard* card = m_cards.value(id);
-    const bool hadPendingSave = card && card->cancelPendingSave();
+    DraftCard* shown = card(id);
+    const bool hadPendingSave = shown && shown->cancelPendingSave();
     m_sending.insert(id);
     render();
     QCoro::connect(OutboxClient(m_context.session).sendDraft(sending), this,
         [this, sending, hadPendingSave](const auto& result) {
             m_sending.remove(sending.id);
             if (result) {
-                if (WexaDraft* draft = current(sending.id)) {
-                    draft->status = kSent;
-                    draft->sentAt = isoNow();
-                }
+                m_drafts.update(sending.id, [](WexaDraft& draft) {
+                    draft.status = kSent;
+                    draft.sentAt = isoNow();
+                });
                 say(QStringLiteral("Sent to ") + sending.to);
             } else {
                 say(QStringLiteral("That didn't send. Try again."));
                 // The edits the send would have carried still need saving.
-                if (DraftCard* card = m_cards.value(sending.id); card && hadPendingSave)
-                    card->saveSoon();
+                if (DraftCard* shown = card(sending.id); shown && hadPendingSave)
+                    shown->saveSoon();
             }
             render();
         });
@@ -442,27 +402,13 @@ void OutboxView::sendIt(const QString& id)
 
 void OutboxView::discard(const QString& id)
 {
-    const qsizetype index = indexOf(m_drafts, id);
-    if (DraftCard* card = m_cards.value(id))
-        card->cancelPendingSave();
-    std::optional<WexaDraft> removed;
-    QStringList before;
-    if (index >= 0) {
-        removed = m_drafts[index];
-        before = idsBefore(m_drafts, index);
-        m_drafts.removeIf([&id](const WexaDraft& draft) { return draft.id == id; });
-    }
-    render();
-    QCoro::connect(OutboxClient(m_context.session).discardDraft(id), this,
-        [this, id, removed, before](const auto& result) {
-            if (result)
-                return;
-            // Only the discarded draft comes back, unless a load brought it back already.
-            if (removed && indexOf(m_drafts, id) < 0)
-                m_drafts.insert(putBackPlace(m_drafts, before), *removed);
-            say(QStringLiteral("Couldn't discard that."));
-            render();
-        });
+    if (DraftCard* shown = card(id))
+        shown->cancelPendingSave();
+    Session* session = &m_context.session;
+    m_change.remove(id, [session, id] {
+        return withFailureText(
+            OutboxClient(*session).discardDraft(id), QStringLiteral("Couldn't discard that."));
+    });
 }
 
 void OutboxView::applyRevision(const QString& id)
@@ -476,10 +422,10 @@ void OutboxView::applyRevision(const QString& id)
         OutboxClient(m_context.session).revise(id, instruction), this, [this, id](const auto& result) {
             m_revisionBusy.reset();
             if (result) {
-                if (WexaDraft* draft = current(id); draft && result.value())
-                    draft->body = *result.value();
                 m_revising.reset();
                 m_instruction.clear();
+                if (const std::optional<QString>& body = result.value())
+                    m_drafts.update(id, [&body](WexaDraft& draft) { draft.body = *body; });
             } else {
                 say(QStringLiteral("Wexa couldn't revise that."));
             }
@@ -489,7 +435,9 @@ void OutboxView::applyRevision(const QString& id)
 
 void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
 {
-    const WexaDraft* draft = current(id);
+    if (m_closing)
+        return;
+    const WexaDraft* draft = m_drafts.find(id);
     const WexaDraft saving = draft ? *draft : fallback;
     QCoro::connect(OutboxClient(m_context.session).saveDraft(saving), this, [](const auto&) {});
 }
@@ -509,8 +457,7 @@ void OutboxView::attach(const QString& id, const QList<QUrl>& files)
                 say(QStringLiteral("Couldn't refresh the attachments."));
             } else {
                 const QList<DraftAttachment>& attachments = *result.value();
-                if (WexaDraft* draft = current(id))
-                    draft->attachments = attachments;
+                m_drafts.update(id, [&attachments](WexaDraft& draft) { draft.attachments = attachments; });
                 say(files.size() == 1 ? QStringLiteral("Attached ") + files.first().fileName()
                                       : QStringLiteral("Attached %1 files").arg(attachments.size()));
             }
@@ -522,45 +469,47 @@ void OutboxView::detach(const QString& id, const QString& attachmentId)
 {
     std::optional<DraftAttachment> removed;
     QStringList before;
-    if (WexaDraft* draft = current(id)) {
-        const qsizetype index = indexOf(draft->attachments, attachmentId);
-        if (index >= 0) {
+    if (const WexaDraft* draft = m_drafts.find(id)) {
+        if (const qsizetype index = indexOf(draft->attachments, attachmentId); index >= 0) {
             removed = draft->attachments[index];
             before = idsBefore(draft->attachments, index);
-            draft->attachments.removeIf([&](const DraftAttachment& a) { return a.id == attachmentId; });
+            m_drafts.update(id, [&](WexaDraft& held) {
+                held.attachments.removeIf([&](const DraftAttachment& a) { return a.id == attachmentId; });
+            });
         }
     }
-    render();
     QCoro::connect(OutboxClient(m_context.session).detach(id, attachmentId), this,
         [this, id, attachmentId, removed, before](const auto& result) {
-            WexaDraft* draft = current(id);
             if (!result) {
-                // Only this file comes back, where it was.
-                if (draft && removed && indexOf(draft->attachments, attachmentId) < 0)
-                    draft->attachments.insert(putBackPlace(draft->attachments, before), *removed);
+                // Only this file comes back, where it was; the draft's other
+                // changes meanwhile stay.
+                if (removed) {
+                    m_drafts.update(id, [&](WexaDraft& draft) {
+                        if (indexOf(draft.attachments, attachmentId) < 0)
+                            draft.attachments.insert(putBackPlace(draft.attachments, before), *removed);
+                    });
+                }
                 say(QStringLiteral("Couldn't remove that file."));
             } else if (!result.value()) {
                 say(QStringLiteral("Couldn't refresh the attachments."));
-            } else if (draft) {
-                draft->attachments = *result.value();
+            } else {
+                const QList<DraftAttachment>& attachments = *result.value();
+                m_drafts.update(id, [&attachments](WexaDraft& draft) { draft.attachments = attachments; });
             }
-            render();
         });
 }
 
 void OutboxView::say(const QString& text)
 {
     m_message = text;
-    const quint64 generation = ++m_messageGeneration;
     m_messageLabel->setText(text);
     m_messageLabel->adjustSize();
     m_messageLabel->show();
     m_messageLabel->raise();
     placeMessage();
-    m_context.clock.callAfter(kMessageTime, this, [this, generation] {
-        // A newer message keeps its own time.
-        if (generation != m_messageGeneration)
-            return;
+    // A newer message keeps its own time: the earlier one's wait goes with its context.
+    m_messageTime = std::make_unique<QObject>();
+    m_context.clock.callAfter(kMessageTime, m_messageTime.get(), [this] {
         m_message.clear();
         m_messageLabel->hide();
     });

@@ -1,33 +1,36 @@
 #pragma once
 
 #include "client/wexa_draft.h"
+#include "core/keyed_list_model.h"
+#include "ui/list_loader.h"
+#include "ui/optimistic_change.h"
 #include "ui/section_context.h"
 
-#include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace wexa {
 
 class DraftCard;
 class GoldSpinner;
+class LazyRowList;
+class LoadStateView;
 class Segment;
 
 // The Outbox section: the replies the assistant drafted, waiting for the
 // user's word (Drafts), and those already sent (Sent, with a search). It
-// owns the drafts and every request; each draft shows as a DraftCard.
-// Discards and detaches show at once and are undone, alone, when the service
-// refuses them; everything else waits for the service's answer.
+// owns the drafts and every request; each draft of the tab shows as a
+// DraftCard, made as it comes near the view. Discards and detaches show at
+// once and are undone, alone, when the service refuses them; everything else
+// waits for the service's answer.
 class OutboxView : public QWidget {
     Q_OBJECT
 
@@ -38,7 +41,9 @@ public:
     explicit OutboxView(const SectionContext& context, QWidget* parent = nullptr);
     ~OutboxView() override;
 
-    const QList<WexaDraft>& drafts() const { return m_drafts; }
+    QList<WexaDraft> drafts() const { return m_drafts.records(); }
+    // The draft with this id as the view holds it, or null.
+    const WexaDraft* draft(const QString& id) const { return m_drafts.find(id); }
     bool isLoaded() const { return m_loaded; }
     Tab tab() const { return m_tab; }
     void setTab(Tab tab);
@@ -61,13 +66,14 @@ public:
     Segment* sentSegment() const { return m_sentSegment; }
     QWidget* searchBox() const { return m_searchBox; }
     QLineEdit* searchField() const { return m_search; }
-    GoldSpinner* spinner() const { return m_spinner; }
+    GoldSpinner* spinner() const;
     QWidget* emptyState() const { return m_empty; }
     QLabel* emptyTitle() const { return m_emptyTitle; }
     QLabel* emptyLine() const { return m_emptyLine; }
+    LoadStateView* loadState() const { return m_body; }
     QLabel* messageLabel() const { return m_messageLabel; }
-    QScrollArea* list() const { return m_scroll; }
-    // The card of a draft on the shown tab; nullptr when none.
+    LazyRowList* list() const { return m_list; }
+    // The card of a draft on the shown tab while it is made; nullptr otherwise.
     DraftCard* card(const QString& id) const;
 
 protected:
@@ -75,12 +81,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void load();
+    // A draft of the tab as its card shows it.
+    struct Row {
+        WexaDraft draft;
+        bool open = false;
+        bool sending = false; // a send or a rewrite is under way
+        bool revising = false;
+        bool attaching = false;
+        friend bool operator==(const Row&, const Row&) = default;
+    };
+
     void render();
     void updateCounts();
-    DraftCard* makeCard(const QString& id);
-    void updateCard(DraftCard* card, const WexaDraft& draft);
-    WexaDraft* current(const QString& id);
+    QWidget* makeCard(int row, QWidget* parent);
+    void showRow(DraftCard* card, const Row& row);
     void say(const QString& text);
     void placeMessage();
 
@@ -94,10 +108,14 @@ private:
     void detach(const QString& id, const QString& attachmentId);
 
     SectionContext m_context;
-    QList<WexaDraft> m_drafts;
+    KeyedListModel<WexaDraft> m_drafts;
+    KeyedListModel<Row> m_shown; // the tab's drafts
+    ListLoader m_loader;
+    OptimisticChange<WexaDraft> m_change;
     Tab m_tab = Tab::Waiting;
     bool m_loaded = false;
-    quint64 m_loadGeneration = 0;
+    bool m_holdRender = false; // a change of many renders once, after
+    bool m_closing = false;
     QSet<QString> m_sending; // drafts whose send is under way
     std::optional<QString> m_revisionBusy; // the draft whose rewrite is under way
     std::optional<QString> m_revising; // the draft whose rewrite box is open
@@ -106,22 +124,20 @@ private:
     QString m_query;
     std::optional<QString> m_attaching;
     QString m_message;
-    quint64 m_messageGeneration = 0;
+    std::unique_ptr<QObject> m_messageTime; // ends the message's time when it goes
 
     Segment* m_draftsSegment;
     Segment* m_sentSegment;
     QWidget* m_searchBox;
     QLineEdit* m_search;
-    QStackedWidget* m_body;
-    GoldSpinner* m_spinner;
+    QStackedWidget* m_content;
+    LazyRowList* m_list;
     QWidget* m_empty;
     QLabel* m_emptyIcon;
     QLabel* m_emptyTitle;
     QLabel* m_emptyLine;
-    QScrollArea* m_scroll;
-    QVBoxLayout* m_column;
+    LoadStateView* m_body;
     QLabel* m_messageLabel;
-    QHash<QString, QPointer<DraftCard>> m_cards;
 };
 
 } // namespace wexa

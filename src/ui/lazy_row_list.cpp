@@ -131,6 +131,8 @@ int LazyRowList::rowWidth() const
 
 int LazyRowList::columnLeft() const
 {
+    if (!m_column.centred)
+        return m_column.paddingX;
     return (viewport()->width() - std::min(viewport()->width(), m_column.maxWidth)) / 2 + m_column.paddingX;
 }
 
@@ -357,10 +359,15 @@ bool LazyRowList::viewportEvent(QEvent* event)
     // The rows paint themselves; the viewport has nothing of its own.
     if (event->type() == QEvent::Paint)
         return true;
-    // A child without a layout to take it asked for another size: the
-    // header, whose height the rows follow.
-    if (event->type() == QEvent::LayoutRequest)
+    // A row widget without a layout of its parent's to tell posts this when
+    // its size hint changes: measure the rows in view again.
+    if (event->type() == QEvent::LayoutRequest) {
+        for (const int index : m_made)
+            m_rows[index].measuredWidth = -1;
+        if (!m_made.empty())
+            invalidateFrom(*m_made.begin());
         relayout();
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 

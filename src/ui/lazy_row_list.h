@@ -26,7 +26,8 @@ namespace wexa {
 //     list->setModel(&m_model);
 //
 // A change to a record remakes its row, unless a row updater takes the change
-// into the widget it has (returning true).
+// into the widget it has (returning true). A row widget whose size hint
+// changes on its own (a part shown or hidden) is measured again.
 class LazyRowList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ public:
         int paddingX = 0;
         int paddingY = 0;
         int spacing = 0; // between rows
+        bool centred = true; // false: the column keeps to the left edge
     };
     using RowFactory = std::function<QWidget*(int row, QWidget* parent)>;
     using RowUpdater = std::function<bool(QWidget* widget, int row)>;

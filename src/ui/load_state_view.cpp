@@ -62,6 +62,12 @@ LoadStateView::LoadStateView(ListLoader& loader, QWidget* content, const QString
 
 QWidget* LoadStateView::shown() const { return m_pages->currentWidget(); }
 
+void LoadStateView::setKeepsContentOnFailure(std::function<bool()> hasContent)
+{
+    m_keepContent = std::move(hasContent);
+    refresh();
+}
+
 void LoadStateView::follow(ListLoader::State state)
 {
     switch (state) {
@@ -73,9 +79,13 @@ void LoadStateView::follow(ListLoader::State state)
             m_pages->setCurrentWidget(m_loading);
         break;
     case ListLoader::State::Empty:
-        m_pages->setCurrentWidget(m_empty);
+        m_pages->setCurrentWidget(m_empty->text().isEmpty() ? m_content : m_empty);
         break;
     case ListLoader::State::Failed:
+        if (m_loader.hasLoaded() && m_keepContent && m_keepContent()) {
+            m_pages->setCurrentWidget(m_content);
+            break;
+        }
         m_failure->setText(m_loader.failure());
         m_pages->setCurrentWidget(m_failed);
         break;

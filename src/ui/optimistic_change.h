@@ -7,8 +7,11 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace wexa {
 
@@ -44,16 +47,49 @@ public:
     // (the one after it first), or where it was when both are gone.
     template <typename Request> bool remove(const QString& id, Request request)
     {
-        const int row = m_model->indexOf(id);
-        if (row < 0)
+        return removeAll(QStringList { id }, std::move(request));
+    }
+
+    // Removes several records with one request (clearing a list, say). A
+    // refusal puts back each one that is not in the list again, in its place.
+    template <typename Request> bool removeAll(const QStringList& ids, Request request)
+    {
+        std::vector<int> rows;
+        for (const QString& id : ids) {
+            if (const int row = m_model->indexOf(id); row >= 0)
+                rows.push_back(row);
+        }
+        if (rows.empty())
             return false;
-        const Place place = placeOf(row);
-        Record record = *m_model->remove(id);
-        settle(request(), [this, id, record = std::move(record), place] {
-            if (m_model->contains(id))
-                return reload();
-            m_model->insert(rowFor(place), record);
-        });
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        const quint64 change = ++m_lastChange;
+        QList<Taken> taken;
+        taken.reserve(qsizetype(rows.size()));
+        for (const int row : rows)
+            taken.append({ m_model->idAt(row), {}, placeOf(row) });
+        for (Taken& each : taken) {
+            each.record = *m_model->remove(each.id);
+            m_removing.append({ change, each.id, each.place });
+        }
+        settle(
+            request(),
+            [this, change] {
+                m_removing.removeIf([change](const Removing& r) { return r.change == change; });
+            },
+            [this, taken = std::move(taken)] {
+                // From the last up, so that a record's follower, if it was
+                // taken too, is back before it.
+                bool broughtBack = false;
+                for (auto each = taken.crbegin(); each != taken.crend(); ++each) {
+                    if (m_model->contains(each->id))
+                        broughtBack = true;
+                    else
+                        m_model->insert(rowFor(each->place), each->record);
+                }
+                if (broughtBack)
+                    reload();
+            });
         return true;
     }
 
@@ -66,7 +102,7 @@ public:
         Record earlier = *held;
         m_model->set(id, std::move(record));
         const quint64 version = m_model->version(id);
-        settle(request(), [this, id, earlier = std::move(earlier), version] {
+        settle(request(), {}, [this, id, earlier = std::move(earlier), version] {
             if (m_model->version(id) != version)
                 return reload();
             m_model->set(id, earlier);
@@ -83,7 +119,7 @@ public:
         const Place place = placeOf(row);
         m_model->move(id, toRow);
         const quint64 version = m_model->version(id);
-        settle(request(), [this, id, place, version] {
+        settle(request(), {}, [this, id, place, version] {
             if (m_model->version(id) != version)
                 return reload();
             m_model->move(id, rowFor(place, m_model->indexOf(id)));
@@ -101,7 +137,7 @@ public:
             return false;
         m_model->move(id, toRow);
         const quint64 changes = m_changes;
-        settle(request(), [this, id, row, changes] {
+        settle(request(), {}, [this, id, row, changes] {
             if (m_changes != changes)
                 return reload();
             m_model->move(id, row);
@@ -110,29 +146,70 @@ public:
     }
 
 private:
-    // Where a record stood: the ids of its neighbours and its row.
+    // How many neighbours on each side a place remembers.
+    static constexpr int kNeighbours = 8;
+
+    // Where a record stood: the ids of the records before and after it,
+    // nearest first, and its row.
     struct Place {
-        QString before;
-        QString after;
+        QStringList before;
+        QStringList after;
         int row = 0;
+    };
+
+    struct Taken {
+        QString id;
+        Record record;
+        Place place;
+    };
+
+    // A removal awaiting its answer, and where its record stood.
+    struct Removing {
+        quint64 change;
+        QString id;
+        Place place;
     };
 
     Place placeOf(int row) const
     {
-        return { row > 0 ? m_model->idAt(row - 1) : QString(),
-            row + 1 < m_model->count() ? m_model->idAt(row + 1) : QString(), row };
+        const QString id = m_model->idAt(row);
+        Place place { {}, {}, row };
+        for (int at = row - 1; at >= 0 && place.before.size() < kNeighbours; --at)
+            place.before.append(m_model->idAt(at));
+        for (int at = row + 1; at < m_model->count() && place.after.size() < kNeighbours; ++at)
+            place.after.append(m_model->idAt(at));
+        // A record removed earlier, still awaiting its answer, stood between
+        // this one and the neighbours it has now: it and its own neighbours
+        // come first, so that both, refused in any order, go back in order.
+        for (const Removing& removing : m_removing) {
+            if (removing.place.after.value(0) == id)
+                place.before = QStringList { removing.id }
+                    + removing.place.before.first(
+                        std::min<qsizetype>(removing.place.before.size(), kNeighbours - 1));
+            if (removing.place.before.value(0) == id)
+                place.after = QStringList { removing.id }
+                    + removing.place.after.first(
+                        std::min<qsizetype>(removing.place.after.size(), kNeighbours - 1));
+        }
+        return place;
     }
 
     // The row at which a record goes back to its place, counted in the list
-    // without the record (which is at row `held`, or not in the list).
+    // without the record (which is at row `held`, or not in the list): before
+    // the nearest record that followed it and is there, else after the
+    // nearest that preceded it.
     int rowFor(const Place& place, int held = -1) const
     {
         const auto without = [held](int row) { return held >= 0 && row > held ? row - 1 : row; };
         const int count = m_model->count() - (held >= 0 ? 1 : 0);
-        if (const int after = place.after.isEmpty() ? -1 : m_model->indexOf(place.after); after >= 0)
-            return without(after);
-        if (const int before = place.before.isEmpty() ? -1 : m_model->indexOf(place.before); before >= 0)
-            return without(before) + 1;
+        for (const QString& id : place.after) {
+            if (const int after = m_model->indexOf(id); after >= 0)
+                return without(after);
+        }
+        for (const QString& id : place.before) {
+            if (const int before = m_model->indexOf(id); before >= 0)
+                return without(before) + 1;
+        }
         if (place.after.isEmpty())
             return count;
         if (place.before.isEmpty())
@@ -146,21 +223,29 @@ private:
             m_reload();
     }
 
-    template <typename T> void settle(QCoro::Task<Result<T, ServiceFailure>> task, std::function<void()> undo)
+    // done runs on any answer, undo (then showFailure) on a refusal.
+    template <typename T>
+    void settle(
+        QCoro::Task<Result<T, ServiceFailure>> task, std::function<void()> done, std::function<void()> undo)
     {
-        QCoro::connect(std::move(task), &m_scope, [this, undo = std::move(undo)](const auto& result) {
-            if (result.ok() || !m_model)
-                return;
-            undo();
-            if (m_showFailure)
-                m_showFailure(result.error().text());
-        });
+        QCoro::connect(std::move(task), &m_scope,
+            [this, done = std::move(done), undo = std::move(undo)](const auto& result) {
+                if (done)
+                    done();
+                if (result.ok() || !m_model)
+                    return;
+                undo();
+                if (m_showFailure)
+                    m_showFailure(result.error().text());
+            });
     }
 
     QPointer<KeyedListModel<Record>> m_model;
     std::function<void()> m_reload;
     std::function<void(const QString&)> m_showFailure;
     quint64 m_changes = 0; // of the model, counted from its signals
+    QList<Removing> m_removing;
+    quint64 m_lastChange = 0;
     QObject m_scope; // answers resume only while this object lives
 };
 

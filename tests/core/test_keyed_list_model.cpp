@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <memory>
+
 using namespace wexa;
 
 namespace {
@@ -234,6 +236,32 @@ private Q_SLOTS:
         QCOMPARE(ids, QStringList({ "x", "b", "a", "d" }));
         QCOMPARE(model->find(QStringLiteral("d"))->text, QStringLiteral("d2"));
         QCOMPARE(log.lines, QStringList({ "insert 1..1", "move 0 to 4", "remove 2..2", "change 3..3" }));
+    }
+
+    // Each kind of change calls the follower once, while its context lives.
+    void onChangesFollowsEveryKindOfChange()
+    {
+        QObject scope;
+        Model* model = makeModel(&scope);
+        model->replace(items("a b c"));
+        int calls = 0;
+        auto context = std::make_unique<QObject>();
+        model->onChanges(context.get(), [&] { ++calls; });
+        model->insert(0, { QStringLiteral("x"), QStringLiteral("x") });
+        model->remove(QStringLiteral("x"));
+        model->move(QStringLiteral("a"), 2);
+        model->set(QStringLiteral("b"), { QStringLiteral("b"), QStringLiteral("b2") });
+        QCOMPARE(calls, 4);
+        model->replace(letters(2 * Model::kMostSingleMoves + 10));
+        const int afterRefresh = calls;
+        QVERIFY(afterRefresh > 4);
+        QList<Item> reversed = letters(2 * Model::kMostSingleMoves + 10);
+        std::reverse(reversed.begin(), reversed.end());
+        model->replace(reversed); // one layout change
+        QCOMPARE(calls, afterRefresh + 1);
+        context.reset();
+        model->remove(model->idAt(0));
+        QCOMPARE(calls, afterRefresh + 1);
     }
 
     void everyChangeToARecordRaisesItsVersion()

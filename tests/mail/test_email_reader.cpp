@@ -14,10 +14,12 @@
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -387,6 +389,54 @@ private Q_SLOTS:
         QCOMPARE(f->opener.opened.last().toString(QUrl::FullyEncoded),
             QStringLiteral("https://mail.google.com/mail/u/0/#search/rfc822msgid:%1%40mail.wexa.test")
                 .arg(id));
+    }
+
+    // Opening rings no button: the reader holds the focus while it loads,
+    // then the email does; a ring shows only for focus from the keyboard.
+    void opensWithTheFocusOnTheEmail()
+    {
+        const QString id = email();
+        f->slow("GET", QStringLiteral("/api/filing/folders"),
+            fake::FakeReply::json(200, QJsonObject { { "folders", QJsonArray {} } }), 300);
+        open(id, false);
+        QVERIFY(QTest::qWaitForWindowActive(reader.get()));
+        QCOMPARE(QApplication::focusWidget(), reader.get());
+        QVERIFY(!reader->closeButton()->hasFocus());
+        QTRY_VERIFY(!reader->isLoading());
+        QCOMPARE(QApplication::focusWidget(), reader->content());
+        QVERIFY(!reader->closeButton()->hasKeyboardFocus());
+        reader->closeButton()->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!reader->closeButton()->hasKeyboardFocus());
+    }
+
+    // Filing hides the row's button: the focus it had waits on the email and
+    // comes back afterwards, with its ring only when the keyboard filed it.
+    void filingKeepsTheFocusInPlace_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("Space") << true;
+    }
+    void filingKeepsTheFocusInPlace()
+    {
+        QFETCH(bool, byKeyboard);
+        open(
+            email(kThandi, QStringLiteral("Lease"), { { "Lease.pdf", "application/pdf", "x", {}, {}, {} } }));
+        QVERIFY(QTest::qWaitForWindowActive(reader.get()));
+        GhostButton* file = reader->attachmentRows().first()->fileButton();
+        QTest::keyClick(reader->content(), Qt::Key_Down);
+        file->setFocus(Qt::TabFocusReason);
+        QVERIFY(file->hasKeyboardFocus());
+        if (byKeyboard)
+            QTest::keyClick(file, Qt::Key_Space);
+        else
+            QTest::mouseClick(file, Qt::LeftButton);
+        QVERIFY(reader->filing());
+        QCOMPARE(QApplication::focusWidget(), reader->content());
+        QTRY_VERIFY(!reader->filing());
+        QVERIFY(file->hasFocus());
+        QCOMPARE(file->hasKeyboardFocus(), byKeyboard);
+        QVERIFY(!reader->closeButton()->hasFocus());
     }
 
     void dismissSendsTheNotificationAndCloses_data()

@@ -1,10 +1,9 @@
 // The text rules of the notifications and the reader: sender names and
 // initials, readable dates, the proposed mute phrase, the web-mail link, the
-// addresses from mail that may be opened, the headline, the grouping, and
-// putting back notifications that the service would not let go.
+// addresses from mail that may be opened, the headline, the grouping and the
+// lines the list shows for it.
 
 #include "mail/notification_groups.h"
-#include "mail/notification_removal.h"
 #include "mail/outside_address.h"
 #include "mail/readable_date.h"
 #include "mail/sender_name.h"
@@ -273,48 +272,12 @@ private Q_SLOTS:
         }
         QCOMPARE(names, (QStringList { "Money", "Other", "", "Zeta", "alpha", "money" }));
         QCOMPARE(order, (QStringList { "m1,m2", "o1", "none1,empty,none2", "z1", "a1", "lower" }));
-    }
-
-    void removalRestoresOnlyWhatItTook_data()
-    {
-        QTest::addColumn<QStringList>("taken");
-        QTest::addColumn<QStringList>("meanwhileRemoved");
-        QTest::addColumn<QStringList>("restored");
-        QTest::newRow("one in the middle")
-            << QStringList { "b" } << QStringList {} << QStringList { "a", "b", "c", "d" };
-        QTest::newRow("a run of them")
-            << QStringList { "b", "c" } << QStringList {} << QStringList { "a", "b", "c", "d" };
-        QTest::newRow("all") << QStringList { "a", "b", "c", "d" } << QStringList {}
-                             << QStringList { "a", "b", "c", "d" };
-        QTest::newRow("a newer removal stays removed")
-            << QStringList { "b" } << QStringList { "c" } << QStringList { "a", "b", "d" };
-        QTest::newRow("follower gone: by place")
-            << QStringList { "c" } << QStringList { "d" } << QStringList { "a", "b", "c" };
-    }
-    void removalRestoresOnlyWhatItTook()
-    {
-        QFETCH(QStringList, taken);
-        QList<WexaNotification> items { note("a"), note("b"), note("c"), note("d") };
-        const NotificationRemoval removal = NotificationRemoval::take(
-            items, [&](const WexaNotification& item) { return taken.contains(item.id); });
-        QCOMPARE(items.size(), 4 - taken.size());
-        QFETCH(QStringList, meanwhileRemoved);
-        const QStringList meanwhile = meanwhileRemoved;
-        items.removeIf([&](const WexaNotification& item) { return meanwhile.contains(item.id); });
-        removal.restore(items);
-        QFETCH(QStringList, restored);
-        QCOMPARE(ids(items), restored);
-    }
-
-    void removalDoesNotDuplicateWhatCameBack()
-    {
-        QList<WexaNotification> items { note("a"), note("b") };
-        const NotificationRemoval removal
-            = NotificationRemoval::take(items, [](const WexaNotification& item) { return item.id == "a"; });
-        items.prepend(note("a", "read")); // a load brought it back meanwhile
-        removal.restore(items);
-        QCOMPARE(ids(items), (QStringList { "a", "b" }));
-        QCOMPARE(items.first().status, QStringLiteral("read"));
+        QStringList lines;
+        for (const auto& row : NotificationGroups::rows(items))
+            lines.append(row.item ? row.item->id : row.heading);
+        QCOMPARE(lines,
+            (QStringList { "MONEY", "m1", "m2", "OTHER", "o1", "none1", "empty", "none2", "ZETA", "z1",
+                "ALPHA", "a1", "MONEY", "lower" }));
     }
 };
 

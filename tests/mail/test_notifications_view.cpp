@@ -12,9 +12,11 @@
 #include "mail/notifications_view.h"
 #include "mail_fixture.h"
 #include "ui/ghost_button.h"
+#include "ui/lazy_row_list.h"
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -108,6 +110,23 @@ private Q_SLOTS:
         QVERIFY(view->clearAllButton()->isVisibleTo(view.get()));
         view->hide();
         QVERIFY(!f->bindings.viewing());
+    }
+
+    // A long list makes its cards near the view only, headings and all.
+    void cardsAreMadeNearTheView()
+    {
+        QList<QJsonObject> many;
+        for (int i = 0; i < 300; ++i)
+            many.append(note(QStringLiteral("n%1").arg(i), "read", i < 150 ? "Money" : "Zeta"));
+        showWith(many, 0);
+        QTRY_VERIFY(view->card("n0"));
+        QVERIFY(!view->card("n299"));
+        QVERIFY(view->list()->madeRows() < 60);
+        QCOMPARE(view->headings(), (QStringList { "MONEY", "ZETA" }));
+        QScrollBar* bar = view->list()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(view->card("n299"));
+        QVERIFY(!view->card("n0"));
     }
 
     void emptyListSaysAllCaughtUp()
@@ -209,6 +228,22 @@ private Q_SLOTS:
         QTest::qWait(100);
         QVERIFY(!view->flash());
         QCOMPARE(f->bindings.unread(), 2);
+    }
+
+    // Clearing the first of a group leaves its heading over the rest.
+    void theHeadingStaysOverWhatIsLeftOfItsGroup()
+    {
+        showWith(
+            { note("m", "unread", "Money"), note("o1", "read", "Other"), note("o2", "unread", "Other") }, 1);
+        f->service.server.script(
+            "POST", QStringLiteral("/api/notifications"), fake::FakeReply::json(200, QJsonObject {}));
+        view->card("o1")->clearButton()->click();
+        QCOMPARE(view->headings(), (QStringList { "MONEY", "OTHER" }));
+        QWidget* heading = view->list()->rowWidget(QStringLiteral("hOther"));
+        QTRY_VERIFY(heading && heading->isVisible());
+        QVERIFY(heading->geometry().bottom() < view->card("o2")->geometry().top());
+        QVERIFY(heading->geometry().top() > view->card("m")->geometry().bottom());
+        QCOMPARE(qobject_cast<QLabel*>(heading)->text(), QStringLiteral("OTHER"));
     }
 
     void refusedDismissPutsBackOnlyThatOne()

@@ -206,6 +206,33 @@ private Q_SLOTS:
         QCOMPARE(open.saves.count(), 0);
     }
 
+    // A card that goes with a body edit still to save asks for it then; one
+    // with nothing pending asks for nothing.
+    void aCardThatGoesSavesWhatIsPending_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("an edit pending") << true;
+        QTest::newRow("nothing pending") << false;
+    }
+    void aCardThatGoesSavesWhatIsPending()
+    {
+        QFETCH(bool, edited);
+        test::RecordingFileChooser chooser;
+        test::ManualClock clock;
+        auto* card = new DraftCard(chooser, clock);
+        card->setDraft(draftTo(QStringLiteral("a@x.test")));
+        card->setOpen(true);
+        card->show();
+        QStringList saved;
+        connect(card, &DraftCard::saveFieldsRequested, this, [&] { saved.append(card->draft().body); });
+        if (edited)
+            QTest::keyClick(card->bodyEditor(), Qt::Key_X);
+        delete card;
+        QCOMPARE(saved, edited ? QStringList { QStringLiteral("xHi,\n\nThursday works.") } : QStringList {});
+        clock.advance(2s);
+        QCOMPARE(saved.size(), edited ? 1 : 0);
+    }
+
     // Return in the To line saves at once; the body edit just before keeps
     // its own delayed save.
     void committedLinesSaveAtOnce()
@@ -351,6 +378,13 @@ private Q_SLOTS:
         QTest::keyClick(open.card.instructionField(), Qt::Key_Return);
         open.card.rewriteButton()->click();
         QCOMPARE(submitted.count(), 2);
+        // The box closes when the rewrite is in: the focus goes to the reply.
+        open.card.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&open.card));
+        open.card.instructionField()->setFocus(Qt::OtherFocusReason);
+        open.card.setRevising(false);
+        QVERIFY(!open.card.reviseRow()->isVisible());
+        QVERIFY(open.card.bodyEditor()->hasFocus());
     }
 
     void hoverFillsOnlyACollapsedCard()

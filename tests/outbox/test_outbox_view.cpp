@@ -14,12 +14,15 @@
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
+#include "ui/lazy_row_list.h"
+#include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,14 +114,7 @@ class TestOutboxView : public QObject {
         return list;
     }
 
-    const WexaDraft* find(const QString& id)
-    {
-        for (const WexaDraft& draft : view->drafts()) {
-            if (draft.id == id)
-                return &draft;
-        }
-        return nullptr;
-    }
+    const WexaDraft* find(const QString& id) { return view->draft(id); }
 
     QUrl file(const QString& name)
     {
@@ -162,18 +158,60 @@ private Q_SLOTS:
         QCOMPARE(view->card(QStringLiteral("a")), nullptr);
     }
 
+    // A failed first load says so, with "Try again", rather than showing an
+    // empty Outbox; a failed refresh keeps what is listed.
     void aFailedLoadSaysSo()
     {
         service.server.clearScripts();
+        outbox.clear();
         service.server.script("GET", kOutbox, refused());
         view = std::make_unique<OutboxView>(SectionContext {
             service.session, *shell.machine, bindings, UrlOpener::instance(), shell.chooser, shell.clock });
         view->show();
         QTRY_VERIFY(view->isLoaded());
         QCOMPARE(view->message(), QStringLiteral("Couldn't load your Outbox."));
-        QVERIFY(view->emptyState()->isVisible());
-        QCOMPARE(view->emptyTitle()->text(), QStringLiteral("Nothing waiting to send"));
-        QVERIFY(view->emptyLine()->isVisible());
+        QVERIFY(!view->emptyState()->isVisible());
+        QVERIFY(view->loadState()->failureLabel()->isVisible());
+        QCOMPARE(view->loadState()->failureLabel()->text(), QStringLiteral("Couldn't load your Outbox."));
+
+        outbox.addDraft(draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")));
+        service.server.clearScripts();
+        view->loadState()->retryButton()->click();
+        QTRY_VERIFY(view->card(QStringLiteral("a")));
+        QVERIFY(!view->loadState()->failureLabel()->isVisible());
+
+        service.server.clearRequests();
+        service.server.script("GET", kOutbox, refused());
+        view->reload();
+        QTRY_COMPARE(requests("GET", kOutbox).size(), 1);
+        QTRY_COMPARE(view->loadState()->shown(), view->loadState()->content());
+        QTest::qWait(50);
+        QVERIFY(view->card(QStringLiteral("a")));
+        QCOMPARE(view->message(), QStringLiteral("Couldn't load your Outbox."));
+    }
+
+    // Cards are made near the view only; one that goes far out of view with
+    // a body edit still to save saves it then.
+    void cardsAreMadeNearTheView()
+    {
+        QList<QJsonObject> drafts;
+        for (int i = 0; i < 60; ++i)
+            drafts.append(draftJson(QStringLiteral("d%1").arg(i), QStringLiteral("x@x.test")));
+        open(drafts);
+        QVERIFY(view->card(QStringLiteral("d0")));
+        QCOMPARE(view->card(QStringLiteral("d59")), nullptr);
+        DraftCard* first = view->card(QStringLiteral("d0"));
+        Q_EMIT first->toggleRequested();
+        QTest::keyClick(first->bodyEditor(), Qt::Key_X);
+        QVERIFY(first->hasPendingSave());
+        QScrollBar* bar = view->list()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(view->card(QStringLiteral("d59")));
+        QTRY_COMPARE(view->card(QStringLiteral("d0")), nullptr);
+        QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
+        QCOMPARE(requests("PATCH", kOutbox).first().json().value(QStringLiteral("body")).toString(),
+            QStringLiteral("xBody of d0"));
+        QCOMPARE(find(QStringLiteral("d0"))->body, QStringLiteral("xBody of d0"));
     }
 
     void searchesSent_data()
@@ -283,6 +321,8 @@ private Q_SLOTS:
              }(),
                 fake::FakeReply::json(200, QJsonObject {}) });
         a->sendButton()->click();
+        // a's request is the one answered late.
+        QTRY_COMPARE(requests("POST", kSend).size(), 1);
         a->sendButton()->click();
         b->sendButton()->click();
         QTRY_COMPARE(view->message(), QStringLiteral("Sent to b@x.test"));

@@ -26,8 +26,9 @@ public:
         , text(item.text)
     {
     }
-    QSize sizeHint() const override { return { 100, kRowHeight }; }
+    QSize sizeHint() const override { return { 100, height }; }
     QString text;
+    int height = kRowHeight;
 };
 
 // "a b' c": records a, b and c; an apostrophe changes a record's text, not its id.
@@ -187,6 +188,51 @@ private Q_SLOTS:
         fixture.model.set(QStringLiteral("b"), { QStringLiteral("b"), QStringLiteral("b2") });
         QCOMPARE(fixture.list.rowWidgetAt(1), b);
         QCOMPARE(static_cast<Card*>(b)->text, QStringLiteral("b2"));
+    }
+
+    // A row that grows on its own (a part of it shown) pushes the rows below
+    // it down once the event loop has run.
+    void aRowThatGrowsIsMeasuredAgain()
+    {
+        ListFixture fixture;
+        fixture.model.replace(items("a b c"));
+        auto* b = static_cast<Card*>(fixture.list.rowWidgetAt(1));
+        b->height = 90;
+        b->updateGeometry();
+        QTRY_COMPARE(fixture.list.rowRect(1).height(), 90);
+        fixture.checkMadeRows();
+        QCOMPARE(fixture.list.rowWidgetAt(2)->y(), 8 + kRowHeight + kSpacing + 90 + kSpacing);
+    }
+
+    // A list read from the top stays at the top when it grows and resizes;
+    // a conversation keeps its end in view.
+    void aListMayKeepItsTop_data()
+    {
+        QTest::addColumn<bool>("keepsEnd");
+        QTest::newRow("a conversation") << true;
+        QTest::newRow("a list") << false;
+    }
+    void aListMayKeepItsTop()
+    {
+        QFETCH(bool, keepsEnd);
+        ListFixture fixture;
+        fixture.list.setFollowsEnd(keepsEnd);
+        fixture.model.replace(numbered(100));
+        fixture.list.resize(400, 280);
+        QScrollBar* bar = fixture.list.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), keepsEnd ? bar->maximum() : 0);
+        QCOMPARE(fixture.list.rowWidgetAt(0) != nullptr, !keepsEnd);
+    }
+
+    void aColumnMayKeepToTheLeft()
+    {
+        ListFixture fixture;
+        fixture.list.resize(900, 300);
+        fixture.model.replace(items("a"));
+        QCOMPARE(fixture.list.rowWidgetAt(0)->geometry(), QRect(150 + 10, 8, 580, kRowHeight));
+        fixture.list.setColumn({ 600, 10, 8, kSpacing, false });
+        QCOMPARE(fixture.list.rowWidgetAt(0)->geometry(), QRect(10, 8, 580, kRowHeight));
     }
 
     void theFooterFollowsTheLastRowAndScrollingToTheEndShowsIt()

@@ -139,6 +139,36 @@ private Q_SLOTS:
         QCOMPARE(fixture.shown, QList<QStringList> { QStringList { QStringLiteral("a") } });
     }
 
+    // A section with its own empty state gives no text; one that tells of a
+    // failed refresh itself keeps its content while it has something to show.
+    void theSectionMayKeepItsContent_data()
+    {
+        QTest::addColumn<bool>("hasContent");
+        QTest::newRow("something to show") << true;
+        QTest::newRow("nothing to show") << false;
+    }
+    void theSectionMayKeepItsContent()
+    {
+        QFETCH(bool, hasContent);
+        LoaderFixture fixture;
+        QWidget* content = new QWidget;
+        LoadStateView view(fixture.loader, content, QString());
+        view.setKeepsContentOnFailure([&] { return hasContent; });
+        fixture.load();
+        fixture.gates.at(0).refuse(QStringLiteral("First"));
+        QCOMPARE(view.shown(), view.failureLabel()->parentWidget());
+        fixture.load();
+        fixture.gates.at(1).answer(QStringList {});
+        QCOMPARE(fixture.loader.state(), State::Empty);
+        QCOMPARE(view.shown(), content);
+        fixture.load();
+        fixture.gates.at(2).refuse(QStringLiteral("Later"));
+        QCOMPARE(view.shown(), hasContent ? content : view.failureLabel()->parentWidget());
+        hasContent = !hasContent;
+        view.refresh();
+        QCOMPARE(view.shown(), hasContent ? content : view.failureLabel()->parentWidget());
+    }
+
     void theViewIsTiedToTheLoaderItIsGiven()
     {
         // Nothing loaded yet: the spinner stands in.

@@ -59,12 +59,29 @@ private Q_SLOTS:
             << "a b c d" << QStringList { "remove b", "remove c", "refuse 1", "refuse 2" } << "a b c d" << 0;
         QTest::newRow("two refused removes, answered the other way")
             << "a b c d" << QStringList { "remove b", "remove c", "refuse 2", "refuse 1" } << "a b c d" << 0;
+        QTest::newRow("refused removes of neighbours, the first taken last, answered in order")
+            << "a b c" << QStringList { "remove b", "remove a", "refuse 1", "refuse 2" } << "a b c" << 0;
+        QTest::newRow("refused removes of neighbours, the first taken last, answered the other way")
+            << "a b c" << QStringList { "remove b", "remove a", "refuse 2", "refuse 1" } << "a b c" << 0;
+        QTest::newRow("refused removes of a run taken from its middle out")
+            << "a b c d e"
+            << QStringList { "remove c", "remove b", "remove d", "refuse 3", "refuse 1", "refuse 2" }
+            << "a b c d e" << 0;
         QTest::newRow("refused remove of the first")
             << "a b c" << QStringList { "remove a", "remove b", "accept 2", "refuse 1" } << "a c" << 0;
         QTest::newRow("refused remove of the last")
             << "a b c" << QStringList { "remove c", "remove b", "accept 2", "refuse 1" } << "a c" << 0;
         QTest::newRow("refused remove of a record a refresh brought back reloads")
             << "a b c" << QStringList { "remove b", "refresh a b c", "refuse 1" } << "a b c" << 1;
+        QTest::newRow("refused removal of several puts each back in its place")
+            << "a b c d e" << QStringList { "removeAll a,c,e", "refuse 1" } << "a b c d e" << 0;
+        QTest::newRow("refused removal of all of them")
+            << "a b c" << QStringList { "removeAll c,a,b", "refuse 1" } << "a b c" << 0;
+        QTest::newRow("refused removal of several after a neighbour went")
+            << "a b c d e" << QStringList { "removeAll b,c", "remove d", "accept 2", "refuse 1" } << "a b c e"
+            << 0;
+        QTest::newRow("refused removal of several, one brought back by a refresh, reloads")
+            << "a b c" << QStringList { "removeAll a,c", "refresh b c", "refuse 1" } << "a b c" << 1;
         QTest::newRow("refused update puts the earlier record back")
             << "a b c" << QStringList { "update b b2", "refuse 1" } << "a b c" << 0;
         QTest::newRow("refused update after a newer update reloads")
@@ -117,7 +134,9 @@ private Q_SLOTS:
         for (const QString& step : steps) {
             const QStringList words = step.split(QLatin1Char(' '));
             const QString& verb = words.at(0);
-            if (verb == QLatin1String("remove")) {
+            if (verb == QLatin1String("removeAll")) {
+                QVERIFY(change.removeAll(words.at(1).split(QLatin1Char(',')), request()));
+            } else if (verb == QLatin1String("remove")) {
                 QVERIFY(change.remove(words.at(1), request()));
             } else if (verb == QLatin1String("update")) {
                 QVERIFY(change.update(words.at(1), Item { words.at(1), words.at(2) }, request()));
@@ -156,6 +175,7 @@ private Q_SLOTS:
             return test::AnswerGate<void>().task();
         };
         QVERIFY(!change.remove(QStringLiteral("x"), request));
+        QVERIFY(!change.removeAll({ QStringLiteral("x"), QStringLiteral("y") }, request));
         QVERIFY(!change.update(QStringLiteral("x"), Item { QStringLiteral("x"), {} }, request));
         QVERIFY(!change.move(QStringLiteral("x"), 0, request));
         QCOMPARE(sent, 0);

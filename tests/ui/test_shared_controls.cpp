@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace wexa;
 
@@ -238,6 +239,40 @@ private Q_SLOTS:
             control = std::make_unique<Chip>(QStringLiteral("Draft a reply"));
         HoverButton* button = control.get();
         test::checkClickKeepsFocus(button, [button] { return button->hasKeyboardFocus(); });
+    }
+
+    // A control that a click hides passes the focus along the Tab order:
+    // no ring for that; one when a key pressed it.
+    void focusPassedOnShowsARingOnlyAfterAKey_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("Space") << true;
+    }
+    void focusPassedOnShowsARingOnlyAfterAKey()
+    {
+        QFETCH(bool, byKey);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new GhostButton(QStringLiteral("One"), &window);
+        auto* second = new GhostButton(QStringLiteral("Two"), &window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        connect(first, &QAbstractButton::clicked, first, &QWidget::hide);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_Shift);
+        second->setFocus(Qt::OtherFocusReason);
+        first->setFocus(Qt::TabFocusReason);
+        QVERIFY(first->hasKeyboardFocus());
+        if (byKey)
+            QTest::keyClick(first, Qt::Key_Space);
+        else
+            QTest::mouseClick(first, Qt::LeftButton);
+        QVERIFY(first->isHidden());
+        QVERIFY(second->hasFocus());
+        QCOMPARE(second->hasKeyboardFocus(), byKey);
     }
 
     void elidedLabelCutsToItsWidth_data()
