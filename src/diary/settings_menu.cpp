@@ -1,0 +1,49 @@
+#include "diary/settings_menu.h"
+
+#include "ui/wexa_mac_theme.h"
+
+#include <QWheelEvent>
+
+namespace wexa {
+
+SettingsMenu::SettingsMenu(const WorkingWeekRules::Menu& menu, QWidget* parent)
+    : QComboBox(parent)
+    , m_menu(menu)
+{
+    setAccessibleName(menu.label);
+    setFont(WexaMacTheme::font(13));
+    setFixedWidth(168);
+    setFocusPolicy(Qt::TabFocus);
+    for (const WorkingWeekRules::MenuEntry& entry : m_menu.entries)
+        addItem(entry.text);
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
+}
+
+void SettingsMenu::setStored(const QJsonValue& value)
+{
+    m_stored = value;
+    const std::optional<qsizetype> index = WorkingWeekRules::entryIndex(m_menu, value);
+    setCurrentIndex(index ? int(*index) : -1);
+}
+
+QStringList SettingsMenu::entryTexts() const
+{
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts.append(itemText(i));
+    return texts;
+}
+
+void SettingsMenu::choose(int index)
+{
+    if (index < 0 || index >= m_menu.entries.size())
+        return;
+    const QJsonValue value = m_menu.entries[index].value;
+    setStored(m_stored);
+    Q_EMIT chosen(value);
+}
+
+void SettingsMenu::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+} // namespace wexa
