@@ -1,5 +1,6 @@
 #include "diary/diary_rules.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -85,7 +86,10 @@ QString shortTime(const std::optional<QDateTime>& moment, const QLocale& locale)
 {
     if (!moment || !moment->isValid())
         return {};
-    return locale.toString(moment->toLocalTime().time(), QLocale::ShortFormat);
+    // Some locales (the C locale among them) put seconds in the short form.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss"));
+    const QString format = locale.timeFormat(QLocale::ShortFormat).remove(seconds);
+    return locale.toString(moment->toLocalTime().time(), format);
 }
 
 Viewing announcement(QDate day, const QList<DiaryEvent>& dayEvents, const QLocale& locale)

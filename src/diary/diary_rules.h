@@ -45,7 +45,7 @@ QString dayWord(QDate day, QDate today, const QLocale& locale = QLocale());
 QString subtitle(qsizetype count, const QString& dayWord, const std::optional<QString>& problem);
 // "March 2026": the month and year of the week's Monday.
 QString title(const QDateTime& weekStart, const QLocale& locale = QLocale());
-// A time in the locale's short form; empty without one.
+// A time in the locale's short form, without seconds; empty without one.
 QString shortTime(const std::optional<QDateTime>& moment, const QLocale& locale = QLocale());
 // What the assistant is told about the chosen day (dayEvents in display
 // order): its date and the first six events with their times.

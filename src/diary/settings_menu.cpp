@@ -14,6 +14,14 @@ SettingsMenu::SettingsMenu(const WorkingWeekRules::Menu& menu, QWidget* parent)
     setFont(WexaMacTheme::font(13));
     setFixedWidth(168);
     setFocusPolicy(Qt::TabFocus);
+    setStyleSheet(
+        QStringLiteral("QComboBox { background: rgba(0, 0, 0, 71); border: 1px solid %1; border-radius: 10px;"
+                       " padding: 7px 11px; color: %2; }"
+                       " QComboBox::drop-down { border: none; width: 22px; }"
+                       " QComboBox QAbstractItemView { background: %3; color: %2;"
+                       " selection-background-color: %4; }")
+            .arg(WexaMacTheme::border().name(QColor::HexArgb), WexaMacTheme::ivory().name(),
+                WexaMacTheme::obsidian().name(), WexaMacTheme::gold().name()));
     for (const WorkingWeekRules::MenuEntry& entry : m_menu.entries)
         addItem(entry.text);
     setCurrentIndex(-1);

@@ -226,14 +226,18 @@ void WorkingWeekCard::refresh()
     // The working copies: filled each time the content comes on screen;
     // afterwards a new stored value fills only an empty copy.
     const bool onScreen = isVisible();
+    const auto fill = [](QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        edit->setCursorPosition(0); // the start shows, not the end
+    };
     if (onScreen && !m_contentShown) {
-        m_name->setText(config->title);
-        m_detail->setText(config->locationDetail);
+        fill(m_name, config->title);
+        fill(m_detail, config->locationDetail);
     } else {
         if (config->title != m_storedTitle && m_name->text().isEmpty())
-            m_name->setText(config->title);
+            fill(m_name, config->title);
         if (config->locationDetail != m_storedDetail && m_detail->text().isEmpty())
-            m_detail->setText(config->locationDetail);
+            fill(m_detail, config->locationDetail);
     }
     m_contentShown = onScreen;
     m_storedTitle = config->title;

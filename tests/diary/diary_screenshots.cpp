@@ -45,7 +45,8 @@ int main(int argc, char** argv)
         DiaryView view(service.session, bindings, opener, clock);
         view.resize(960, 720);
         view.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!view.isLoading(), 10000);
+        if (!QTest::qWaitFor([&] { return !view.isLoading(); }, 10000))
+            return 1;
         view.choose(view.cells().first()->date());
         test::save(&view, folder, QStringLiteral("diary-monday.png"));
         if (EventCard* card = view.card(QStringLiteral("ev-standup"))) {
@@ -55,7 +56,8 @@ int main(int argc, char** argv)
         view.choose(view.cells().at(2)->date());
         test::save(&view, folder, QStringLiteral("diary-wednesday.png"));
         view.shift(1);
-        QTRY_VERIFY_WITH_TIMEOUT(!view.isLoading(), 10000);
+        if (!QTest::qWaitFor([&] { return !view.isLoading(); }, 10000))
+            return 1;
         view.choose(view.cells().at(3)->date());
         test::save(&view, folder, QStringLiteral("diary-empty-day.png"));
     }
@@ -63,7 +65,8 @@ int main(int argc, char** argv)
         BookingView view(service.session, bindings, opener, clock);
         view.resize(1040, 820);
         view.show();
-        QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 10000);
+        if (!QTest::qWaitFor([&] { return view.isLoaded(); }, 10000))
+            return 1;
         test::save(&view, folder, QStringLiteral("booking.png"));
         view.setupButton()->click();
         view.resize(1040, 1500);

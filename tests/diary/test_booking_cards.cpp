@@ -1,13 +1,18 @@
 #include "diary/booking_settings.h"
 #include "diary/booking_share_card.h"
+#include "diary/day_box.h"
+#include "diary/day_cell.h"
+#include "diary/event_card.h"
 #include "diary/pill.h"
 #include "diary/settings_menu.h"
+#include "diary/stepper2.h"
 #include "diary/time_field.h"
 #include "diary/toggle_switch.h"
 #include "diary/working_week_card.h"
 #include "diary_doubles.h"
 #include "fake_booking_service.h"
 #include "fixed_zone.h"
+#include "focus_check.h"
 #include "ui/elided_label.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -125,6 +130,50 @@ private Q_SLOTS:
     {
         m_window.reset();
         QTest::qWait(300); // requests still under way land before the next test starts
+    }
+
+    void paintedControlsTakeFocusOnlyByTab_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind :
+            { "day cell", "week arrow", "event summary", "join", "pill", "switch", "day box" })
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void paintedControlsTakeFocusOnlyByTab()
+    {
+        QFETCH(QString, kind);
+        DiaryEvent meeting { QStringLiteral("m"), QStringLiteral("Meeting"),
+            QStringLiteral("2026-03-30T09:00:00Z"), QStringLiteral("2026-03-30T10:00:00Z"), std::nullopt,
+            QStringLiteral("https://meet.example.com/m"), std::nullopt };
+        EventCard card(meeting, true, m_opener);
+        Stepper2 stepper;
+        HoverButton* control = nullptr;
+        std::unique_ptr<HoverButton> owned;
+        if (kind == QLatin1String("day cell")) {
+            auto* cell = new DayCell;
+            cell->setDay(QDate(2026, 3, 30), 2, false, false);
+            owned.reset(cell);
+        } else if (kind == QLatin1String("day box")) {
+            owned.reset(new DayBox(BookingDay { "2026-03-30", "Mon", "30", "Mar", {} }, false));
+        } else if (kind == QLatin1String("pill")) {
+            owned.reset(new Pill(QStringLiteral("Copy"), true));
+        } else if (kind == QLatin1String("switch")) {
+            owned.reset(new ToggleSwitch(QStringLiteral("Monday")));
+        }
+        if (owned)
+            control = owned.get();
+        else if (kind == QLatin1String("week arrow"))
+            control = stepper.forwardArrow();
+        else if (kind == QLatin1String("event summary"))
+            control = card.summary();
+        else
+            control = card.joinButton();
+        QVERIFY(control);
+        QVERIFY(!control->text().isEmpty()); // its accessible name
+        const QPointer<QWidget> parentBefore = control->parentWidget();
+        test::checkClickKeepsFocus(control, [control] { return control->hasKeyboardFocus(); });
+        if (parentBefore)
+            control->setParent(parentBefore);
     }
 
     // --- the booking link card ---
@@ -359,10 +408,12 @@ private Q_SLOTS:
         BookingConfig bothOff = mondayOff;
         bothOff.days[2].on = false;
         m_service.server.scriptSequence(
-            "PATCH", kSettings, { test::later(settingsReply(mondayOff), 300ms), settingsReply(bothOff) });
+            "PATCH", kSettings, { test::later(settingsReply(mondayOff), 600ms), settingsReply(bothOff) });
         card->dayRows().at(1).toggle->click();
         card->dayRows().at(2).toggle->click(); // before Monday's reply
-        QTest::qWait(150);
+        QTRY_COMPARE(patches().size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(changed.size(), 0);
         QCOMPARE(patches().size(), 1); // one save at a time
         QTRY_COMPARE(changed.size(), 2);
         QCOMPARE(patches().size(), 2);
