@@ -1,6 +1,9 @@
 #include "diary/settings_menu.h"
 
+#include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
+
+#include <QPainter>
 
 #include <QWheelEvent>
 
@@ -53,5 +56,20 @@ void SettingsMenu::choose(int index)
 }
 
 void SettingsMenu::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+} // namespace wexa
+
+namespace wexa {
+
+void SettingsMenu::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    // The style sheet leaves the drop-down without its arrow.
+    constexpr int side = 9;
+    QPainter painter(this);
+    painter.drawPixmap(QRect(width() - 12 - side, (height() - side) / 2, side, side),
+        ThemeIcon::pixmap(
+            QStringLiteral("chevron-down"), side, WexaMacTheme::secondary(), devicePixelRatioF()));
+}
 
 } // namespace wexa
