@@ -14,11 +14,12 @@ QString internetTime(const QDateTime& moment)
 
 } // namespace
 
-DiaryClient::Outcome<QList<DiaryEvent>> DiaryClient::events(QDateTime from, QDateTime to)
+DiaryClient::Outcome<QList<DiaryEvent>> DiaryClient::events(
+    QDateTime from, QDateTime to, std::shared_ptr<ServiceTransport::Canceller> canceller)
 {
     const ServiceTransport::Query query { { QStringLiteral("from"), internetTime(from) },
         { QStringLiteral("to"), internetTime(to) } };
-    const auto reply = co_await m_transport.get(QStringLiteral("/api/calendar"), query);
+    const auto reply = co_await m_transport.get(QStringLiteral("/api/calendar"), query, std::move(canceller));
     if (!reply)
         co_return fail(reply.error());
     // An event that does not decode is left out; the others still show.

@@ -13,8 +13,9 @@ public:
     using ServiceClient::ServiceClient;
 
     // The events of a period, in the service's order; the two points in time
-    // go as UTC with whole seconds.
-    Outcome<QList<DiaryEvent>> events(QDateTime from, QDateTime to);
+    // go as UTC with whole seconds. A canceller ends the request early.
+    Outcome<QList<DiaryEvent>> events(
+        QDateTime from, QDateTime to, std::shared_ptr<ServiceTransport::Canceller> canceller = {});
 };
 
 } // namespace wexa

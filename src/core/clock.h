@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 
 #include <chrono>
@@ -17,6 +18,10 @@ public:
     // unless context is destroyed first. A null context is never destroyed.
     virtual void callAfter(std::chrono::milliseconds delay, QObject* context, std::function<void()> action)
         = 0;
+
+    // The wall-clock time now, in the local time zone. Views that show
+    // "today" ask here, so tests can fix the day.
+    virtual QDateTime now() const { return QDateTime::currentDateTime(); }
 
     // The real clock, QTimer-based.
     static Clock& real();

@@ -1,18 +1,19 @@
 #include "diary/diary_sections.h"
 
-#include "ui/section_placeholder.h"
-#include "ui/surface.h"
+#include "diary/booking_view.h"
+#include "diary/diary_view.h"
+#include "ui/section_context.h"
 
 namespace wexa {
 
-QWidget* makeDiarySection(const SectionContext&)
+QWidget* makeDiarySection(const SectionContext& context)
 {
-    return new SectionPlaceholder(surfaceTitle(Surface::diary));
+    return new DiaryView(context.session, context.bindings, context.opener, context.clock);
 }
 
-QWidget* makeBookingSection(const SectionContext&)
+QWidget* makeBookingSection(const SectionContext& context)
 {
-    return new SectionPlaceholder(surfaceTitle(Surface::booking));
+    return new BookingView(context.session, context.bindings, context.opener, context.clock);
 }
 
 } // namespace wexa

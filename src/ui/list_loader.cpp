@@ -20,6 +20,17 @@ void ListLoader::retry()
         again();
 }
 
+void ListLoader::cancel()
+{
+    if (m_state != State::Loading)
+        return;
+    if (m_abort)
+        std::exchange(m_abort, nullptr)();
+    ++m_generation;
+    m_failure.clear();
+    setState(State::Idle);
+}
+
 quint64 ListLoader::start(std::function<void()> abort)
 {
     if (m_abort)

@@ -58,6 +58,10 @@ public:
 
     // Runs the last load again (nothing before the first).
     void retry();
+    // Drops the load under way, if any, as a new load would (its answer is
+    // never shown; its abort is called), and goes back to Idle. What earlier
+    // loads showed stays.
+    void cancel();
 
 Q_SIGNALS:
     void stateChanged(wexa::ListLoader::State state);

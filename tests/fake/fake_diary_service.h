@@ -10,8 +10,8 @@
 namespace wexa::fake {
 
 // "/api/calendar": the events that overlap the period from "from" to "to"
-// (both required), in start order. The demo week holds timed, all-day and
-// multi-day events around today.
+// (both required), in start order. The demo fills this week with timed,
+// all-day and multi-day events and puts a few in the weeks around it.
 class FakeDiaryService {
 public:
     explicit FakeDiaryService(FakeServer& server);

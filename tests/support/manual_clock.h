@@ -43,6 +43,18 @@ public:
         m_now = target;
     }
 
+    // Fixes the wall-clock time; it then moves on with advance(). Until
+    // this is called, now() is the computer's time.
+    void setNow(const QDateTime& wallTime)
+    {
+        m_wall = wallTime;
+        m_wallSetAt = m_now;
+    }
+    QDateTime now() const override
+    {
+        return m_wall.isValid() ? m_wall.addMSecs((m_now - m_wallSetAt).count()) : Clock::now();
+    }
+
     // Timers still to fire (whose context is alive).
     int pending()
     {
@@ -76,6 +88,8 @@ private:
     }
 
     ms m_now { 0 };
+    QDateTime m_wall;
+    ms m_wallSetAt { 0 };
     quint64 m_sequence = 0;
     QList<Timer> m_timers;
     QList<ms> m_requested;

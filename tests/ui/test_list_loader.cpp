@@ -76,6 +76,27 @@ private Q_SLOTS:
         QCOMPARE(fixture.aborted, 1);
     }
 
+    void aCancelledLoadShowsNothingAndFailsNothing()
+    {
+        LoaderFixture fixture;
+        fixture.load();
+        fixture.gates.at(0).answer(QStringList { QStringLiteral("first") });
+        fixture.load();
+        QSignalSpy states(&fixture.loader, &ListLoader::stateChanged);
+        fixture.loader.cancel();
+        QCOMPARE(fixture.aborted, 1);
+        QCOMPARE(fixture.loader.state(), State::Idle);
+        fixture.gates.at(1).refuse(QStringLiteral("aborted"));
+        QCOMPARE(fixture.loader.state(), State::Idle);
+        QCOMPARE(fixture.loader.failure(), QString());
+        QCOMPARE(fixture.shown.size(), 1);
+        QCOMPARE(states.size(), 1);
+        // Nothing under way: nothing to drop.
+        fixture.loader.cancel();
+        QCOMPARE(fixture.aborted, 1);
+        QVERIFY(fixture.loader.hasLoaded());
+    }
+
     void emptyAndLoadedLists_data()
     {
         QTest::addColumn<QStringList>("answer");

@@ -1,0 +1,424 @@
+#include "diary/booking_view.h"
+
+#include "client/booking_client.h"
+#include "client/wexa_mac_config.h"
+#include "diary/booking_rules.h"
+#include "diary/booking_settings.h"
+#include "diary/booking_share_card.h"
+#include "diary/booking_sheet.h"
+#include "diary/day_box.h"
+#include "diary/fact.h"
+#include "diary/working_week_card.h"
+#include "ui/flow_chips.h"
+#include "ui/ghost_button.h"
+#include "ui/gold_spinner.h"
+#include "ui/main_window_bindings.h"
+#include "ui/theme_label.h"
+#include "ui/wexa_mac_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace wexa {
+
+namespace {
+
+constexpr int kPageWidth = 980;
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// The explanation strip: a faint gold panel.
+class Strip : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        painter.fillPath(shape, withAlpha(WexaMacTheme::gold(), 0.06));
+        painter.setPen(QPen(withAlpha(WexaMacTheme::gold(), 0.22), 1));
+        painter.drawPath(shape);
+    }
+};
+
+// The preview card: a faint gradient with a gold outline and a rule
+// between its two columns.
+class PreviewCard : public QWidget {
+public:
+    using QWidget::QWidget;
+    int ruleX = 320;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath shape;
+        shape.addRoundedRect(area, 18, 18);
+        QLinearGradient fill(area.topLeft(), area.bottomLeft());
+        fill.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.05f));
+        fill.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.014f));
+        painter.fillPath(shape, fill);
+        painter.fillRect(QRect(ruleX, 1, 1, height() - 2), WexaMacTheme::border());
+        painter.setPen(QPen(withAlpha(WexaMacTheme::gold(), 0.16), 1));
+        painter.drawPath(shape);
+    }
+};
+
+} // namespace
+
+BookingView::BookingView(
+    Session& session, MainWindowBindings& bindings, UrlOpener& opener, Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_bindings(bindings)
+    , m_site(WexaMacConfig::site())
+    , m_settings(new BookingSettings(this))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* page = new QWidget(content);
+    page->setMaximumWidth(kPageWidth);
+    row->addWidget(page, 1);
+    row->addStretch(0);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(18);
+    scroll->setWidget(content);
+
+    auto* strip = new Strip(page);
+    auto* stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(16, 16, 16, 16);
+    stripRow->setSpacing(14);
+    auto* stripTexts = new QVBoxLayout;
+    stripTexts->setSpacing(4);
+    stripTexts->addWidget(themeLabel(QStringLiteral("This is the page your clients will see"),
+        WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::goldBright(), strip));
+    m_stripText = new QLabel(strip);
+    m_stripText->setFont(WexaMacTheme::font(12));
+    m_stripText->setTextFormat(Qt::RichText);
+    m_stripText->setWordWrap(true);
+    stripTexts->addWidget(m_stripText);
+    stripRow->addLayout(stripTexts, 1);
+    m_setupButton = new GhostButton(QStringLiteral("Your working week"), strip);
+    connect(m_setupButton, &QAbstractButton::clicked, this, [this] {
+        m_showSetup = !m_showSetup;
+        render();
+    });
+    stripRow->addWidget(m_setupButton, 0, Qt::AlignTop);
+    column->addWidget(strip);
+
+    m_shareCard = new BookingShareCard(session, *m_settings, opener, clock, m_site, page);
+    connect(m_shareCard, &BookingShareCard::changed, this, &BookingView::reload);
+    column->addWidget(m_shareCard);
+    m_weekCard = new WorkingWeekCard(session, *m_settings, page);
+    connect(m_weekCard, &WorkingWeekCard::changed, this, &BookingView::reload);
+    column->addWidget(m_weekCard);
+
+    m_previewArea = new QStackedWidget(page);
+    auto* spinnerPage = new QWidget(m_previewArea);
+    auto* spinnerColumn = new QVBoxLayout(spinnerPage);
+    spinnerColumn->setContentsMargins(0, 30, 0, 0);
+    m_spinner = new GoldSpinner(20, 2, false, spinnerPage);
+    spinnerColumn->addWidget(m_spinner, 0, Qt::AlignHCenter | Qt::AlignTop);
+    spinnerColumn->addStretch(1);
+    m_previewArea->addWidget(spinnerPage);
+    m_previewPage = new QWidget(m_previewArea);
+    m_previewPageLayout = new QVBoxLayout(m_previewPage);
+    m_previewPageLayout->setContentsMargins(0, 0, 0, 0);
+    m_previewArea->addWidget(m_previewPage);
+    auto* problemPage = new QWidget(m_previewArea);
+    auto* problemColumn = new QVBoxLayout(problemPage);
+    problemColumn->setContentsMargins(0, 0, 0, 0);
+    m_problemLabel = themeLabel(QString(), WexaMacTheme::font(13), WexaMacTheme::bad(), problemPage);
+    m_problemLabel->setWordWrap(true);
+    problemColumn->addWidget(m_problemLabel);
+    problemColumn->addStretch(1);
+    m_previewArea->addWidget(problemPage);
+    m_previewArea->addWidget(new QWidget(m_previewArea)); // nothing
+    column->addWidget(m_previewArea);
+    column->addStretch(1);
+
+    connect(m_settings, &BookingSettings::changed, this, &BookingView::render);
+    render();
+}
+
+BookingView::~BookingView()
+{
+    // The sheet and the alert are windows of their own.
+    delete m_sheet;
+    delete m_alert;
+}
+
+BookingSheet* BookingView::sheet() const { return m_sheet; }
+
+QMessageBox* BookingView::alert() const { return m_alert; }
+
+QString BookingView::stripLink() const { return BookingRules::stripLink(m_site, m_settings->value()); }
+
+void BookingView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_bindings.setViewing(Viewing { QStringLiteral("Book a meeting"), std::nullopt, std::nullopt });
+    reload();
+}
+
+void BookingView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    ++m_loadGeneration; // what is under way no longer shows
+    m_bindings.setViewing(std::nullopt);
+}
+
+void BookingView::reload() { m_scope.start(load()); }
+
+ScopedTask BookingView::load()
+{
+    const quint64 generation = ++m_loadGeneration;
+    const auto page = co_await BookingClient(m_session).availability();
+    if (generation != m_loadGeneration)
+        co_return;
+    if (!page) {
+        m_problem = page.error().text();
+        m_loaded = true;
+        render();
+        co_return;
+    }
+    m_avail = page.value();
+    const auto config = co_await BookingClient(m_session).bookingSettings();
+    if (generation != m_loadGeneration)
+        co_return;
+    m_day = m_avail->days.isEmpty() ? std::nullopt : std::optional(m_avail->days.first().date);
+    m_loaded = true;
+    m_settings->set(config ? config.value() : std::nullopt); // renders
+}
+
+void BookingView::chooseDay(const QString& date)
+{
+    m_day = date;
+    render();
+}
+
+void BookingView::chooseTime(const QString& label)
+{
+    if (!m_avail)
+        return;
+    const std::optional<BookingDay> day = BookingRules::chosenDay(*m_avail, m_day);
+    if (!day)
+        return;
+    if (const std::optional<BookingSlot> slot = BookingRules::slotLabelled(*day, label))
+        openSheet(*slot, BookingRules::dayLabel(*day));
+}
+
+void BookingView::openSheet(const BookingSlot& slot, const QString& dayLabel)
+{
+    closeSheet();
+    m_sheet = new BookingSheet(m_session, slot, dayLabel, this);
+    connect(m_sheet, &BookingSheet::cancelled, this, &BookingView::closeSheet);
+    connect(m_sheet, &BookingSheet::done, this, &BookingView::booked);
+    m_sheet->open();
+}
+
+void BookingView::closeSheet()
+{
+    if (!m_sheet)
+        return;
+    BookingSheet* sheet = m_sheet;
+    m_sheet.clear();
+    sheet->hide();
+    // A booking under way still reports when it ends.
+    if (sheet->isBusy())
+        connect(sheet, &BookingSheet::finished, sheet, &QObject::deleteLater);
+    else
+        sheet->deleteLater();
+}
+
+void BookingView::booked(const MadeBooking& booking)
+{
+    if (m_sheet == sender())
+        closeSheet();
+    m_made = booking;
+    delete m_alert;
+    m_alert = new QMessageBox(this);
+    m_alert->setWindowTitle(QStringLiteral("Booked in"));
+    m_alert->setText(QStringLiteral("Booked in"));
+    m_alert->setInformativeText(BookingRules::bookedMessage(booking));
+    m_alert->addButton(QStringLiteral("Done"), QMessageBox::AcceptRole);
+    connect(m_alert, &QDialog::finished, this, [this] {
+        m_made.reset();
+        if (m_alert)
+            m_alert->deleteLater();
+    });
+    m_alert->open();
+    reload();
+}
+
+void BookingView::render()
+{
+    const QString link = stripLink().toHtmlEscaped();
+    m_stripText->setText(
+        QStringLiteral(
+            "<span style=\"color:%1\">Live on your real diary \u2014 a booking here books for real. Your "
+            "clients open it at </span><span style=\"color:%2\">%3</span><span style=\"color:%1\">, "
+            "with no sign-in.</span>")
+            .arg(WexaMacTheme::secondary().name(QColor::HexArgb), WexaMacTheme::goldBright().name(), link));
+    m_setupButton->setText(m_showSetup ? QStringLiteral("Hide setup") : QStringLiteral("Your working week"));
+    m_setupButton->updateGeometry();
+    m_shareCard->setVisible(m_loaded);
+    m_weekCard->setVisible(m_loaded && m_showSetup);
+    renderPreview();
+}
+
+void BookingView::renderPreview()
+{
+    if (!m_loaded) {
+        m_previewArea->setCurrentIndex(0);
+        return;
+    }
+    if (!m_avail) {
+        m_problemLabel->setText(m_problem.value_or(QString()));
+        m_previewArea->setCurrentIndex(m_problem ? 2 : 3);
+        return;
+    }
+    // The old card may be delivering the click that got here.
+    if (m_preview) {
+        m_preview->hide();
+        m_preview->deleteLater();
+    }
+    m_boxes.clear();
+    m_facts.clear();
+    m_noDays = nullptr;
+    m_dayHeader = nullptr;
+    m_chips = nullptr;
+    auto* card = new PreviewCard(m_previewPage);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QWidget* left = details(*m_avail, card);
+    left->setFixedWidth(320);
+    row->addWidget(left);
+    row->addSpacing(1);
+    row->addWidget(times(*m_avail, card), 1);
+    m_preview = card;
+    m_previewPageLayout->addWidget(card);
+    m_previewArea->setCurrentIndex(1);
+}
+
+QWidget* BookingView::details(const Availability& page, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(22, 22, 22, 22);
+    column->setSpacing(16);
+    column->addWidget(
+        themeLabel(QStringLiteral("wexa"), WexaMacTheme::titleFont(20), WexaMacTheme::gold(), box));
+    auto* heading = new QVBoxLayout;
+    heading->setSpacing(6);
+    heading->addWidget(themeLabel(QStringLiteral("BOOK A MEETING WITH"),
+        WexaMacTheme::font(10, QFont::DemiBold), WexaMacTheme::gold(), box));
+    m_meetingTitle = themeLabel(page.title.isEmpty() ? QStringLiteral("Meeting") : page.title,
+        WexaMacTheme::titleFont(26), WexaMacTheme::ivory(), box);
+    m_meetingTitle->setWordWrap(true);
+    heading->addWidget(m_meetingTitle);
+    m_blurb = nullptr;
+    if (!page.blurb.isEmpty()) {
+        m_blurb = themeLabel(page.blurb, WexaMacTheme::font(12.5), WexaMacTheme::secondary(), box);
+        m_blurb->setWordWrap(true);
+        heading->addWidget(m_blurb);
+    }
+    column->addLayout(heading);
+    auto* facts = new QVBoxLayout;
+    facts->setSpacing(0);
+    const QList<QPair<QString, QString>> rows {
+        { QStringLiteral("Length"), QString::number(page.durationMins) + QStringLiteral(" minutes") },
+        { QStringLiteral("Where"), BookingRules::where(page.location, page.locationDetail) },
+        { QStringLiteral("Times in"), page.timezone.isEmpty() ? QStringLiteral("\u2014") : page.timezone },
+    };
+    for (const auto& [key, value] : rows) {
+        auto* fact = new Fact(key, value, box);
+        facts->addWidget(fact);
+        m_facts.append(fact);
+    }
+    column->addLayout(facts);
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* BookingView::times(const Availability& page, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(22, 22, 22, 22);
+    column->setSpacing(12);
+    column->addWidget(themeLabel(QStringLiteral("PICK A DAY"), WexaMacTheme::font(10, QFont::DemiBold),
+        WexaMacTheme::secondary(), box));
+    if (page.days.isEmpty()) {
+        m_noDays
+            = themeLabel(QStringLiteral("No times are open in the next few weeks. Open \u201cYour working "
+                                        "week\u201d above to widen your hours."),
+                WexaMacTheme::font(12.5), WexaMacTheme::secondary(), box);
+        m_noDays->setWordWrap(true);
+        column->addWidget(m_noDays);
+        column->addStretch(1);
+        return box;
+    }
+    const std::optional<QString> key = BookingRules::chosenKey(page, m_day);
+    auto* boxes = new QHBoxLayout;
+    boxes->setSpacing(9);
+    for (const BookingDay& day : page.days.mid(0, 4)) {
+        auto* dayBox = new DayBox(day, day.date == key, box);
+        const QString date = day.date;
+        connect(dayBox, &QAbstractButton::clicked, this, [this, date] { chooseDay(date); });
+        boxes->addWidget(dayBox);
+        m_boxes.append(dayBox);
+    }
+    boxes->addStretch(1);
+    column->addLayout(boxes);
+    if (const std::optional<BookingDay> chosen = BookingRules::chosenDay(page, m_day)) {
+        m_dayHeader = themeLabel(BookingRules::dayHeader(*chosen), WexaMacTheme::font(10, QFont::DemiBold),
+            WexaMacTheme::secondary(), box);
+        m_dayHeader->setContentsMargins(0, 12, 0, 0);
+        column->addWidget(m_dayHeader);
+        QStringList labels;
+        for (const BookingSlot& slot : chosen->slots)
+            labels.append(slot.label);
+        m_chips = new FlowChips(labels, box);
+        connect(m_chips, &FlowChips::chosen, this, &BookingView::chooseTime);
+        column->addWidget(m_chips);
+    }
+    column->addStretch(1);
+    return box;
+}
+
+} // namespace wexa

@@ -1,0 +1,352 @@
+#include "client/wexa_mac_config.h"
+#include "diary/booking_rules.h"
+#include "diary/booking_settings.h"
+#include "diary/booking_share_card.h"
+#include "diary/booking_sheet.h"
+#include "diary/booking_view.h"
+#include "diary/day_box.h"
+#include "diary/fact.h"
+#include "diary/settings_menu.h"
+#include "diary/toggle_switch.h"
+#include "diary/working_week_card.h"
+#include "diary_doubles.h"
+#include "fake_booking_service.h"
+#include "fixed_zone.h"
+#include "ui/chip.h"
+#include "ui/door.h"
+#include "ui/flow_chips.h"
+#include "ui/ghost_button.h"
+#include "ui/gold_link.h"
+#include "ui/gold_spinner.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+using namespace wexa;
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject bookingDay(int n)
+{
+    const QString date = QStringLiteral("2026-04-%1").arg(n + 1, 2, 10, QLatin1Char('0'));
+    QJsonArray slots;
+    for (const char* label : { "09:00", "09:40", "10:20" })
+        slots.append(QJsonObject { { "startISO", date + "T" + label + ":00Z" }, { "endISO", date },
+            { "label", QString::fromLatin1(label) } });
+    return { { "date", date }, { "weekday", "Wed" }, { "dayNum", QString::number(n + 1) }, { "month", "Apr" },
+        { "slots", n == 1 ? QJsonArray() : slots } };
+}
+
+fake::FakeReply page(int days, const QJsonObject& more = {})
+{
+    QJsonArray list;
+    for (int i = 0; i < days; ++i)
+        list.append(bookingDay(i));
+    QJsonObject object { { "days", list }, { "timezone", "" }, { "title", "" }, { "blurb", "" },
+        { "durationMins", 45 }, { "location", "phone" }, { "locationDetail", "0123" } };
+    for (auto it = more.begin(); it != more.end(); ++it)
+        object.insert(it.key(), it.value());
+    return fake::FakeReply::json(200, object);
+}
+
+QStringList factValues(const BookingView& view)
+{
+    QStringList values;
+    for (const Fact* fact : view.facts())
+        values.append(fact->key() + QLatin1Char('=') + fact->value());
+    return values;
+}
+
+} // namespace
+
+class TestBookingView : public QObject {
+    Q_OBJECT
+
+    test::SignedInService m_service;
+    fake::FakeBookingService m_stand { m_service.server };
+    std::unique_ptr<MainWindowBindings> m_bindings;
+    std::unique_ptr<test::ManualClock> m_clock;
+    test::RecordingOpener m_opener;
+    std::unique_ptr<BookingView> m_view;
+
+    void open()
+    {
+        m_view = std::make_unique<BookingView>(m_service.session, *m_bindings, m_opener, *m_clock);
+        m_view->resize(1000, 900);
+        m_view->show();
+        QTRY_VERIFY(m_view->isLoaded());
+    }
+
+    int pageLoads() const
+    {
+        return int(
+            test::requestsOf(m_service.server, "GET", QStringLiteral("/api/booking/availability")).size());
+    }
+
+    void fillSheet(BookingSheet* sheet)
+    {
+        sheet->nameField()->setText(QStringLiteral("  Grace Hopper "));
+        sheet->emailField()->setText(QStringLiteral("Grace@Example.com"));
+        sheet->notesField()->setPlainText(QStringLiteral(" the compiler\n"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_service.reset();
+        m_stand.seedDemo(); // the bookings and settings of earlier tests go
+        m_bindings = std::make_unique<MainWindowBindings>();
+        m_clock = std::make_unique<test::ManualClock>();
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        QTest::qWait(300); // requests still under way land before the next test starts
+    }
+
+    void theFirstLoadShowsThePreviewAndTheLinkCard()
+    {
+        m_view = std::make_unique<BookingView>(m_service.session, *m_bindings, m_opener, *m_clock);
+        m_view->resize(1000, 900);
+        m_view->show();
+        QCOMPARE(m_bindings->viewing(),
+            (Viewing { QStringLiteral("Book a meeting"), std::nullopt, std::nullopt }));
+        QVERIFY(m_view->spinner()->isVisible());
+        QVERIFY(!m_view->shareCard()->isVisible());
+        QTRY_VERIFY(m_view->isLoaded());
+        QVERIFY(!m_view->spinner()->isVisible());
+        QVERIFY(m_view->shareCard()->isVisible());
+        QVERIFY(!m_view->weekCard()->isVisible());
+        QCOMPARE(m_view->stripLink(),
+            BookingRules::siteWithoutScheme(WexaMacConfig::site()) + QStringLiteral("/book/demo"));
+        QVERIFY(m_view->stripLinkLabel()->text().contains(m_view->stripLink()));
+        QCOMPARE(m_view->dayBoxes().size(), 4);
+        QVERIFY(m_view->dayBoxes().first()->isSelected());
+        QCOMPARE(m_view->meetingTitle()->text(), QStringLiteral("Introductory call"));
+        QVERIFY(m_view->blurb());
+        const BookingDay first = m_view->availability()->days.first();
+        QCOMPARE(m_view->dayHeader()->text(), BookingRules::dayHeader(first));
+        QCOMPARE(m_view->chips()->items().size(), first.slots.size());
+
+        m_view->setupButton()->click();
+        QVERIFY(m_view->weekCard()->isVisible());
+        QCOMPARE(m_view->setupButton()->text(), QStringLiteral("Hide setup"));
+        m_view->hide();
+        QCOMPARE(m_bindings->viewing(), std::nullopt);
+    }
+
+    void thePreviewsTexts()
+    {
+        m_service.server.script("GET", QStringLiteral("/api/booking/availability"), page(10));
+        m_service.server.script("GET", QStringLiteral("/api/booking/settings"), test::refusal(500));
+        open();
+        QCOMPARE(m_view->dayBoxes().size(), 4); // of ten
+        QCOMPARE(m_view->meetingTitle()->text(), QStringLiteral("Meeting"));
+        QCOMPARE(m_view->blurb(), nullptr);
+        QCOMPARE(
+            factValues(*m_view), QStringList({ "LENGTH=45 minutes", "WHERE=Phone · 0123", "TIMES IN=—" }));
+        // No settings: the link ends in "…".
+        QCOMPARE(m_view->settings().value(), std::nullopt);
+        QVERIFY(m_view->stripLink().endsWith(QStringLiteral("/book/…")));
+        // A day without times: its header counts 0 and no chip shows.
+        m_view->dayBoxes().at(1)->click();
+        QCOMPARE(m_view->chosenDate(), QStringLiteral("2026-04-02"));
+        QTRY_COMPARE(m_view->dayHeader()->text(), QStringLiteral("WED 2 APR — 0 OPEN"));
+        QVERIFY(m_view->chips()->items().isEmpty());
+
+        m_service.server.script("GET", QStringLiteral("/api/booking/availability"), page(0));
+        m_view->reload();
+        QTRY_VERIFY(m_view->noDaysLabel());
+        QCOMPARE(m_view->noDaysLabel()->text(),
+            QStringLiteral(
+                "No times are open in the next few weeks. Open “Your working week” above to widen your "
+                "hours."));
+        QVERIFY(m_view->dayBoxes().isEmpty());
+        QCOMPARE(m_view->dayHeader(), nullptr);
+    }
+
+    void everyChangeReloadsAndChoosesTheFirstDayAgain()
+    {
+        open();
+        const int before = pageLoads();
+        m_view->dayBoxes().at(2)->click();
+        QTRY_VERIFY(m_view->dayBoxes().size() == 4 && m_view->dayBoxes().at(2)->isSelected());
+        QCOMPARE(pageLoads(), before); // choosing a day loads nothing
+        m_view->setupButton()->click();
+        m_view->weekCard()->menu(QStringLiteral("maxPerDay"))->choose(3); // 4 again
+        QTRY_COMPARE(pageLoads(), before + 1);
+        QTRY_VERIFY(m_view->dayBoxes().size() == 4 && m_view->dayBoxes().first()->isSelected());
+        QCOMPARE(m_view->chosenDate(), m_view->availability()->days.first().date);
+    }
+
+    void aTimeOpensTheSheetAndABookingIsConfirmed()
+    {
+        open();
+        const BookingDay first = m_view->availability()->days.first();
+        const int before = pageLoads();
+        m_view->chips()->chip(first.slots.first().label)->click();
+        BookingSheet* sheet = m_view->sheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->title(),
+            QStringLiteral("Book %1 at %2").arg(BookingRules::dayLabel(first), first.slots.first().label));
+        QVERIFY(!sheet->confirmButton()->isEnabled());
+        fillSheet(sheet);
+        QVERIFY(sheet->confirmButton()->isEnabled());
+        sheet->confirmButton()->click();
+        QVERIFY(sheet->isBusy());
+        QVERIFY(!sheet->confirmButton()->isEnabled());
+        QTRY_VERIFY(m_view->alert());
+        QCOMPARE(m_view->sheet(), nullptr);
+        QCOMPARE(m_view->alert()->windowTitle(), QStringLiteral("Booked in"));
+        QVERIFY(m_view->alert()->informativeText().endsWith(QStringLiteral(
+            "\n\nA Meet link went out with the invitation.\n\nAdded them to Contacts with a document "
+            "folder.")));
+        const QJsonObject sent = m_stand.bookings().last();
+        QCOMPARE(sent,
+            (QJsonObject { { "startISO", first.slots.first().startISO }, { "name", "Grace Hopper" },
+                { "email", "grace@example.com" }, { "company", "" }, { "phone", "" },
+                { "notes", " the compiler\n" } }));
+        QTRY_COMPARE(pageLoads(), before + 1);
+        QVERIFY(m_view->made().has_value());
+        m_view->alert()->buttons().first()->click();
+        QCOMPARE(m_view->made(), std::nullopt);
+    }
+
+    void cancellingClosesTheSheetWithoutAReload()
+    {
+        open();
+        m_view->dayBoxes().at(1)->click();
+        QTRY_VERIFY(m_view->chips());
+        const QString date = *m_view->chosenDate();
+        const int before = pageLoads();
+        m_view->chips()->chip(m_view->chips()->items().first())->click();
+        QVERIFY(m_view->sheet());
+        m_view->sheet()->cancelButton()->click();
+        QCOMPARE(m_view->sheet(), nullptr);
+        QTest::qWait(100);
+        QCOMPARE(pageLoads(), before);
+        QCOMPARE(m_view->chosenDate(), date);
+    }
+
+    void bookingFailures_data()
+    {
+        QTest::addColumn<fake::FakeReply>("reply");
+        QTest::addColumn<QString>("shown");
+        const QString fixed = QStringLiteral("That didn't go through. Try another time.");
+        QTest::newRow("refused with a reason")
+            << test::refusal(409, QStringLiteral("That slot just went.")) << "That slot just went.";
+        QTest::newRow("refused without one")
+            << fake::FakeReply::json(500, QJsonObject {}) << "Wexa couldn't finish that. Try again.";
+        QTest::newRow("signed out") << test::refusal(401) << fixed;
+        QTest::newRow("an empty object") << fake::FakeReply::json(200, QJsonObject {}) << fixed;
+        QTest::newRow("ok without a booking")
+            << fake::FakeReply::json(200, QJsonObject { { "ok", true } }) << fixed;
+        QTest::newRow("a booking that is no object")
+            << fake::FakeReply::json(200, QJsonObject { { "booking", "soon" } }) << fixed;
+        QTest::newRow("not json") << fake::FakeReply::text(200, "<html>") << fixed;
+        QTest::newRow("connection dropped") << fake::FakeReply::dropped() << fixed;
+    }
+    void bookingFailures()
+    {
+        QFETCH(fake::FakeReply, reply);
+        QFETCH(QString, shown);
+        open();
+        m_service.server.script("POST", QStringLiteral("/api/booking/create"), reply);
+        m_view->chooseTime(m_view->availability()->days.first().slots.first().label);
+        BookingSheet* sheet = m_view->sheet();
+        fillSheet(sheet);
+        sheet->confirmButton()->click();
+        QTRY_VERIFY(!sheet->isBusy());
+        QCOMPARE(sheet->problem(), shown);
+        QVERIFY(sheet->problemLabel()->isVisible());
+        QCOMPARE(sheet->nameField()->text(), QStringLiteral("  Grace Hopper ")); // kept as typed
+        QVERIFY(sheet->confirmButton()->isEnabled());
+        QCOMPARE(m_view->sheet(), sheet);
+        QCOMPARE(m_view->alert(), nullptr);
+        // The next Confirm clears the message at once.
+        m_service.server.script("POST", QStringLiteral("/api/booking/create"), test::later(reply, 200ms));
+        sheet->confirmButton()->click();
+        QCOMPARE(sheet->problem(), std::nullopt);
+        QTRY_VERIFY(!sheet->isBusy());
+    }
+
+    void aBookingSentBeforeCancelStillReports()
+    {
+        open();
+        m_view->chooseTime(m_view->availability()->days.first().slots.first().label);
+        m_service.server.script("POST", QStringLiteral("/api/booking/create"),
+            test::later(fake::FakeReply::json(200,
+                            QJsonObject { { "booking",
+                                QJsonObject { { "when", "Soon" }, { "contactCreated", false } } } }),
+                200ms));
+        fillSheet(m_view->sheet());
+        m_view->sheet()->confirmButton()->click();
+        m_view->sheet()->cancelButton()->click();
+        QCOMPARE(m_view->sheet(), nullptr);
+        QTRY_VERIFY(m_view->alert());
+        QCOMPARE(m_view->alert()->informativeText(),
+            QStringLiteral("Soon\n\nUpdated the contact Wexa already had."));
+    }
+
+    void aFailedFirstLoadShowsItsText_data()
+    {
+        QTest::addColumn<fake::FakeReply>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused") << test::refusal(500) << "Wexa couldn't fetch that.";
+        QTest::newRow("signed out") << test::refusal(403) << "You've been signed out. Sign in again.";
+        QTest::newRow("unreadable") << fake::FakeReply::text(200, "[]") << "Couldn't load your open times.";
+    }
+    void aFailedFirstLoadShowsItsText()
+    {
+        QFETCH(fake::FakeReply, reply);
+        QFETCH(QString, shown);
+        m_service.server.script("GET", QStringLiteral("/api/booking/availability"), reply);
+        m_view = std::make_unique<BookingView>(m_service.session, *m_bindings, m_opener, *m_clock);
+        m_view->resize(1000, 900);
+        m_view->show();
+        QTRY_VERIFY(m_view->isLoaded());
+        QVERIFY(m_view->problemLabel()->isVisible());
+        QCOMPARE(m_view->problemLabel()->text(), shown);
+        QVERIFY(m_view->shareCard()->isVisible());
+        QVERIFY(!m_view->spinner()->isVisible());
+        QCOMPARE(
+            test::requestsOf(m_service.server, "GET", QStringLiteral("/api/booking/settings")).size(), 0);
+    }
+
+    void aFailedReloadKeepsThePreview()
+    {
+        open();
+        const QString title = m_view->meetingTitle()->text();
+        m_service.server.script("GET", QStringLiteral("/api/booking/availability"), test::refusal(500));
+        const int before = pageLoads();
+        m_view->reload();
+        QTRY_COMPARE(pageLoads(), before + 1);
+        QTest::qWait(100);
+        QVERIFY(m_view->problem().has_value());
+        QVERIFY(!m_view->problemLabel()->isVisible());
+        QVERIFY(m_view->previewCard()->isVisible());
+        QCOMPARE(m_view->meetingTitle()->text(), title);
+    }
+
+    void aLaterLoadWinsOverAnEarlierOne()
+    {
+        open();
+        m_service.server.scriptSequence("GET", QStringLiteral("/api/booking/availability"),
+            { test::later(page(10, { { "title", "Old" } }), 400ms), page(5, { { "title", "New" } }) });
+        m_view->reload();
+        QTest::qWait(50);
+        m_view->reload();
+        QTRY_COMPARE(m_view->meetingTitle()->text(), QStringLiteral("New"));
+        QTest::qWait(600);
+        QCOMPARE(m_view->meetingTitle()->text(), QStringLiteral("New"));
+        QCOMPARE(m_view->availability()->days.size(), 5);
+    }
+};
+
+WEXA_TEST_MAIN_IN_LONDON(TestBookingView)
+#include "test_booking_view.moc"
