@@ -8,7 +8,7 @@ WEXA_BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgl-dev
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libicu-dev
-  qt6-webengine-dev
+  qt6-webengine-dev qt6-webchannel-dev
   libsecret-1-0 gnome-keyring dbus-bin dbus-daemon
   libx11-dev libxcb1-dev
 )

@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
         QStringLiteral("<p>Best wishes,<br><b>Ada Lovelace</b><br><span style=\"color:#8a6d2f\">Analytical "
                        "Engines Ltd</span> \u00b7 <a href=\"https://example.com\">example.com</a></p>"));
     area.show();
-    QTest::qWaitFor([editor] { return editor->isReady(); }, 20000);
+    (void)QTest::qWaitFor([editor] { return editor->isReady(); }, 20000);
     QTest::qWait(1500);
     test::save(&area, folder, QStringLiteral("signature-editor.png"));
     return 0;
