@@ -56,10 +56,15 @@ QJsonArray textArray(const QStringList& texts)
 class SectionStack : public QStackedWidget {
 public:
     using QStackedWidget::QStackedWidget;
-    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize sizeHint() const override
+    {
+        return currentWidget() ? currentWidget()->sizeHint().expandedTo(currentWidget()->minimumSize())
+                               : QSize();
+    }
     QSize minimumSizeHint() const override
     {
-        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+        return currentWidget() ? currentWidget()->minimumSizeHint().expandedTo(currentWidget()->minimumSize())
+                               : QSize();
     }
 };
 

@@ -83,7 +83,7 @@ SetupWindow::SetupWindow(MachineState& machine, Session& session, UrlOpener& ope
     outer->addWidget(background);
     auto* backgroundLayout = new QVBoxLayout(background);
     backgroundLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(background);
+    auto* scroll = m_scroll = new QScrollArea(background);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -92,7 +92,7 @@ SetupWindow::SetupWindow(MachineState& machine, Session& session, UrlOpener& ope
     scroll->viewport()->setAutoFillBackground(false);
     backgroundLayout->addWidget(scroll);
 
-    auto* content = new QWidget;
+    auto* content = m_content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(22);
@@ -214,6 +214,37 @@ QList<SetupListRow*> SetupWindow::toolRows() const { return rowsOf(m_tools); }
 QWidget* SetupWindow::addFolderButton() const { return m_folders->findChild<SetupSectionHead*>()->action(); }
 
 QWidget* SetupWindow::permitToolButton() const { return m_tools->findChild<SetupSectionHead*>()->action(); }
+
+void SetupWindow::setGrowsWithContent(bool grows)
+{
+    m_growsWithContent = grows;
+    m_scroll->setVerticalScrollBarPolicy(grows ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (grows)
+        m_content->installEventFilter(this);
+    else
+        m_content->removeEventFilter(this);
+    setMinimumHeight(0);
+    fitContent();
+}
+
+bool SetupWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        fitContent();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The panel's height is its content's at the width it has.
+void SetupWindow::fitContent()
+{
+    if (!m_growsWithContent)
+        return;
+    const int width = m_scroll->viewport()->width();
+    const int height
+        = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+    if (height > 0 && height != minimumHeight())
+        setMinimumHeight(height);
+}
 
 void SetupWindow::showEvent(QShowEvent* event)
 {

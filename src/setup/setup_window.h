@@ -50,6 +50,10 @@ public:
     SetupWindow(MachineState& machine, Session& session, UrlOpener& opener, QWidget* parent = nullptr);
     ~SetupWindow() override;
 
+    // Inside a page that scrolls already: the panel grows with its content
+    // instead of scrolling on its own.
+    void setGrowsWithContent(bool grows);
+
     // Whether the paired face shows (else the connect section).
     bool showsPaired() const;
     bool isPairing() const { return m_pairing; }
@@ -70,6 +74,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     SetupCard* makeMachineCard();
@@ -82,11 +87,15 @@ private:
     void disconnectMachine();
     void disconnectBrowser();
     void reloadMachine();
+    void fitContent();
 
     MachineState& m_machine;
     Session& m_session;
     UrlOpener& m_opener;
     bool m_pairing = false;
+    bool m_growsWithContent = false;
+    QScrollArea* m_scroll;
+    QWidget* m_content;
     QLabel* m_note;
     ConnectSection* m_connect;
     QWidget* m_paired;

@@ -7,7 +7,9 @@ namespace wexa {
 
 QWidget* makeThisComputerSection(const SectionContext& context, QWidget* parent)
 {
-    return new SetupWindow(context.machine, context.session, context.opener, parent);
+    auto* panel = new SetupWindow(context.machine, context.session, context.opener, parent);
+    panel->setGrowsWithContent(true);
+    return panel;
 }
 
 } // namespace wexa
