@@ -1,4 +1,5 @@
 #include "records/contacts_view.h"
+#include "ui/divider_line.h"
 #include "ui/theme_label.h"
 
 #include "client/contacts_client.h"
@@ -69,18 +70,6 @@ protected:
                 hasFocus() ? WexaMacTheme::gold() : WexaMacTheme::secondary(), devicePixelRatioF()));
     }
 };
-
-// A one-pixel divider line.
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, WexaMacTheme::border());
-    line->setPalette(palette);
-    return line;
-}
 
 } // namespace
 
@@ -158,7 +147,7 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
     chipsAreaLayout->addWidget(chipsScroll);
     m_chipsArea->hide();
     column->addWidget(m_chipsArea);
-    column->addWidget(divider(listColumn));
+    column->addWidget(dividerLine(listColumn));
 
     m_listArea = new QStackedWidget;
     m_rows = new LazyRowList(m_listArea);

@@ -1,4 +1,5 @@
 #include "focus_check.h"
+#include "recording_opener.h"
 #include "shell_fixture.h"
 
 #include "app/app_delegate.h"
@@ -37,15 +38,7 @@ MenuRow* rowTitled(const MenuContents& contents, const QString& title)
     return nullptr;
 }
 
-class RecordingOpener : public UrlOpener {
-public:
-    bool open(const QUrl& address) override
-    {
-        opened.append(address);
-        return true;
-    }
-    QList<QUrl> opened;
-};
+using test::RecordingOpener;
 
 // A tool description that declares one program.
 QString writeTool(const QString& folder)

@@ -6,23 +6,13 @@
 #include "fake_server.h"
 #include "manual_clock.h"
 #include "platform/url_opener.h"
+#include "recording_opener.h"
 #include "signed_in_service.h"
 #include "ui/main_window_bindings.h"
 
 #include <QJsonArray>
 
 namespace wexa::test {
-
-// Records every address instead of opening it.
-class RecordingOpener final : public UrlOpener {
-public:
-    bool open(const QUrl& address) override
-    {
-        opened.append(address);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 // A JSON reply after a delay.
 inline fake::FakeReply later(fake::FakeReply reply, std::chrono::milliseconds delay)

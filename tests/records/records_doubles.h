@@ -6,6 +6,7 @@
 #include "fake_server.h"
 #include "manual_clock.h"
 #include "platform/url_opener.h"
+#include "recording_opener.h"
 #include "signed_in_service.h"
 #include "ui/main_window_bindings.h"
 
@@ -16,18 +17,6 @@
 #include <QWidget>
 
 namespace wexa::test {
-
-// Records every address instead of opening it, and says whether it opened.
-class RecordingOpener final : public UrlOpener {
-public:
-    bool open(const QUrl& address) override
-    {
-        opened.append(address);
-        return opens;
-    }
-    QList<QUrl> opened;
-    bool opens = true; // false: as a desktop with nothing to open the file
-};
 
 // A refusal of the service with its "error" text, after a delay.
 inline fake::FakeReply refusal(

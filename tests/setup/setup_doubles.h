@@ -9,6 +9,7 @@
 #include "fake_settings_service.h"
 #include "platform/signature_editor.h"
 #include "platform/url_opener.h"
+#include "recording_opener.h"
 #include "shell_fixture.h"
 #include "signed_in_service.h"
 #include "ui/main_window_bindings.h"
@@ -23,17 +24,6 @@
 #include <functional>
 
 namespace wexa::test {
-
-// Records every address instead of opening it.
-class RecordingOpener final : public UrlOpener {
-public:
-    bool open(const QUrl& address) override
-    {
-        opened.append(address);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 // A signature editor without a web engine: it keeps what it is given and
 // lets the test play an edit in the page.

@@ -5,6 +5,7 @@
 #include "agent_stand_in.h"
 #include "manual_clock.h"
 #include "recording_file_chooser.h"
+#include "recording_opener.h"
 #include "screenshot.h"
 #include "wait_for.h"
 
@@ -36,15 +37,7 @@ using namespace wexa;
 
 namespace {
 
-class RecordingOpener : public UrlOpener {
-public:
-    bool open(const QUrl& address) override
-    {
-        opened.append(address);
-        return true;
-    }
-    QList<QUrl> opened;
-};
+using test::RecordingOpener;
 
 class RecordingBrowser : public WebBrowser {
 public:

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/url_opener.h"
+
+#include <QList>
+#include <QUrl>
+
+namespace wexa::test {
+
+// Records every address instead of opening it, and says whether it opened.
+class RecordingOpener final : public UrlOpener {
+public:
+    bool open(const QUrl& address) override
+    {
+        opened.append(address);
+        return opens;
+    }
+    QList<QUrl> opened;
+    bool opens = true; // false: as a desktop with nothing to open the address
+};
+
+} // namespace wexa::test
