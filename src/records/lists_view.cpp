@@ -6,8 +6,8 @@
 #include "records/list_card.h"
 #include "records/list_rules.h"
 #include "records/new_list_card.h"
-#include "records/refused_with.h"
 #include "records/section_message.h"
+#include "ui/failure_text.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 
@@ -146,7 +146,8 @@ void ListsView::complete(const WexaItem& item)
 {
     ListItems& items = itemsOf(ListRules::listKey(item));
     items.change.remove(item.id, [session = &m_session, id = item.id] {
-        return refusedWith(QStringLiteral("Couldn't tick that off."), ListsClient(*session).completeItem(id));
+        return withFailureText(
+            ListsClient(*session).completeItem(id), QStringLiteral("Couldn't tick that off."));
     });
 }
 
@@ -190,8 +191,8 @@ void ListsView::move(const QString& dragged, const QString& target, const QStrin
         return;
     items.change.reorder(
         dragged, int(moved->order.indexOf(dragged)), [session = &m_session, order = moved->order] {
-            return refusedWith(
-                QStringLiteral("Couldn't save that order."), ListsClient(*session).reorderItems(order));
+            return withFailureText(
+                ListsClient(*session).reorderItems(order), QStringLiteral("Couldn't save that order."));
         });
 }
 
@@ -204,8 +205,8 @@ void ListsView::moveList(const QString& dragged, const QString& target)
     for (const WexaList& list : *moved)
         order.append(list.id);
     m_listsChange.reorder(dragged, int(order.indexOf(dragged)), [session = &m_session, order] {
-        return refusedWith(
-            QStringLiteral("Couldn't save that order."), ListsClient(*session).reorderLists(order));
+        return withFailureText(
+            ListsClient(*session).reorderLists(order), QStringLiteral("Couldn't save that order."));
     });
 }
 
