@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoroSignal>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QMoveEvent>
 #include <QPointer>
@@ -170,9 +171,10 @@ QCoro::Task<> AppDelegate::launch()
     // was answered that the browser is not available.
     // The hidden browser keeps its pictures and website data in the agent's
     // folder; the web plug-in is loaded by the first page it is asked for.
+    const QDir agentFolder(AgentFolder::path());
     m_browser = std::make_unique<DeferredWebBrowser>(
-        WebBrowser::Folders {
-            AgentFolder::file(QStringLiteral("browser")), AgentFolder::file(QStringLiteral("browser-data")) },
+        WebBrowser::Folders { agentFolder.filePath(QStringLiteral("browser")),
+            agentFolder.filePath(QStringLiteral("browser-data")) },
         Clock::real());
     WebBrowser::setInstance(m_browser.get());
     Agent::setBrowser(&browse);

@@ -7,6 +7,7 @@
 #include "diary/empty.h"
 #include "diary/event_card.h"
 #include "diary/stepper2.h"
+#include "ui/divider_line.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/lazy_row_list.h"
@@ -78,12 +79,7 @@ DiaryView::DiaryView(
     }
     stack->addLayout(strip);
 
-    auto* divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(
-        QStringLiteral("background: %1;").arg(WexaMacTheme::border().name(QColor::HexArgb)));
-    stack->addWidget(divider);
+    stack->addWidget(dividerLine(this));
 
     m_body = new QStackedWidget(this);
     m_list = new LazyRowList(m_body);

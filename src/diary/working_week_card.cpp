@@ -6,6 +6,7 @@
 #include "diary/toggle_switch.h"
 #include "diary/week_saves.h"
 #include "diary/working_week_rules.h"
+#include "ui/divider_line.h"
 #include "ui/flow_row.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -35,15 +36,6 @@ void setColor(QLabel* label, const QColor& color)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-}
-
-QWidget* divider(QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(WexaMacTheme::border().name(QColor::HexArgb)));
-    return line;
 }
 
 // A label over its control, 5 apart.
@@ -125,11 +117,11 @@ WorkingWeekCard::WorkingWeekCard(Session& session, BookingSettings& settings, QW
     connect(m_detail, &QLineEdit::returnPressed, this,
         [this] { m_saves->saveSetting(QStringLiteral("locationDetail"), m_detail->text()); });
 
-    column->addWidget(divider(m_body));
+    column->addWidget(dividerLine(m_body));
     m_dayColumn = new QVBoxLayout;
     m_dayColumn->setSpacing(10);
     column->addLayout(m_dayColumn);
-    column->addWidget(divider(m_body));
+    column->addWidget(dividerLine(m_body));
 
     auto* protectedColumn = new QVBoxLayout;
     m_protected = makeRow(QStringLiteral("Protected time"), protectedColumn);

@@ -5,6 +5,7 @@
 #include "client/wexa_mac_config.h"
 #include "client/workspaces_client.h"
 #include "platform/url_opener.h"
+#include "ui/divider_line.h"
 #include "ui/main_window_bindings.h"
 #include "ui/surface.h"
 #include "ui/wexa_mac_theme.h"
@@ -44,10 +45,7 @@ WorkspaceRoom::WorkspaceRoom(Session& session, WorkspaceFull workspace, MainWind
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_header);
-    auto* rule = new QFrame(this);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(WexaMacTheme::border().name(QColor::HexArgb)));
-    column->addWidget(rule);
+    column->addWidget(dividerLine(this));
     column->addWidget(m_split, 1);
 
     connect(m_conversation, &RoomConversation::sendRequested, this, &WorkspaceRoom::send);
