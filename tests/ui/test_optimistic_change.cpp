@@ -178,6 +178,7 @@ private Q_SLOTS:
         QVERIFY(!change.removeAll({ QStringLiteral("x"), QStringLiteral("y") }, request));
         QVERIFY(!change.update(QStringLiteral("x"), Item { QStringLiteral("x"), {} }, request));
         QVERIFY(!change.move(QStringLiteral("x"), 0, request));
+        QVERIFY(!change.reorder(QStringLiteral("x"), 0, request));
         QCOMPARE(sent, 0);
     }
 
