@@ -207,13 +207,11 @@ Landing::Landing(
         centred(capabilities, capabilities->sizeHint().width(), QMargins(24, 0, 24, 0), m_lower));
 
     m_choices = buildChoices();
-    m_form = buildForm();
     auto* doors = new QWidget(m_lower);
-    auto* doorStack = new QVBoxLayout(doors);
-    doorStack->setContentsMargins(0, 26, 0, 0);
-    doorStack->setSpacing(0);
-    doorStack->addWidget(m_choices);
-    doorStack->addWidget(m_form);
+    m_doorStack = new QVBoxLayout(doors);
+    m_doorStack->setContentsMargins(0, 26, 0, 0);
+    m_doorStack->setSpacing(0);
+    m_doorStack->addWidget(m_choices);
     lower->addWidget(centred(doors, 360, QMargins(), m_lower));
     column->addWidget(m_lower);
     column->addSpacing(24);
@@ -228,6 +226,7 @@ Landing::Landing(
         hidden->setGraphicsEffect(fade);
     }
     connect(m_headline, &TypedHeadline::finished, this, &Landing::reveal);
+    connect(m_google, &GoogleAuth::pageNotOpened, this, &Landing::offerGoogleAddress);
     connect(&m_session, &Session::busyChanged, this, &Landing::refreshSubmit);
     connect(&m_session, &Session::problemChanged, this, [this] {
         m_problemDismissed = false;
@@ -291,8 +290,6 @@ QWidget* Landing::buildForm()
         = new DoorLabel(new GoogleMark, QString(), WexaMacTheme::font(14, QFont::Medium), googleInk, 9);
     m_googleDoor->setContent(m_googleLabel);
     connect(m_googleDoor, &Door::clicked, this, &Landing::signInWithGoogle);
-    if (m_google)
-        connect(m_google, &GoogleAuth::pageNotOpened, this, &Landing::offerGoogleAddress);
     stack->addWidget(m_googleDoor);
 
     m_emailDoor = new Door(Door::Look::Outline, QString(), form);
@@ -391,6 +388,8 @@ void Landing::setHeadlineTiming(HeadlineTiming timing) { m_headline->setTiming(s
 
 bool Landing::isReady() const
 {
+    if (!m_form)
+        return false;
     const QString email = m_emailField->text();
     const QString password = m_passwordField->text();
     return email.contains(QLatin1Char('@')) && !password.isEmpty()
@@ -422,10 +421,24 @@ void Landing::switchMode()
     refresh();
 }
 
+// The form is made when a way in is first chosen: until then the screen
+// shows only the two doors, and the form's fields, pictures and style sheets
+// would cost every signed-out launch time and memory for nothing.
+void Landing::ensureForm()
+{
+    if (m_form)
+        return;
+    m_form = buildForm();
+    m_doorStack->addWidget(m_form);
+}
+
 void Landing::refresh()
 {
     const bool signUp = m_mode == LandingMode::SignUp;
     m_choices->setVisible(m_mode == LandingMode::Closed);
+    if (m_mode == LandingMode::Closed && !m_form)
+        return;
+    ensureForm();
     m_form->setVisible(m_mode != LandingMode::Closed);
 
     m_title->setText(signUp ? QStringLiteral("Create your account") : QStringLiteral("Welcome back"));
@@ -454,6 +467,8 @@ void Landing::refresh()
 
 void Landing::refreshSubmit()
 {
+    if (!m_form)
+        return;
     const bool busy = m_session.busy();
     m_submitDoor->setText(
         m_mode == LandingMode::SignUp ? QStringLiteral("Create account") : QStringLiteral("Log in"));
@@ -527,6 +542,7 @@ void Landing::signInWithGoogle()
 
 void Landing::showProviderProblem(const std::optional<QString>& message)
 {
+    ensureForm();
     m_providerProblem->setText(message.value_or(QString()));
     m_providerProblem->setVisible(message.has_value());
     m_addressRow->hide();
@@ -535,6 +551,7 @@ void Landing::showProviderProblem(const std::optional<QString>& message)
 
 void Landing::offerGoogleAddress(const QUrl& page)
 {
+    ensureForm();
     m_providerProblem->setText(QStringLiteral("Your browser didn't open. Open this address in any browser on "
                                               "this computer to continue with Google:"));
     m_providerProblem->show();
@@ -545,9 +562,12 @@ void Landing::offerGoogleAddress(const QUrl& page)
 
 QString Landing::providerProblem() const
 {
-    return m_providerProblem->isHidden() ? QString() : m_providerProblem->text();
+    return !m_form || m_providerProblem->isHidden() ? QString() : m_providerProblem->text();
 }
 
-QString Landing::offeredAddress() const { return m_addressRow->isHidden() ? QString() : m_address->text(); }
+QString Landing::offeredAddress() const
+{
+    return !m_form || m_addressRow->isHidden() ? QString() : m_address->text();
+}
 
 } // namespace wexa

@@ -14,6 +14,7 @@ class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QUrl;
+class QVBoxLayout;
 
 namespace wexa {
 
@@ -69,6 +70,7 @@ protected:
 private:
     QWidget* buildChoices();
     QWidget* buildForm();
+    void ensureForm();
     void setMode(LandingMode mode);
     void openEmailForm();
     void switchMode();
@@ -106,7 +108,9 @@ private:
     TypedHeadline* m_headline;
     QWidget* m_lower;
     QWidget* m_choices;
-    QWidget* m_form;
+    QVBoxLayout* m_doorStack;
+    // Made when a way in is first chosen; the members below come with it.
+    QWidget* m_form = nullptr;
     QLabel* m_title;
     QLabel* m_subtitle;
     AppleDoor* m_appleDoor;

@@ -152,6 +152,18 @@ private Q_SLOTS:
         QCOMPARE(landing.headline()->typed(), Landing::kHeadline);
     }
 
+    // Until a way in is chosen the screen has no form: its fields and
+    // pictures are made on the first choice, and then shown at once.
+    void theFormIsMadeWhenAWayInIsChosen()
+    {
+        Fixture f;
+        QVERIFY(!f.landing->findChild<QLineEdit*>());
+        QVERIFY(!f.landing->findChild<QWidget*>(QStringLiteral("appleDoor")));
+        f.click(f.door("logInDoor"));
+        QVERIFY(
+            f.shows(f.door("appleDoor")) && f.shows(f.door("googleDoor")) && f.shows(f.door("emailDoor")));
+    }
+
     void theModesWordTheForm()
     {
         Fixture f;
