@@ -11,11 +11,39 @@
 #include <wexa/build_settings.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace wexa;
+
+namespace {
+
+// The application icon, drawn at build time at each size the desktop is
+// given, as raw pixels (see draw_window_icon.cpp): a picture format would
+// have Qt load every image plug-in to ask which one reads it.
+QIcon windowIcon()
+{
+    QIcon icon;
+    const QDir pictures(QStringLiteral(":/window-icon"));
+    for (const QString& name : pictures.entryList(QDir::Files)) {
+        const QByteArray pixels = QResource(pictures.filePath(name)).uncompressedData();
+        const int side = int(std::sqrt(pixels.size() / 4));
+        if (side <= 0 || qsizetype(side) * side * 4 != pixels.size())
+            continue;
+        const QImage picture(reinterpret_cast<const uchar*>(pixels.constData()), side, side,
+            QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -37,7 +65,7 @@ int main(int argc, char* argv[])
     // The tray icon keeps the client running with every window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     WexaMacTheme::applyApplicationStyle();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/wexa.svg")));
+    QApplication::setWindowIcon(windowIcon());
 
     SingleInstance instance(SingleInstance::defaultSocketPath(profile->socketName()));
     if (!instance.claim())

@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -30,14 +31,8 @@ QString SingleInstance::defaultSocketPath(const QString& name)
 
 bool SingleInstance::claim()
 {
-    QLocalSocket running;
-    running.connectToServer(m_socketPath);
-    if (running.waitForConnected(kAnswerWaitMs)) {
-        running.write(kOpenRequest);
-        running.waitForBytesWritten(kAnswerWaitMs);
-        running.disconnectFromServer();
+    if (mayBeRunning() && askRunningToOpen())
         return false;
-    }
 
     // Nobody answered: a socket left by a process that died is stale.
     QLocalServer::removeServer(m_socketPath);
@@ -54,6 +49,26 @@ bool SingleInstance::claim()
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         }
     });
+    return true;
+}
+
+// Without its socket file no client runs. Checked first because making a
+// local socket alone costs a launch about half a megabyte of library code.
+// A bare name lives where Qt puts it, so for one of those it cannot tell.
+bool SingleInstance::mayBeRunning() const
+{
+    return !QDir::isAbsolutePath(m_socketPath) || QFileInfo::exists(m_socketPath);
+}
+
+bool SingleInstance::askRunningToOpen() const
+{
+    QLocalSocket running;
+    running.connectToServer(m_socketPath);
+    if (!running.waitForConnected(kAnswerWaitMs))
+        return false;
+    running.write(kOpenRequest);
+    running.waitForBytesWritten(kAnswerWaitMs);
+    running.disconnectFromServer();
     return true;
 }
 

@@ -29,6 +29,10 @@ Q_SIGNALS:
     void activationRequested();
 
 private:
+    bool mayBeRunning() const;
+    // Whether a running client took the request to open its window.
+    bool askRunningToOpen() const;
+
     QString m_socketPath;
     QLocalServer* m_server = nullptr;
 };
