@@ -14,6 +14,14 @@ if(WEXA_SANITIZE)
   add_link_options(${WEXA_SANITIZER_FLAGS})
 endif()
 
+# Relative relocations packed (DT_RELR, glibc 2.36 and later): at each launch
+# the loader reads a few kilobytes instead of a table of over a hundred.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" WEXA_LINKER_PACKS_RELOCATIONS)
+if(WEXA_LINKER_PACKS_RELOCATIONS)
+  add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
 # Every project target gets the warnings and QCoro's coroutine flags.
 function(wexa_configure_target target)
   target_compile_options(${target} PRIVATE ${WEXA_WARNINGS})

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QLoggingCategory>
 #include <QPalette>
+#include <QResource>
 #include <QStyleFactory>
 
 // Resources of a static library are registered by hand.
@@ -71,8 +72,15 @@ void WexaMacTheme::registerFonts()
 void WexaMacTheme::registerFontFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        if (QFile::exists(path))
+        // A font compiled in and stored uncompressed is read where it lies;
+        // by its path the database would copy it into memory twice.
+        const QResource compiledIn(path);
+        if (compiledIn.isValid() && compiledIn.compressionAlgorithm() == QResource::NoCompression) {
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(compiledIn.data()), qsizetype(compiledIn.size())));
+        } else if (QFile::exists(path)) {
             QFontDatabase::addApplicationFont(path);
+        }
     }
     titleTypefaceKnown() = lookUpTitleTypeface();
     if (!hasTitleTypeface())
