@@ -175,7 +175,6 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
     connect(&m_loader, &ListLoader::stateChanged, this, [this](ListLoader::State state) {
         if (state == ListLoader::State::Idle || state == ListLoader::State::Loading)
             return;
-        m_loaded = true;
         if (state == ListLoader::State::Failed)
             say(QStringLiteral("Couldn't load your Outbox."));
         render();

@@ -158,10 +158,7 @@ QString FilingView::emptyTitle() const
 
 QString FilingView::emptyLine() const { return emptyTitle().isEmpty() ? QString() : m_emptyLine->text(); }
 
-bool FilingView::isLoaded() const
-{
-    return m_foldersLoader.hasLoaded() || m_foldersLoader.state() == ListLoader::State::Failed;
-}
+bool FilingView::isLoaded() const { return m_foldersLoader.hasFinished(); }
 
 QList<FileRow*> FilingView::rows() const { return m_documents->madeRowWidgets<FileRow>(); }
 
