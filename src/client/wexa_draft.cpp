@@ -1,27 +1,11 @@
 #include "client/wexa_draft.h"
 
 #include "client/json_decode.h"
+#include "core/spaces_and_tabs.h"
 
 #include <QJsonObject>
 
 namespace wexa {
-
-namespace {
-
-// Line breaks are kept: only spaces and tabs surround an address.
-QString trimSpacesAndTabs(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text.at(start)))
-        ++start;
-    while (end > start && blank(text.at(end - 1)))
-        --end;
-    return text.sliced(start, end - start);
-}
-
-} // namespace
 
 QStringList WexaDraft::addresses(const QJsonValue& member)
 {

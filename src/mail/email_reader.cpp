@@ -4,6 +4,7 @@
 #include "client/mail_client.h"
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
+#include "core/spaces_and_tabs.h"
 #include "mail/answer_box.h"
 #include "mail/attachment_row.h"
 #include "mail/busy_door.h"
@@ -39,7 +40,7 @@ namespace wexa {
 
 namespace {
 
-bool hasText(const QString& text) { return !TextTrim::spacesAndTabs(text).isEmpty(); }
+bool hasText(const QString& text) { return !trimSpacesAndTabs(text).isEmpty(); }
 
 } // namespace
 

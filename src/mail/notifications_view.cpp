@@ -141,7 +141,6 @@ NotificationsView::NotificationsView(
     connect(&m_loader, &ListLoader::stateChanged, this, [this](ListLoader::State state) {
         if (state == ListLoader::State::Idle || state == ListLoader::State::Loading)
             return;
-        m_loaded = true;
         if (state == ListLoader::State::Failed)
             say(kLoadFailed);
         refresh();

@@ -53,7 +53,7 @@ public:
     // Every notification of the last list received (dismissed ones too),
     // less local removals, in the order received.
     QList<WexaNotification> items() const { return m_items.records(); }
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return m_loader.hasFinished(); }
     const std::optional<QString>& busy() const { return m_busy; }
     const std::optional<QString>& flash() const { return m_flash; }
     QString headline() const;
@@ -103,7 +103,6 @@ private:
     KeyedListModel<NotificationGroups::Row> m_rows; // what the list shows of m_items
     ListLoader m_loader;
     OptimisticChange<WexaNotification> m_change;
-    bool m_loaded = false;
     bool m_holdRows = false; // m_rows follow m_items once a change of many is over
     std::optional<QString> m_busy;
     std::optional<QString> m_flash;

@@ -1,6 +1,6 @@
 #include "mail/sender_name.h"
 
-#include "mail/text_trim.h"
+#include "core/spaces_and_tabs.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
@@ -13,7 +13,7 @@ QString SenderName::display(const QString& from)
     QString cleaned = from;
     cleaned.remove(bracketed);
     cleaned.remove(QLatin1Char('"'));
-    cleaned = TextTrim::spacesAndTabs(cleaned);
+    cleaned = trimSpacesAndTabs(cleaned);
     return cleaned.isEmpty() ? from : cleaned;
 }
 

@@ -1,5 +1,6 @@
 #include "mail/subject_stem.h"
 
+#include "core/spaces_and_tabs.h"
 #include "mail/text_trim.h"
 
 #include <QRegularExpression>
@@ -47,7 +48,7 @@ QString subjectStem(const QString& subject, const QString& from)
     QString best;
     qsizetype bestLength = -1;
     for (const QString& raw : subject.split(separators)) {
-        const QString piece = TextTrim::spacesAndTabs(raw);
+        const QString piece = trimSpacesAndTabs(raw);
         const qsizetype length = TextTrim::characterCount(piece);
         if (length < 4 || hasNumber(piece))
             continue;
@@ -66,7 +67,7 @@ QString subjectStem(const QString& subject, const QString& from)
         }
     }
     const QString candidate = bestLength < 0 ? subject : best;
-    return TextTrim::spacesAndTabs(TextTrim::characters(candidate, QStringLiteral(" ()[]{}<>.,;")));
+    return trimSpacesAndTabs(TextTrim::characters(candidate, QStringLiteral(" ()[]{}<>.,;")));
 }
 
 } // namespace wexa

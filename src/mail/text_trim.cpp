@@ -15,8 +15,6 @@ QString TextTrim::characters(const QString& text, const QString& set)
     return text.mid(begin, end - begin);
 }
 
-QString TextTrim::spacesAndTabs(const QString& text) { return characters(text, QStringLiteral(" \t")); }
-
 QString TextTrim::spacesTabsAndLineBreaks(const QString& text)
 {
     return characters(text, QStringLiteral(" \t\n\r\u2028\u2029\u0085\u000b\u000c"));

@@ -4,11 +4,11 @@
 
 namespace wexa {
 
-// The two trims the mail views use: QString::trimmed also removes line
-// breaks, which some checks must keep.
+// The trims and the length the mail views use beside core's
+// trimSpacesAndTabs: QString::trimmed would also take no-break spaces, which
+// these rules keep.
 class TextTrim {
 public:
-    static QString spacesAndTabs(const QString& text);
     static QString spacesTabsAndLineBreaks(const QString& text);
     // Removes every character of set from both ends.
     static QString characters(const QString& text, const QString& set);

@@ -1,10 +1,10 @@
 #include "outbox/draft_texts.h"
 
 #include "client/wexa_draft.h"
+#include "ui/internet_timestamp.h"
 #include "ui/relative_date_text.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace wexa::draft_texts {
@@ -31,15 +31,12 @@ QString when(const WexaDraft& draft, const QDateTime& now)
 
 QString sentLine(const WexaDraft& draft)
 {
-    static const QRegularExpression strict(QRegularExpression::anchoredPattern(
-        QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:[0-9]{2})")));
     const QString sent = QStringLiteral("Sent");
-    if (!draft.sentAt || !strict.match(*draft.sentAt).hasMatch())
+    const std::optional<QDateTime> moment = draft.sentAt ? internetTimestamp(*draft.sentAt) : std::nullopt;
+    if (!moment)
         return sent;
-    const QDateTime moment = QDateTime::fromString(*draft.sentAt, Qt::ISODate);
-    if (!moment.isValid())
-        return sent;
-    return sent + QLatin1Char(' ') + QLocale().toString(moment.toLocalTime(), QStringLiteral("d MMM, HH:mm"));
+    return sent + QLatin1Char(' ')
+        + QLocale().toString(moment->toLocalTime(), QStringLiteral("d MMM, HH:mm"));
 }
 
 } // namespace wexa::draft_texts

@@ -1,7 +1,7 @@
 #include "outbox/list_line.h"
 
+#include "core/spaces_and_tabs.h"
 #include "outbox/field_line.h"
-#include "outbox/spaces_and_tabs.h"
 
 #include <QVBoxLayout>
 

@@ -2,9 +2,9 @@
 
 #include "client/outbox_client.h"
 #include "core/clock.h"
+#include "core/spaces_and_tabs.h"
 #include "outbox/draft_card.h"
 #include "outbox/segment.h"
-#include "outbox/spaces_and_tabs.h"
 #include "ui/divider_line.h"
 #include "ui/failure_text.h"
 #include "ui/lazy_row_list.h"
@@ -175,7 +175,6 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
     connect(&m_loader, &ListLoader::stateChanged, this, [this](ListLoader::State state) {
         if (state == ListLoader::State::Idle || state == ListLoader::State::Loading)
             return;
-        m_loaded = true;
         if (state == ListLoader::State::Failed)
             say(QStringLiteral("Couldn't load your Outbox."));
         render();

@@ -44,7 +44,7 @@ public:
     QList<WexaDraft> drafts() const { return m_drafts.records(); }
     // The draft with this id as the view holds it, or null.
     const WexaDraft* draft(const QString& id) const { return m_drafts.find(id); }
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const { return m_loader.hasFinished(); }
     Tab tab() const { return m_tab; }
     void setTab(Tab tab);
     // The message over the top, empty when none shows.
@@ -113,7 +113,6 @@ private:
     ListLoader m_loader;
     OptimisticChange<WexaDraft> m_change;
     Tab m_tab = Tab::Waiting;
-    bool m_loaded = false;
     bool m_holdRender = false; // a change of many renders once, after
     bool m_closing = false;
     QSet<QString> m_sending; // drafts whose send is under way

@@ -237,10 +237,7 @@ void ContactsView::load()
         });
 }
 
-bool ContactsView::isLoaded() const
-{
-    return m_loader.hasLoaded() || m_loader.state() == ListLoader::State::Failed;
-}
+bool ContactsView::isLoaded() const { return m_loader.hasFinished(); }
 
 std::optional<QString> ContactsView::problem() const
 {

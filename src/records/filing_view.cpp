@@ -3,6 +3,7 @@
 
 #include "client/filing_client.h"
 #include "client/session.h"
+#include "core/spaces_and_tabs.h"
 #include "platform/url_opener.h"
 #include "records/card_grid_layout.h"
 #include "records/crumb.h"
@@ -21,19 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace wexa {
 
 namespace {
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    static const QRegularExpression ends(QStringLiteral("\\A[ \\t]+|[ \\t]+\\z"));
-    return QString(text).remove(ends);
-}
 
 // The cabinet's folders. A cabinet without any still shows its place, with
 // the field for the first folder, so to the loader the answer is never empty.
@@ -164,10 +158,7 @@ QString FilingView::emptyTitle() const
 
 QString FilingView::emptyLine() const { return emptyTitle().isEmpty() ? QString() : m_emptyLine->text(); }
 
-bool FilingView::isLoaded() const
-{
-    return m_foldersLoader.hasLoaded() || m_foldersLoader.state() == ListLoader::State::Failed;
-}
+bool FilingView::isLoaded() const { return m_foldersLoader.hasFinished(); }
 
 QList<FileRow*> FilingView::rows() const { return m_documents->madeRowWidgets<FileRow>(); }
 

@@ -1,6 +1,7 @@
 #include "setup/connect_mailbox.h"
 
 #include "client/inbound_client.h"
+#include "core/spaces_and_tabs.h"
 #include "platform/url_opener.h"
 #include "setup/plain_line_edit.h"
 #include "setup/provider_card.h"
@@ -98,18 +99,17 @@ void ConnectMailbox::choose(const QString& providerId)
 
 bool ConnectMailbox::isReady() const
 {
-    if (SetupRules::trimSpacesAndTabs(m_email->text()).isEmpty() || m_password->text().isEmpty())
+    if (trimSpacesAndTabs(m_email->text()).isEmpty() || m_password->text().isEmpty())
         return false;
-    return !(m_provider && m_provider->needsHost())
-        || !SetupRules::trimSpacesAndTabs(m_host->text()).isEmpty();
+    return !(m_provider && m_provider->needsHost()) || !trimSpacesAndTabs(m_host->text()).isEmpty();
 }
 
 void ConnectMailbox::connectMailbox()
 {
     if (m_busy || !isReady())
         return;
-    const QString email = SetupRules::trimSpacesAndTabs(m_email->text());
-    const QString host = m_provider && m_provider->needsHost() ? SetupRules::trimSpacesAndTabs(m_host->text())
+    const QString email = trimSpacesAndTabs(m_email->text());
+    const QString host = m_provider && m_provider->needsHost() ? trimSpacesAndTabs(m_host->text())
                                                                : (m_provider ? m_provider->host : QString());
     m_tasks.start(attempt(email, m_password->text(), host));
 }

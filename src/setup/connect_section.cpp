@@ -1,5 +1,6 @@
 #include "setup/connect_section.h"
 
+#include "core/spaces_and_tabs.h"
 #include "setup/setup_icon_label.h"
 #include "setup/setup_pill_button.h"
 #include "setup/setup_text_button.h"
@@ -13,22 +14,6 @@
 #include <QVBoxLayout>
 
 namespace wexa {
-
-namespace {
-
-QString trimmedOfSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-} // namespace
 
 ConnectSection::ConnectSection(QWidget* parent)
     : QWidget(parent)
@@ -85,7 +70,7 @@ QString ConnectSection::code() const { return m_field->text(); }
 
 void ConnectSection::clearCode() { m_field->clear(); }
 
-bool ConnectSection::enablesConnect(const QString& code) { return trimmedOfSpacesAndTabs(code).size() >= 4; }
+bool ConnectSection::enablesConnect(const QString& code) { return trimSpacesAndTabs(code).size() >= 4; }
 
 void ConnectSection::setPairing(bool pairing)
 {

@@ -1,5 +1,7 @@
 #include "setup/setup_rules.h"
 
+#include "core/spaces_and_tabs.h"
+
 #include <QUrl>
 
 #include <unicode/uchar.h>
@@ -7,8 +9,6 @@
 namespace wexa::SetupRules {
 
 namespace {
-
-bool isSpaceOrTab(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 bool isLetterOrNumber(char32_t code)
 {
@@ -19,17 +19,6 @@ bool isLetterOrNumber(char32_t code)
 }
 
 } // namespace
-
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSpaceOrTab(text.at(begin)))
-        ++begin;
-    while (end > begin && isSpaceOrTab(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QString filterLocalPart(const QString& typed)
 {

@@ -12,9 +12,6 @@ namespace wexa {
 // The text rules of the mail set-up and the settings, apart from their views.
 namespace SetupRules {
 
-// Without spaces and tabs at either end; line breaks stay.
-QString trimSpacesAndTabs(const QString& text);
-
 // A typed local part made usable: lower-cased, keeping only letters and
 // numbers (any script), "." and "-".
 QString filterLocalPart(const QString& typed);

@@ -47,6 +47,7 @@ void ListLoader::finish(State state, QString failure)
     m_failure = std::move(failure);
     if (state != State::Failed)
         m_hasLoaded = true;
+    m_hasFinished = true;
     setState(state);
 }
 

@@ -36,6 +36,9 @@ public:
     QString failure() const { return m_failure; }
     // Whether a load has ever succeeded: later loads refresh what is shown.
     bool hasLoaded() const { return m_hasLoaded; }
+    // Whether a load has ended, well or not (a dropped one does not count):
+    // the section has its first answer to show. Stays true from then on.
+    bool hasFinished() const { return m_hasFinished; }
     quint64 generation() const { return m_generation; }
 
     template <typename Fetch, typename Show>
@@ -85,6 +88,7 @@ private:
     State m_state = State::Idle;
     QString m_failure;
     bool m_hasLoaded = false;
+    bool m_hasFinished = false;
     quint64 m_generation = 0;
     std::function<void()> m_abort; // of the load under way
     std::function<void()> m_again;

@@ -1,17 +1,12 @@
 #include "web/browser_address.h"
 
+#include "core/spaces_and_tabs.h"
+
 namespace wexa {
 
 std::optional<QUrl> BrowserAddress::normalise(const QString& typed)
 {
-    qsizetype begin = 0;
-    qsizetype end = typed.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(typed.at(begin)))
-        ++begin;
-    while (end > begin && blank(typed.at(end - 1)))
-        --end;
-    QString text = typed.mid(begin, end - begin);
+    QString text = trimSpacesAndTabs(typed);
     if (!text.contains(QLatin1String("://")))
         text.prepend(QLatin1String("https://"));
     const QUrl url(text, QUrl::StrictMode);

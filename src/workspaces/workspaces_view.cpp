@@ -25,18 +25,10 @@ namespace {
 
 const QString kCouldNotOpen = QStringLiteral("Couldn't open that workspace.");
 
-bool isSpaceOrTab(QChar c) { return c == u' ' || c == u'\t'; }
-
-QString trimmedOfSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isSpaceOrTab(text.at(start)))
-        ++start;
-    while (end > start && isSpaceOrTab(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
+// The name a new workspace is made with. The button enables by the same rule,
+// so a name of nothing but white space (line breaks and no-break spaces
+// included) never enables a button that would then do nothing.
+QString nameToCreate(const QString& typed) { return typed.trimmed(); }
 
 } // namespace
 
@@ -170,7 +162,7 @@ void WorkspacesView::load()
 
 void WorkspacesView::create()
 {
-    const QString name = m_name->text().trimmed();
+    const QString name = nameToCreate(m_name->text());
     if (name.isEmpty())
         return;
     ++m_creating;
@@ -283,7 +275,7 @@ bool WorkspacesView::eventFilter(QObject* watched, QEvent* event)
 
 void WorkspacesView::refreshCreate()
 {
-    m_create->setEnabled(m_creating == 0 && !trimmedOfSpacesAndTabs(m_name->text()).isEmpty());
+    m_create->setEnabled(m_creating == 0 && !nameToCreate(m_name->text()).isEmpty());
     m_create->setText(m_creating > 0 ? QStringLiteral("Opening…") : QStringLiteral("New workspace"));
     m_create->update();
 }

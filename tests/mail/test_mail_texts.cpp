@@ -110,6 +110,8 @@ private Q_SLOTS:
                                                     << "2025-03-04T09:15:00Z\n";
         QTest::newRow("impossible date unchanged") << "2025-02-30T09:15:00Z"
                                                    << "2025-02-30T09:15:00Z";
+        QTest::newRow("other scripts' digits unchanged") << "2025-03-04T09:15:00+0\u0662:00"
+                                                         << "2025-03-04T09:15:00+0\u0662:00";
     }
     void readable()
     {

@@ -40,24 +40,6 @@ private Q_SLOTS:
         QCOMPARE(SetupRules::filterLocalPart(kept), kept);
     }
 
-    void onlySpacesAndTabsAreTrimmed_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("trimmed");
-        QTest::newRow("spaces and tabs") << " \t a b \t"
-                                         << "a b";
-        QTest::newRow("line breaks stay") << "\na\n"
-                                          << "\na\n";
-        QTest::newRow("blank") << " \t "
-                               << "";
-    }
-    void onlySpacesAndTabsAreTrimmed()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, trimmed);
-        QCOMPARE(SetupRules::trimSpacesAndTabs(text), trimmed);
-    }
-
     void aSenderIsAddedOnce_data()
     {
         QTest::addColumn<QStringList>("values");

@@ -97,6 +97,49 @@ private Q_SLOTS:
         QVERIFY(fixture.loader.hasLoaded());
     }
 
+    // A section counts as loaded once its first answer is in, whatever it
+    // was; cancelled and superseded loads never count.
+    void theFirstAnswerFinishesTheFirstLoad_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("answer");
+        QTest::newRow("a failure") << true << QStringList();
+        QTest::newRow("an empty list") << false << QStringList();
+        QTest::newRow("a list") << false << QStringList { QStringLiteral("a") };
+    }
+    void theFirstAnswerFinishesTheFirstLoad()
+    {
+        QFETCH(bool, fails);
+        QFETCH(QStringList, answer);
+        LoaderFixture fixture;
+        QVERIFY(!fixture.loader.hasFinished());
+        fixture.load();
+        fixture.loader.cancel();
+        QVERIFY(!fixture.loader.hasFinished());
+        fixture.load();
+        fixture.load();
+        fixture.gates.at(1).answer(QStringList { QStringLiteral("stale") });
+        QCOMPARE(fixture.loader.state(), State::Loading);
+        QVERIFY(!fixture.loader.hasFinished());
+
+        bool finishedWhenTold = false;
+        connect(&fixture.loader, &ListLoader::stateChanged, this,
+            [&fixture, &finishedWhenTold] { finishedWhenTold = fixture.loader.hasFinished(); });
+        if (fails)
+            fixture.gates.at(2).refuse(QStringLiteral("resting"));
+        else
+            fixture.gates.at(2).answer(answer);
+        QVERIFY(fixture.loader.hasFinished());
+        QVERIFY(finishedWhenTold);
+
+        // Later loads, whatever they answer, leave it finished.
+        fixture.load();
+        QCOMPARE(fixture.loader.state(), State::Loading);
+        QVERIFY(fixture.loader.hasFinished());
+        fixture.gates.at(3).refuse(QStringLiteral("resting again"));
+        QVERIFY(fixture.loader.hasFinished());
+    }
+
     void emptyAndLoadedLists_data()
     {
         QTest::addColumn<QStringList>("answer");

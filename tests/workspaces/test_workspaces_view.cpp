@@ -198,14 +198,25 @@ private Q_SLOTS:
         QVERIFY(card.heightForWidth(320) >= WorkspaceCard::kLeastHeight);
     }
 
+    // The button enables by the rule creating uses: no white space of any
+    // kind makes a name.
+    void aNameOfSpacesMakesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces and a tab") << "   \t";
+        QTest::newRow("a line break") << "\n";
+        QTest::newRow("a no-break space") << "\u00a0";
+        QTest::newRow("spaces around line breaks") << " \r\n\t\u2003";
+    }
     void aNameOfSpacesMakesNothing()
     {
+        QFETCH(QString, name);
         WorkspacesView& view = show();
         QTRY_COMPARE(view.loader().state(), ListLoader::State::Empty);
-        view.nameField()->setText(QStringLiteral("   \t"));
+        view.nameField()->setText(name);
         QVERIFY(!view.createButton()->isEnabled());
         QTest::keyClick(view.nameField(), Qt::Key_Return);
-        QCOMPARE(view.nameField()->text(), QStringLiteral("   \t"));
+        QCOMPARE(view.nameField()->text(), name);
         QVERIFY(service().server.requestsTo(QStringLiteral("/api/workspaces")).size() == 1); // the load
     }
 

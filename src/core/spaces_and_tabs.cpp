@@ -1,4 +1,4 @@
-#include "outbox/spaces_and_tabs.h"
+#include "core/spaces_and_tabs.h"
 
 namespace wexa {
 
