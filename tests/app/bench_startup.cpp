@@ -7,7 +7,8 @@
 //
 //   tests/support/with-keyring tests/support/with-xvfb build/.../bench_startup [runs]
 //
-// Each program is started `runs` times per case and the medians are compared.
+// Each program is started `runs` times per case, the two in turn, and the
+// medians are compared.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -115,29 +116,33 @@ Sample median(QList<Sample> samples)
 }
 
 // The medians of each program on one bus (empty: the one this bench has),
-// printed; the client's over the bare window's.
+// printed; the client's over the bare window's. The two programs take turns,
+// so that a change in the machine's load falls on both alike.
 std::optional<std::pair<double, double>> compare(const QString& caseName, const QString& bus, int runs)
 {
     const QString here = QCoreApplication::applicationDirPath();
     const QList<std::pair<QString, QString>> programs { { QStringLiteral("bare window"),
                                                             here + QStringLiteral("/bare_window") },
         { QStringLiteral("wexa"), QStringLiteral(WEXA_CLIENT_PATH) } };
-    QList<Sample> medians;
     std::printf("%s\n", qPrintable(caseName));
-    for (const auto& [name, program] : programs) {
-        QList<Sample> samples;
-        measure(program, bus); // warm the file cache
-        for (int run = 0; run < runs; ++run) {
-            const auto sample = measure(program, bus);
+    for (const auto& program : programs)
+        measure(program.second, bus); // warm the file cache
+    QList<QList<Sample>> samples(programs.size());
+    for (int run = 0; run < runs; ++run) {
+        for (qsizetype index = 0; index < programs.size(); ++index) {
+            const auto sample = measure(programs[index].second, bus);
             if (!sample) {
-                std::fprintf(stderr, "%s did not report its window\n", qPrintable(name));
+                std::fprintf(stderr, "%s did not report its window\n", qPrintable(programs[index].first));
                 return std::nullopt;
             }
-            samples.append(*sample);
+            samples[index].append(*sample);
         }
-        medians.append(median(samples));
+    }
+    QList<Sample> medians;
+    for (qsizetype index = 0; index < programs.size(); ++index) {
+        medians.append(median(samples[index]));
         std::printf("  %-12s median of %d: %7.1f ms to the window drawn, %7lld kB resident\n",
-            qPrintable(name), runs, medians.last().milliseconds, medians.last().residentKb);
+            qPrintable(programs[index].first), runs, medians.last().milliseconds, medians.last().residentKb);
     }
     const std::pair ratios { medians[1].milliseconds / medians[0].milliseconds,
         double(medians[1].residentKb) / medians[0].residentKb };
