@@ -9,7 +9,6 @@ class QVBoxLayout;
 namespace wexa {
 
 class BookingSettings;
-class Session;
 class SettingsMenu;
 class TimeField;
 class ToggleSwitch;
@@ -18,10 +17,10 @@ class WeekSaves;
 // The working-week card: how booked meetings are made (name, length,
 // buffer, notice, most a day, how far ahead, place and its detail), the
 // hours of each weekday (Sunday first) and one protected time a day. Every
-// edit is saved at once (see WeekSaves); every control shows the stored
-// settings, so an edit shows once the reply or the section's reload brings
-// it. Only the two free-text fields keep what is typed. Without settings
-// the card shows nothing.
+// edit is saved at once through the section's shared WeekSaves; every
+// control shows the stored settings, so an edit shows once the reply or the
+// section's reload brings it. Only the two free-text fields keep what is
+// typed. Without settings the card shows nothing.
 class WorkingWeekCard : public QWidget {
     Q_OBJECT
 
@@ -37,7 +36,7 @@ public:
         QLabel* off;
     };
 
-    WorkingWeekCard(Session& session, BookingSettings& settings, QWidget* parent = nullptr);
+    WorkingWeekCard(BookingSettings& settings, WeekSaves& saves, QWidget* parent = nullptr);
     ~WorkingWeekCard() override;
 
     bool isSaving() const;
@@ -54,8 +53,9 @@ public:
     QLabel* subtitleLabel() const { return m_subtitle; }
 
 Q_SIGNALS:
-    // A save ended, whether it worked or not: the section reloads.
-    void changed();
+    // A save of this card ended, whether it worked or not: the section
+    // reloads. stored: the reply brought the settings, which are in place.
+    void changed(bool stored);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,7 +69,7 @@ private:
     void fitDayRows(int count);
 
     BookingSettings& m_settings;
-    WeekSaves* m_saves;
+    WeekSaves& m_saves;
     bool m_contentShown = false;
     QString m_storedTitle;
     QString m_storedDetail;

@@ -86,6 +86,22 @@ class TestBookingView : public QObject {
             test::requestsOf(m_service.server, "GET", QStringLiteral("/api/booking/availability")).size());
     }
 
+    // Reads of the settings, the handle checks aside.
+    int settingsReads() const
+    {
+        int reads = 0;
+        for (const fake::FakeRequest& request :
+            test::requestsOf(m_service.server, "GET", QStringLiteral("/api/booking/settings")))
+            reads += request.hasQueryItem(QStringLiteral("checkSlug")) ? 0 : 1;
+        return reads;
+    }
+
+    int saves() const
+    {
+        return int(
+            test::requestsOf(m_service.server, "PATCH", QStringLiteral("/api/booking/settings")).size());
+    }
+
     void fillSheet(BookingSheet* sheet)
     {
         sheet->nameField()->setText(QStringLiteral("  Grace Hopper "));
@@ -181,6 +197,48 @@ private Q_SLOTS:
         QTRY_COMPARE(pageLoads(), before + 1);
         QTRY_VERIFY(m_view->dayBoxes().size() == 4 && m_view->dayBoxes().first()->isSelected());
         QCOMPARE(m_view->chosenDate(), m_view->availability()->days.first().date);
+    }
+
+    // The switch and a week edit go out one after the other, each reply
+    // replaces the settings in turn, and no save reads the settings again.
+    void theCardsSaveInTurnAndTheLastReplyStays()
+    {
+        open();
+        m_view->setupButton()->click();
+        const int pages = pageLoads();
+        const int reads = settingsReads();
+        QJsonObject first = m_stand.settings();
+        first.insert(QStringLiteral("enabled"), false);
+        QJsonObject last = first;
+        last.insert(QStringLiteral("maxPerDay"), 6);
+        m_service.server.scriptSequence("PATCH", QStringLiteral("/api/booking/settings"),
+            { test::later(fake::FakeReply::json(200, QJsonObject { { "settings", first } }), 400ms),
+                fake::FakeReply::json(200, QJsonObject { { "settings", last } }) });
+        m_view->shareCard()->linkSwitch()->click();
+        m_view->weekCard()->menu(QStringLiteral("maxPerDay"))->choose(5); // 6
+        QTest::qWait(200);
+        QCOMPARE(saves(), 1);
+        QTRY_COMPARE(saves(), 2);
+        QTRY_COMPARE(pageLoads(), pages + 2);
+        QTRY_VERIFY(m_view->dayBoxes().size() == 4);
+        QTest::qWait(200);
+        QCOMPARE(m_view->settings().value()->maxPerDay, 6);
+        QVERIFY(!m_view->settings().value()->enabled);
+        QVERIFY(!m_view->shareCard()->linkSwitch()->isOn());
+        QCOMPARE(settingsReads(), reads);
+    }
+
+    // Without settings in the reply the reload reads them.
+    void aRefusedSaveReadsTheSettingsAgain()
+    {
+        open();
+        const int reads = settingsReads();
+        m_service.server.script("PATCH", QStringLiteral("/api/booking/settings"), test::refusal(500));
+        m_view->shareCard()->linkSwitch()->click();
+        QTRY_COMPARE(settingsReads(), reads + 1);
+        QTest::qWait(100);
+        QCOMPARE(settingsReads(), reads + 1);
+        QVERIFY(m_view->shareCard()->linkSwitch()->isOn());
     }
 
     void aTimeOpensTheSheetAndABookingIsConfirmed()
