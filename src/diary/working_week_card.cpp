@@ -112,10 +112,8 @@ WorkingWeekCard::WorkingWeekCard(BookingSettings& settings, WeekSaves& saves, QW
     column->addWidget(settingsBox);
     for (QLineEdit* edit : { m_name, m_detail })
         edit->installEventFilter(this);
-    connect(m_name, &QLineEdit::returnPressed, this,
-        [this] { m_saves.saveSetting(QStringLiteral("title"), m_name->text(), this); });
-    connect(m_detail, &QLineEdit::returnPressed, this,
-        [this] { m_saves.saveSetting(QStringLiteral("locationDetail"), m_detail->text(), this); });
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { saveText(m_name); });
+    connect(m_detail, &QLineEdit::returnPressed, this, [this] { saveText(m_detail); });
 
     column->addWidget(dividerLine(m_body));
     m_dayColumn = new QVBoxLayout;
@@ -144,7 +142,13 @@ WorkingWeekCard::WorkingWeekCard(BookingSettings& settings, WeekSaves& saves, QW
         if (from == this)
             Q_EMIT changed(stored);
     });
-    connect(&m_saves, &WeekSaves::savingChanged, this, [this] { m_subtitle->setText(subtitle()); });
+    connect(&m_saves, &WeekSaves::savingChanged, this, [this](bool saving) {
+        if (!saving) {
+            m_queuedTitle.reset();
+            m_queuedDetail.reset();
+        }
+        m_subtitle->setText(subtitle());
+    });
     connect(&m_settings, &BookingSettings::changed, this, &WorkingWeekCard::refresh);
     refresh();
 }
@@ -279,16 +283,26 @@ bool WorkingWeekCard::eventFilter(QObject* watched, QEvent* event)
 {
     // Escape ends the edit and saves it, as Return does.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        if (watched == m_name) {
-            m_saves.saveSetting(QStringLiteral("title"), m_name->text(), this);
-            return true;
-        }
-        if (watched == m_detail) {
-            m_saves.saveSetting(QStringLiteral("locationDetail"), m_detail->text(), this);
+        if (watched == m_name || watched == m_detail) {
+            saveText(static_cast<QLineEdit*>(watched));
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void WorkingWeekCard::saveText(QLineEdit* edit)
+{
+    const std::optional<BookingConfig>& config = m_settings.value();
+    if (!config)
+        return;
+    const bool name = edit == m_name;
+    std::optional<QString>& queued = name ? m_queuedTitle : m_queuedDetail;
+    const QString text = edit->text();
+    if (text == queued.value_or(name ? config->title : config->locationDetail))
+        return; // editing ended without a change
+    queued = text;
+    m_saves.saveSetting(name ? QStringLiteral("title") : QStringLiteral("locationDetail"), text, this);
 }
 
 void WorkingWeekCard::paintEvent(QPaintEvent*)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -20,7 +22,8 @@ class WeekSaves;
 // edit is saved at once through the section's shared WeekSaves; every
 // control shows the stored settings, so an edit shows once the reply or the
 // section's reload brings it. Only the two free-text fields keep what is
-// typed. Without settings the card shows nothing.
+// typed, and they save only a text that differs from the stored one.
+// Without settings the card shows nothing.
 class WorkingWeekCard : public QWidget {
     Q_OBJECT
 
@@ -66,6 +69,7 @@ protected:
 private:
     DayRow makeRow(const QString& name, QVBoxLayout* into);
     void refresh();
+    void saveText(QLineEdit* edit);
     void fitDayRows(int count);
 
     BookingSettings& m_settings;
@@ -73,6 +77,10 @@ private:
     bool m_contentShown = false;
     QString m_storedTitle;
     QString m_storedDetail;
+    // The text of a field's last save while saves are under way: what the
+    // settings will hold once their replies are in.
+    std::optional<QString> m_queuedTitle;
+    std::optional<QString> m_queuedDetail;
 
     QWidget* m_body;
     QLabel* m_subtitle;

@@ -490,6 +490,7 @@ private Q_SLOTS:
     void theNameIsSavedOnReturnAndEscape()
     {
         m_settings->set(config());
+        m_service.server.script("PATCH", kSettings, settingsReply(config()));
         WorkingWeekCard* card = weekCard();
         card->nameField()->setText(QStringLiteral(" Quick chat "));
         QTest::keyClick(card->nameField(), Qt::Key_Escape);
@@ -500,6 +501,44 @@ private Q_SLOTS:
         QTest::keyClick(card->detailField(), Qt::Key_Return);
         QTRY_COMPARE(patches().size(), 2);
         QCOMPARE(body(patches().last()), (QJsonObject { { "locationDetail", "" } }));
+    }
+
+    void aTextIsSavedOnlyWhenItChanged_data()
+    {
+        QTest::addColumn<bool>("name"); // else the place's detail
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<QStringList>("typed"); // each followed by the ending key
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("the stored name")
+            << true << int(Qt::Key_Return) << QStringList { "Intro call" } << QStringList {};
+        QTest::newRow("the stored detail")
+            << false << int(Qt::Key_Escape) << QStringList { "Link follows" } << QStringList {};
+        QTest::newRow("the same text again before the reply")
+            << true << int(Qt::Key_Return) << QStringList { "Chat", "Chat" } << QStringList { "Chat" };
+        QTest::newRow("back to the stored text before the reply")
+            << false << int(Qt::Key_Escape) << QStringList { "Desk 4", "Link follows" }
+            << QStringList { "Desk 4", "Link follows" };
+    }
+    void aTextIsSavedOnlyWhenItChanged()
+    {
+        QFETCH(bool, name);
+        QFETCH(int, ending);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, sent);
+        m_settings->set(config());
+        WorkingWeekCard* card = weekCard();
+        QLineEdit* field = name ? card->nameField() : card->detailField();
+        m_service.server.script("PATCH", kSettings, test::later(settingsReply(config()), 200ms));
+        for (const QString& text : typed) {
+            field->setText(text);
+            QTest::keyClick(field, Qt::Key(ending));
+        }
+        QTRY_VERIFY(!card->isSaving());
+        QTest::qWait(100);
+        QStringList saved;
+        for (const fake::FakeRequest& patch : patches())
+            saved.append(body(patch).value(name ? "title" : "locationDetail").toString());
+        QCOMPARE(saved, sent);
     }
 
     void aFailedSaveShowsTheStoredValueAndNoMessage()
