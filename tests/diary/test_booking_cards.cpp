@@ -578,7 +578,7 @@ private Q_SLOTS:
         BookingConfig both = switchedOn;
         both.days[1].on = false;
         m_service.server.scriptSequence("PATCH", kSettings,
-            { test::later(settingsReply(switchFirst ? switchedOn : mondayOff), 500ms), settingsReply(both) });
+            { test::later(settingsReply(switchFirst ? switchedOn : mondayOff), 800ms), settingsReply(both) });
         if (switchFirst) {
             share->linkSwitch()->click();
             week->dayRows().at(1).toggle->click();

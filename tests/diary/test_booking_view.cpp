@@ -60,6 +60,20 @@ QStringList factValues(const BookingView& view)
     return values;
 }
 
+// Counts the children added to the object it watches.
+class ChildCount : public QObject {
+public:
+    int added = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            ++added;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestBookingView : public QObject {
@@ -212,12 +226,13 @@ private Q_SLOTS:
         QJsonObject last = first;
         last.insert(QStringLiteral("maxPerDay"), 6);
         m_service.server.scriptSequence("PATCH", QStringLiteral("/api/booking/settings"),
-            { test::later(fake::FakeReply::json(200, QJsonObject { { "settings", first } }), 400ms),
+            { test::later(fake::FakeReply::json(200, QJsonObject { { "settings", first } }), 800ms),
                 fake::FakeReply::json(200, QJsonObject { { "settings", last } }) });
         m_view->shareCard()->linkSwitch()->click();
         m_view->weekCard()->menu(QStringLiteral("maxPerDay"))->choose(5); // 6
+        QTRY_COMPARE(saves(), 1);
         QTest::qWait(200);
-        QCOMPARE(saves(), 1);
+        QCOMPARE(saves(), 1); // the second waits for the first reply
         QTRY_COMPARE(saves(), 2);
         QTRY_COMPARE(pageLoads(), pages + 2);
         QTRY_VERIFY(m_view->dayBoxes().size() == 4);
@@ -228,17 +243,29 @@ private Q_SLOTS:
         QCOMPARE(settingsReads(), reads);
     }
 
-    // Without settings in the reply the reload reads them.
-    void aRefusedSaveReadsTheSettingsAgain()
+    void aSaveReloadsOnceAndReadsTheSettingsOnlyWhenItsReplyLacksThem_data()
     {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the reply brings the settings") << false;
+        QTest::newRow("the save is refused") << true;
+    }
+    void aSaveReloadsOnceAndReadsTheSettingsOnlyWhenItsReplyLacksThem()
+    {
+        QFETCH(bool, refused);
         open();
+        const int pages = pageLoads();
         const int reads = settingsReads();
-        m_service.server.script("PATCH", QStringLiteral("/api/booking/settings"), test::refusal(500));
+        ChildCount previews;
+        m_view->previewCard()->parentWidget()->installEventFilter(&previews);
+        if (refused)
+            m_service.server.script("PATCH", QStringLiteral("/api/booking/settings"), test::refusal(500));
         m_view->shareCard()->linkSwitch()->click();
-        QTRY_COMPARE(settingsReads(), reads + 1);
-        QTest::qWait(100);
-        QCOMPARE(settingsReads(), reads + 1);
-        QVERIFY(m_view->shareCard()->linkSwitch()->isOn());
+        QTRY_COMPARE(pageLoads(), pages + 1);
+        QTRY_COMPARE(previews.added, 1);
+        QTest::qWait(200);
+        QCOMPARE(previews.added, 1); // the preview is built once
+        QCOMPARE(settingsReads(), reads + (refused ? 1 : 0));
+        QCOMPARE(m_view->shareCard()->linkSwitch()->isOn(), refused);
     }
 
     void aTimeOpensTheSheetAndABookingIsConfirmed()
