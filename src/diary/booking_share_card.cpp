@@ -7,6 +7,7 @@
 #include "diary/handle_filter.h"
 #include "diary/pill.h"
 #include "diary/toggle_switch.h"
+#include "diary/week_saves.h"
 #include "platform/url_opener.h"
 #include "ui/elided_label.h"
 #include "ui/theme_label.h"
@@ -15,7 +16,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -68,11 +68,12 @@ QString fieldStyle(int padX, int padY, int radius)
 
 } // namespace
 
-BookingShareCard::BookingShareCard(Session& session, BookingSettings& settings, UrlOpener& opener,
-    Clock& clock, const QUrl& site, QWidget* parent)
+BookingShareCard::BookingShareCard(Session& session, BookingSettings& settings, WeekSaves& saves,
+    UrlOpener& opener, Clock& clock, const QUrl& site, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_settings(settings)
+    , m_saves(saves)
     , m_opener(opener)
     , m_clock(clock)
     , m_site(site)
@@ -94,8 +95,12 @@ BookingShareCard::BookingShareCard(Session& session, BookingSettings& settings, 
     titles->addWidget(blurb);
     titleRow->addLayout(titles, 1);
     m_switch = new ToggleSwitch(QStringLiteral("Bookings through the link"), this);
-    connect(
-        m_switch, &ToggleSwitch::flipRequested, this, [this](bool on) { m_scope.start(saveEnabled(on)); });
+    connect(m_switch, &ToggleSwitch::flipRequested, this,
+        [this](bool on) { m_saves.saveSetting(QStringLiteral("enabled"), on, this); });
+    connect(&m_saves, &WeekSaves::saved, this, [this](const QObject* from, bool stored) {
+        if (from == this)
+            Q_EMIT changed(stored);
+    });
     titleRow->addWidget(m_switch, 0, Qt::AlignTop);
     column->addLayout(titleRow);
 
@@ -276,23 +281,13 @@ ScopedTask BookingShareCard::claim()
         m_free.reset();
         m_reason.reset();
         m_settings.setSlug(*claimed.slug);
-        Q_EMIT changed();
+        Q_EMIT changed(m_settings.value().has_value());
     } else {
         m_free = false;
         m_reason = claimed.reason.value_or(QStringLiteral("Try another."));
     }
     m_claiming = false;
     render();
-}
-
-ScopedTask BookingShareCard::saveEnabled(bool on)
-{
-    const QByteArray body
-        = QJsonDocument(QJsonObject { { QStringLiteral("enabled"), on } }).toJson(QJsonDocument::Compact);
-    const auto saved = co_await BookingClient(m_session).saveBookingConfig(body);
-    if (saved && saved.value())
-        m_settings.set(*saved.value());
-    Q_EMIT changed();
 }
 
 void BookingShareCard::copy()

@@ -21,13 +21,15 @@ class Pill;
 class Session;
 class ToggleSwitch;
 class UrlOpener;
+class WeekSaves;
 
 // The booking link card: the public link with Copy and Open, the switch
 // that turns bookings through it on and off, and the handle editor, which
 // tests a typed handle with the service once typing pauses and takes it
 // with Save (or Return). Stored settings show straight from the shared
-// settings; after every save and every successful claim the card reports a
-// change, on which the section reloads.
+// settings; the switch saves through the section's shared WeekSaves, so it
+// never races an edit of the working week. After every save and every
+// successful claim the card reports a change, on which the section reloads.
 class BookingShareCard : public QWidget {
     Q_OBJECT
 
@@ -35,8 +37,8 @@ public:
     static constexpr std::chrono::milliseconds kCheckPause { 350 };
     static constexpr std::chrono::milliseconds kCopiedTime { 1800 };
 
-    BookingShareCard(Session& session, BookingSettings& settings, UrlOpener& opener, Clock& clock,
-        const QUrl& site, QWidget* parent = nullptr);
+    BookingShareCard(Session& session, BookingSettings& settings, WeekSaves& saves, UrlOpener& opener,
+        Clock& clock, const QUrl& site, QWidget* parent = nullptr);
     ~BookingShareCard() override;
 
     // The public link from the saved handle; empty without one.
@@ -64,8 +66,10 @@ public:
     QLabel* statusLabel() const { return m_status; }
 
 Q_SIGNALS:
-    // A save or a claim ended: the section reloads.
-    void changed();
+    // A save or a claim ended: the section reloads. stored: the settings
+    // are already as the service keeps them after the change (the save's
+    // reply brought them, or the claim wrote its handle into them).
+    void changed(bool stored);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,7 +82,6 @@ private:
     void submit();
     ScopedTask check(quint64 generation, QString handle);
     ScopedTask claim();
-    ScopedTask saveEnabled(bool on);
     void copy();
     void openLink();
     QString savedHandle() const;
@@ -86,6 +89,7 @@ private:
 
     Session& m_session;
     BookingSettings& m_settings;
+    WeekSaves& m_saves;
     UrlOpener& m_opener;
     Clock& m_clock;
     QUrl m_site;

@@ -8,6 +8,7 @@
 #include "diary/booking_sheet.h"
 #include "diary/day_box.h"
 #include "diary/fact.h"
+#include "diary/week_saves.h"
 #include "diary/working_week_card.h"
 #include "ui/flow_chips.h"
 #include "ui/ghost_button.h"
@@ -91,6 +92,7 @@ BookingView::BookingView(
     , m_bindings(bindings)
     , m_site(WexaMacConfig::site())
     , m_settings(new BookingSettings(this))
+    , m_saves(new WeekSaves(session, *m_settings, this))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -130,16 +132,16 @@ BookingView::BookingView(
     m_setupButton = new GhostButton(QStringLiteral("Your working week"), strip);
     connect(m_setupButton, &QAbstractButton::clicked, this, [this] {
         m_showSetup = !m_showSetup;
-        render();
+        renderSetup();
     });
     stripRow->addWidget(m_setupButton, 0, Qt::AlignTop);
     column->addWidget(strip);
 
-    m_shareCard = new BookingShareCard(session, *m_settings, opener, clock, m_site, page);
-    connect(m_shareCard, &BookingShareCard::changed, this, &BookingView::reload);
+    m_shareCard = new BookingShareCard(session, *m_settings, *m_saves, opener, clock, m_site, page);
+    connect(m_shareCard, &BookingShareCard::changed, this, &BookingView::cardChanged);
     column->addWidget(m_shareCard);
-    m_weekCard = new WorkingWeekCard(session, *m_settings, page);
-    connect(m_weekCard, &WorkingWeekCard::changed, this, &BookingView::reload);
+    m_weekCard = new WorkingWeekCard(*m_settings, *m_saves, page);
+    connect(m_weekCard, &WorkingWeekCard::changed, this, &BookingView::cardChanged);
     column->addWidget(m_weekCard);
 
     m_previewArea = new QStackedWidget(page);
@@ -166,7 +168,8 @@ BookingView::BookingView(
     column->addWidget(m_previewArea);
     column->addStretch(1);
 
-    connect(m_settings, &BookingSettings::changed, this, &BookingView::render);
+    // The preview shows the page, not the settings.
+    connect(m_settings, &BookingSettings::changed, this, &BookingView::renderSetup);
     render();
 }
 
@@ -201,9 +204,11 @@ void BookingView::hideEvent(QHideEvent* event)
     m_bindings.setViewing(std::nullopt);
 }
 
-void BookingView::reload() { m_scope.start(load()); }
+void BookingView::reload() { m_scope.start(load(true)); }
 
-ScopedTask BookingView::load()
+void BookingView::cardChanged(bool stored) { m_scope.start(load(!stored)); }
+
+ScopedTask BookingView::load(bool withSettings)
 {
     const quint64 generation = ++m_loadGeneration;
     const auto page = co_await BookingClient(m_session).availability();
@@ -216,12 +221,17 @@ ScopedTask BookingView::load()
         co_return;
     }
     m_avail = page.value();
-    const auto config = co_await BookingClient(m_session).bookingSettings();
-    if (generation != m_loadGeneration)
-        co_return;
+    // A save that ends meanwhile starts a newer load, so settings read here
+    // never land over that save's reply.
+    if (withSettings) {
+        const auto config = co_await BookingClient(m_session).bookingSettings();
+        if (generation != m_loadGeneration)
+            co_return;
+        m_settings->set(config ? config.value() : std::nullopt);
+    }
     m_day = m_avail->days.isEmpty() ? std::nullopt : std::optional(m_avail->days.first().date);
     m_loaded = true;
-    m_settings->set(config ? config.value() : std::nullopt); // renders
+    render();
 }
 
 void BookingView::chooseDay(const QString& date)
@@ -286,6 +296,12 @@ void BookingView::booked(const MadeBooking& booking)
 
 void BookingView::render()
 {
+    renderSetup();
+    renderPreview();
+}
+
+void BookingView::renderSetup()
+{
     const QString link = stripLink().toHtmlEscaped();
     m_stripText->setText(
         QStringLiteral(
@@ -297,7 +313,6 @@ void BookingView::render()
     m_setupButton->updateGeometry();
     m_shareCard->setVisible(m_loaded);
     m_weekCard->setVisible(m_loaded && m_showSetup);
-    renderPreview();
 }
 
 void BookingView::renderPreview()

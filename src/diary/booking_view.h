@@ -29,6 +29,7 @@ class GoldSpinner;
 class MainWindowBindings;
 class Session;
 class UrlOpener;
+class WeekSaves;
 class WorkingWeekCard;
 
 // The Book a meeting section: a preview of the public booking page as
@@ -37,7 +38,9 @@ class WorkingWeekCard;
 // the working-week card. Choosing a time opens the booking sheet; a made
 // booking is confirmed in a "Booked in" alert. Every change in a setup card
 // and every booking reloads the page and chooses its first day again; a
-// load started later always wins over one started earlier.
+// load started later always wins over one started earlier. Both cards save
+// the settings through one WeekSaves; a change whose reply brought the
+// settings reloads only the page.
 class BookingView : public QWidget {
     Q_OBJECT
 
@@ -85,8 +88,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    ScopedTask load();
+    ScopedTask load(bool withSettings);
+    void cardChanged(bool stored);
     void render();
+    void renderSetup();
     void renderPreview();
     QWidget* details(const Availability& page, QWidget* parent);
     QWidget* times(const Availability& page, QWidget* parent);
@@ -100,6 +105,7 @@ private:
 
     std::optional<Availability> m_avail;
     BookingSettings* m_settings;
+    WeekSaves* m_saves;
     std::optional<QString> m_day;
     bool m_loaded = false;
     std::optional<QString> m_problem;

@@ -4,6 +4,8 @@
 #include "diary/booking_settings.h"
 #include "diary/working_week_rules.h"
 
+#include <algorithm>
+
 namespace wexa {
 
 WeekSaves::WeekSaves(Session& session, BookingSettings& settings, QObject* parent)
@@ -15,25 +17,35 @@ WeekSaves::WeekSaves(Session& session, BookingSettings& settings, QObject* paren
 
 WeekSaves::~WeekSaves() = default;
 
-void WeekSaves::saveSetting(const QString& key, const QJsonValue& value) { push({ false, -1, key, value }); }
-
-void WeekSaves::saveDay(int index, const QString& key, const QJsonValue& value)
+void WeekSaves::saveSetting(const QString& key, const QJsonValue& value, const QObject* from)
 {
-    push({ true, index, key, value });
+    push({ from, false, -1, key, value });
+}
+
+void WeekSaves::saveDay(int index, const QString& key, const QJsonValue& value, const QObject* from)
+{
+    push({ from, true, index, key, value });
+}
+
+bool WeekSaves::isSaving(const QObject* from) const
+{
+    return (m_inFlight && m_inFlightFrom == from)
+        || std::ranges::any_of(m_waiting, [from](const Edit& edit) { return edit.from == from; });
 }
 
 void WeekSaves::push(Edit edit)
 {
-    const bool was = isSaving();
     m_waiting.append(std::move(edit));
-    if (!was)
-        Q_EMIT savingChanged(true);
     if (!m_inFlight)
         sendNext();
+    else
+        Q_EMIT savingChanged(true);
 }
 
 void WeekSaves::sendNext()
 {
+    if (m_inFlight)
+        return; // an edit pushed from a saved() handler went out already
     if (m_waiting.isEmpty()) {
         Q_EMIT savingChanged(false);
         return;
@@ -43,16 +55,20 @@ void WeekSaves::sendNext()
         ? WorkingWeekRules::daysBody(m_settings.value(), edit.index, QJsonObject { { edit.key, edit.value } })
         : WorkingWeekRules::settingBody(edit.key, edit.value);
     m_inFlight = true;
-    m_scope.start(send(body));
+    m_inFlightFrom = edit.from;
+    Q_EMIT savingChanged(true);
+    m_scope.start(send(body, edit.from));
 }
 
-ScopedTask WeekSaves::send(QByteArray body)
+ScopedTask WeekSaves::send(QByteArray body, const QObject* from)
 {
     const auto reply = co_await BookingClient(m_session).saveBookingConfig(body);
-    if (reply && reply.value())
+    const bool stored = reply && reply.value();
+    if (stored)
         m_settings.set(*reply.value());
     m_inFlight = false;
-    Q_EMIT saved();
+    m_inFlightFrom = nullptr;
+    Q_EMIT saved(from, stored);
     sendNext();
 }
 

@@ -68,10 +68,10 @@ QLineEdit* textField(const QString& name, QWidget* parent)
 
 } // namespace
 
-WorkingWeekCard::WorkingWeekCard(Session& session, BookingSettings& settings, QWidget* parent)
+WorkingWeekCard::WorkingWeekCard(BookingSettings& settings, WeekSaves& saves, QWidget* parent)
     : QWidget(parent)
     , m_settings(settings)
-    , m_saves(new WeekSaves(session, settings, this))
+    , m_saves(saves)
     , m_body(new QWidget(this))
 {
     auto* outer = new QVBoxLayout(this);
@@ -100,7 +100,7 @@ WorkingWeekCard::WorkingWeekCard(Session& session, BookingSettings& settings, QW
         auto* control = new SettingsMenu(menu, m_body);
         const QString key = menu.key;
         connect(control, &SettingsMenu::chosen, this,
-            [this, key](const QJsonValue& value) { m_saves->saveSetting(key, value); });
+            [this, key](const QJsonValue& value) { m_saves.saveSetting(key, value, this); });
         flow->addWidget(field(menu.label, control, settingsBox));
         m_menus.append(control);
     }
@@ -112,10 +112,8 @@ WorkingWeekCard::WorkingWeekCard(Session& session, BookingSettings& settings, QW
     column->addWidget(settingsBox);
     for (QLineEdit* edit : { m_name, m_detail })
         edit->installEventFilter(this);
-    connect(m_name, &QLineEdit::returnPressed, this,
-        [this] { m_saves->saveSetting(QStringLiteral("title"), m_name->text()); });
-    connect(m_detail, &QLineEdit::returnPressed, this,
-        [this] { m_saves->saveSetting(QStringLiteral("locationDetail"), m_detail->text()); });
+    connect(m_name, &QLineEdit::returnPressed, this, [this] { saveText(m_name); });
+    connect(m_detail, &QLineEdit::returnPressed, this, [this] { saveText(m_detail); });
 
     column->addWidget(dividerLine(m_body));
     m_dayColumn = new QVBoxLayout;
@@ -127,11 +125,11 @@ WorkingWeekCard::WorkingWeekCard(Session& session, BookingSettings& settings, QW
     m_protected = makeRow(QStringLiteral("Protected time"), protectedColumn);
     m_protected.off->setText(QStringLiteral("No protected hours"));
     connect(m_protected.toggle, &ToggleSwitch::flipRequested, this,
-        [this](bool on) { m_saves->saveSetting(QStringLiteral("breakOn"), on); });
+        [this](bool on) { m_saves.saveSetting(QStringLiteral("breakOn"), on, this); });
     connect(m_protected.start, &TimeField::committed, this,
-        [this](const QString& time) { m_saves->saveSetting(QStringLiteral("breakStart"), time); });
+        [this](const QString& time) { m_saves.saveSetting(QStringLiteral("breakStart"), time, this); });
     connect(m_protected.end, &TimeField::committed, this,
-        [this](const QString& time) { m_saves->saveSetting(QStringLiteral("breakEnd"), time); });
+        [this](const QString& time) { m_saves.saveSetting(QStringLiteral("breakEnd"), time, this); });
     column->addLayout(protectedColumn);
 
     auto* footnote = themeLabel(QStringLiteral("Nothing is ever offered inside protected time, outside these "
@@ -140,15 +138,24 @@ WorkingWeekCard::WorkingWeekCard(Session& session, BookingSettings& settings, QW
     footnote->setWordWrap(true);
     column->addWidget(footnote);
 
-    connect(m_saves, &WeekSaves::saved, this, &WorkingWeekCard::changed);
-    connect(m_saves, &WeekSaves::savingChanged, this, [this] { m_subtitle->setText(subtitle()); });
+    connect(&m_saves, &WeekSaves::saved, this, [this](const QObject* from, bool stored) {
+        if (from == this)
+            Q_EMIT changed(stored);
+    });
+    connect(&m_saves, &WeekSaves::savingChanged, this, [this](bool saving) {
+        if (!saving) {
+            m_queuedTitle.reset();
+            m_queuedDetail.reset();
+        }
+        m_subtitle->setText(subtitle());
+    });
     connect(&m_settings, &BookingSettings::changed, this, &WorkingWeekCard::refresh);
     refresh();
 }
 
 WorkingWeekCard::~WorkingWeekCard() = default;
 
-bool WorkingWeekCard::isSaving() const { return m_saves->isSaving(); }
+bool WorkingWeekCard::isSaving() const { return m_saves.isSaving(this); }
 
 QString WorkingWeekCard::subtitle() const { return isSaving() ? QStringLiteral("Saving\u2026") : kQuiet; }
 
@@ -196,11 +203,13 @@ void WorkingWeekCard::fitDayRows(int count)
         const int index = int(m_days.size());
         DayRow row = makeRow(WorkingWeekRules::dayName(index), m_dayColumn);
         connect(row.toggle, &ToggleSwitch::flipRequested, this,
-            [this, index](bool on) { m_saves->saveDay(index, QStringLiteral("on"), on); });
-        connect(row.start, &TimeField::committed, this,
-            [this, index](const QString& time) { m_saves->saveDay(index, QStringLiteral("start"), time); });
-        connect(row.end, &TimeField::committed, this,
-            [this, index](const QString& time) { m_saves->saveDay(index, QStringLiteral("end"), time); });
+            [this, index](bool on) { m_saves.saveDay(index, QStringLiteral("on"), on, this); });
+        connect(row.start, &TimeField::committed, this, [this, index](const QString& time) {
+            m_saves.saveDay(index, QStringLiteral("start"), time, this);
+        });
+        connect(row.end, &TimeField::committed, this, [this, index](const QString& time) {
+            m_saves.saveDay(index, QStringLiteral("end"), time, this);
+        });
         m_days.append(row);
     }
 }
@@ -274,16 +283,26 @@ bool WorkingWeekCard::eventFilter(QObject* watched, QEvent* event)
 {
     // Escape ends the edit and saves it, as Return does.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        if (watched == m_name) {
-            m_saves->saveSetting(QStringLiteral("title"), m_name->text());
-            return true;
-        }
-        if (watched == m_detail) {
-            m_saves->saveSetting(QStringLiteral("locationDetail"), m_detail->text());
+        if (watched == m_name || watched == m_detail) {
+            saveText(static_cast<QLineEdit*>(watched));
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void WorkingWeekCard::saveText(QLineEdit* edit)
+{
+    const std::optional<BookingConfig>& config = m_settings.value();
+    if (!config)
+        return;
+    const bool name = edit == m_name;
+    std::optional<QString>& queued = name ? m_queuedTitle : m_queuedDetail;
+    const QString text = edit->text();
+    if (text == queued.value_or(name ? config->title : config->locationDetail))
+        return; // editing ended without a change
+    queued = text;
+    m_saves.saveSetting(name ? QStringLiteral("title") : QStringLiteral("locationDetail"), text, this);
 }
 
 void WorkingWeekCard::paintEvent(QPaintEvent*)

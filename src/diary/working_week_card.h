@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -9,7 +11,6 @@ class QVBoxLayout;
 namespace wexa {
 
 class BookingSettings;
-class Session;
 class SettingsMenu;
 class TimeField;
 class ToggleSwitch;
@@ -18,10 +19,11 @@ class WeekSaves;
 // The working-week card: how booked meetings are made (name, length,
 // buffer, notice, most a day, how far ahead, place and its detail), the
 // hours of each weekday (Sunday first) and one protected time a day. Every
-// edit is saved at once (see WeekSaves); every control shows the stored
-// settings, so an edit shows once the reply or the section's reload brings
-// it. Only the two free-text fields keep what is typed. Without settings
-// the card shows nothing.
+// edit is saved at once through the section's shared WeekSaves; every
+// control shows the stored settings, so an edit shows once the reply or the
+// section's reload brings it. Only the two free-text fields keep what is
+// typed, and they save only a text that differs from the stored one.
+// Without settings the card shows nothing.
 class WorkingWeekCard : public QWidget {
     Q_OBJECT
 
@@ -37,7 +39,7 @@ public:
         QLabel* off;
     };
 
-    WorkingWeekCard(Session& session, BookingSettings& settings, QWidget* parent = nullptr);
+    WorkingWeekCard(BookingSettings& settings, WeekSaves& saves, QWidget* parent = nullptr);
     ~WorkingWeekCard() override;
 
     bool isSaving() const;
@@ -54,8 +56,9 @@ public:
     QLabel* subtitleLabel() const { return m_subtitle; }
 
 Q_SIGNALS:
-    // A save ended, whether it worked or not: the section reloads.
-    void changed();
+    // A save of this card ended, whether it worked or not: the section
+    // reloads. stored: the reply brought the settings, which are in place.
+    void changed(bool stored);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,13 +69,18 @@ protected:
 private:
     DayRow makeRow(const QString& name, QVBoxLayout* into);
     void refresh();
+    void saveText(QLineEdit* edit);
     void fitDayRows(int count);
 
     BookingSettings& m_settings;
-    WeekSaves* m_saves;
+    WeekSaves& m_saves;
     bool m_contentShown = false;
     QString m_storedTitle;
     QString m_storedDetail;
+    // The text of a field's last save while saves are under way: what the
+    // settings will hold once their replies are in.
+    std::optional<QString> m_queuedTitle;
+    std::optional<QString> m_queuedDetail;
 
     QWidget* m_body;
     QLabel* m_subtitle;

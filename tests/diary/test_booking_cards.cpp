@@ -8,6 +8,7 @@
 #include "diary/stepper2.h"
 #include "diary/time_field.h"
 #include "diary/toggle_switch.h"
+#include "diary/week_saves.h"
 #include "diary/working_week_card.h"
 #include "diary_doubles.h"
 #include "fake_booking_service.h"
@@ -79,12 +80,13 @@ class TestBookingCards : public QObject {
     std::unique_ptr<test::ManualClock> m_clock;
     test::RecordingOpener m_opener;
     std::unique_ptr<BookingSettings> m_settings;
+    std::unique_ptr<WeekSaves> m_saves;
     std::unique_ptr<QWidget> m_window;
 
     BookingShareCard* shareCard()
     {
         m_window = std::make_unique<QWidget>();
-        auto* card = new BookingShareCard(m_service.session, *m_settings, m_opener, *m_clock,
+        auto* card = new BookingShareCard(m_service.session, *m_settings, *m_saves, m_opener, *m_clock,
             QUrl(QStringLiteral("https://wexa.example")), m_window.get());
         card->resize(700, 300);
         m_window->resize(700, 300);
@@ -95,11 +97,25 @@ class TestBookingCards : public QObject {
     WorkingWeekCard* weekCard()
     {
         m_window = std::make_unique<QWidget>();
-        auto* card = new WorkingWeekCard(m_service.session, *m_settings, m_window.get());
+        auto* card = new WorkingWeekCard(*m_settings, *m_saves, m_window.get());
         card->resize(900, 800);
         m_window->resize(900, 800);
         m_window->show();
         return card;
+    }
+
+    // Both cards over the same settings and saves, as the section has them.
+    std::pair<BookingShareCard*, WorkingWeekCard*> bothCards()
+    {
+        m_window = std::make_unique<QWidget>();
+        auto* share = new BookingShareCard(m_service.session, *m_settings, *m_saves, m_opener, *m_clock,
+            QUrl(QStringLiteral("https://wexa.example")), m_window.get());
+        auto* week = new WorkingWeekCard(*m_settings, *m_saves, m_window.get());
+        share->setGeometry(0, 0, 900, 300);
+        week->setGeometry(0, 300, 900, 800);
+        m_window->resize(900, 1100);
+        m_window->show();
+        return { share, week };
     }
 
     QList<fake::FakeRequest> checks() const
@@ -124,11 +140,13 @@ private Q_SLOTS:
         m_clock = std::make_unique<test::ManualClock>();
         m_opener.opened.clear();
         m_settings = std::make_unique<BookingSettings>();
+        m_saves = std::make_unique<WeekSaves>(m_service.session, *m_settings);
     }
 
     void cleanup()
     {
         m_window.reset();
+        m_saves.reset();
         QTest::qWait(300); // requests still under way land before the next test starts
     }
 
@@ -472,6 +490,7 @@ private Q_SLOTS:
     void theNameIsSavedOnReturnAndEscape()
     {
         m_settings->set(config());
+        m_service.server.script("PATCH", kSettings, settingsReply(config()));
         WorkingWeekCard* card = weekCard();
         card->nameField()->setText(QStringLiteral(" Quick chat "));
         QTest::keyClick(card->nameField(), Qt::Key_Escape);
@@ -482,6 +501,44 @@ private Q_SLOTS:
         QTest::keyClick(card->detailField(), Qt::Key_Return);
         QTRY_COMPARE(patches().size(), 2);
         QCOMPARE(body(patches().last()), (QJsonObject { { "locationDetail", "" } }));
+    }
+
+    void aTextIsSavedOnlyWhenItChanged_data()
+    {
+        QTest::addColumn<bool>("name"); // else the place's detail
+        QTest::addColumn<int>("ending");
+        QTest::addColumn<QStringList>("typed"); // each followed by the ending key
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("the stored name")
+            << true << int(Qt::Key_Return) << QStringList { "Intro call" } << QStringList {};
+        QTest::newRow("the stored detail")
+            << false << int(Qt::Key_Escape) << QStringList { "Link follows" } << QStringList {};
+        QTest::newRow("the same text again before the reply")
+            << true << int(Qt::Key_Return) << QStringList { "Chat", "Chat" } << QStringList { "Chat" };
+        QTest::newRow("back to the stored text before the reply")
+            << false << int(Qt::Key_Escape) << QStringList { "Desk 4", "Link follows" }
+            << QStringList { "Desk 4", "Link follows" };
+    }
+    void aTextIsSavedOnlyWhenItChanged()
+    {
+        QFETCH(bool, name);
+        QFETCH(int, ending);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, sent);
+        m_settings->set(config());
+        WorkingWeekCard* card = weekCard();
+        QLineEdit* field = name ? card->nameField() : card->detailField();
+        m_service.server.script("PATCH", kSettings, test::later(settingsReply(config()), 200ms));
+        for (const QString& text : typed) {
+            field->setText(text);
+            QTest::keyClick(field, Qt::Key(ending));
+        }
+        QTRY_VERIFY(!card->isSaving());
+        QTest::qWait(100);
+        QStringList saved;
+        for (const fake::FakeRequest& patch : patches())
+            saved.append(body(patch).value(name ? "title" : "locationDetail").toString());
+        QCOMPARE(saved, sent);
     }
 
     void aFailedSaveShowsTheStoredValueAndNoMessage()
@@ -496,6 +553,55 @@ private Q_SLOTS:
         QVERIFY(card->protectedRow().toggle->isOn());
         QCOMPARE(card->subtitle(), QStringLiteral("Wexa never offers a time outside these hours."));
         QCOMPARE(m_settings->value(), std::optional(config()));
+    }
+
+    // --- the two cards together ---
+
+    void theSwitchAndTheWeekSaveInTurn_data()
+    {
+        QTest::addColumn<bool>("switchFirst");
+        QTest::newRow("the switch, then a day") << true;
+        QTest::newRow("a day, then the switch") << false;
+    }
+    // The first reply is slow: had the second save gone out beside it, the
+    // first reply would land last and undo the second change.
+    void theSwitchAndTheWeekSaveInTurn()
+    {
+        QFETCH(bool, switchFirst);
+        m_settings->set(config(QStringLiteral("ada"), false));
+        const auto [share, week] = bothCards();
+        QSignalSpy shareChanged(share, &BookingShareCard::changed);
+        QSignalSpy weekChanged(week, &WorkingWeekCard::changed);
+        BookingConfig switchedOn = config(QStringLiteral("ada"), true);
+        BookingConfig mondayOff = config(QStringLiteral("ada"), false);
+        mondayOff.days[1].on = false;
+        BookingConfig both = switchedOn;
+        both.days[1].on = false;
+        m_service.server.scriptSequence("PATCH", kSettings,
+            { test::later(settingsReply(switchFirst ? switchedOn : mondayOff), 800ms), settingsReply(both) });
+        if (switchFirst) {
+            share->linkSwitch()->click();
+            week->dayRows().at(1).toggle->click();
+        } else {
+            week->dayRows().at(1).toggle->click();
+            share->linkSwitch()->click();
+        }
+        QCOMPARE(week->isSaving(), true);
+        QTRY_COMPARE(patches().size(), 1);
+        QTest::qWait(200);
+        QCOMPARE(patches().size(), 1); // the second waits for the first reply
+        QTRY_COMPARE(shareChanged.size() + weekChanged.size(), 2);
+        QCOMPARE(shareChanged.size(), 1);
+        QCOMPARE(weekChanged.size(), 1);
+        QCOMPARE(patches().size(), 2);
+        QCOMPARE(body(patches().at(switchFirst ? 0 : 1)), (QJsonObject { { "enabled", true } }));
+        QCOMPARE(daysOn(body(patches().at(switchFirst ? 1 : 0))),
+            QList<bool>({ false, false, true, true, true, true, false }));
+        QTest::qWait(100);
+        QCOMPARE(m_settings->value(), std::optional(both));
+        QVERIFY(share->linkSwitch()->isOn());
+        QVERIFY(!week->dayRows().at(1).toggle->isOn());
+        QVERIFY(!m_saves->isSaving());
     }
 };
 

@@ -60,6 +60,20 @@ QStringList factValues(const BookingView& view)
     return values;
 }
 
+// Counts the children added to the object it watches.
+class ChildCount : public QObject {
+public:
+    int added = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            ++added;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestBookingView : public QObject {
@@ -84,6 +98,22 @@ class TestBookingView : public QObject {
     {
         return int(
             test::requestsOf(m_service.server, "GET", QStringLiteral("/api/booking/availability")).size());
+    }
+
+    // Reads of the settings, the handle checks aside.
+    int settingsReads() const
+    {
+        int reads = 0;
+        for (const fake::FakeRequest& request :
+            test::requestsOf(m_service.server, "GET", QStringLiteral("/api/booking/settings")))
+            reads += request.hasQueryItem(QStringLiteral("checkSlug")) ? 0 : 1;
+        return reads;
+    }
+
+    int saves() const
+    {
+        return int(
+            test::requestsOf(m_service.server, "PATCH", QStringLiteral("/api/booking/settings")).size());
     }
 
     void fillSheet(BookingSheet* sheet)
@@ -181,6 +211,61 @@ private Q_SLOTS:
         QTRY_COMPARE(pageLoads(), before + 1);
         QTRY_VERIFY(m_view->dayBoxes().size() == 4 && m_view->dayBoxes().first()->isSelected());
         QCOMPARE(m_view->chosenDate(), m_view->availability()->days.first().date);
+    }
+
+    // The switch and a week edit go out one after the other, each reply
+    // replaces the settings in turn, and no save reads the settings again.
+    void theCardsSaveInTurnAndTheLastReplyStays()
+    {
+        open();
+        m_view->setupButton()->click();
+        const int pages = pageLoads();
+        const int reads = settingsReads();
+        QJsonObject first = m_stand.settings();
+        first.insert(QStringLiteral("enabled"), false);
+        QJsonObject last = first;
+        last.insert(QStringLiteral("maxPerDay"), 6);
+        m_service.server.scriptSequence("PATCH", QStringLiteral("/api/booking/settings"),
+            { test::later(fake::FakeReply::json(200, QJsonObject { { "settings", first } }), 800ms),
+                fake::FakeReply::json(200, QJsonObject { { "settings", last } }) });
+        m_view->shareCard()->linkSwitch()->click();
+        m_view->weekCard()->menu(QStringLiteral("maxPerDay"))->choose(5); // 6
+        QTRY_COMPARE(saves(), 1);
+        QTest::qWait(200);
+        QCOMPARE(saves(), 1); // the second waits for the first reply
+        QTRY_COMPARE(saves(), 2);
+        QTRY_COMPARE(pageLoads(), pages + 2);
+        QTRY_VERIFY(m_view->dayBoxes().size() == 4);
+        QTest::qWait(200);
+        QCOMPARE(m_view->settings().value()->maxPerDay, 6);
+        QVERIFY(!m_view->settings().value()->enabled);
+        QVERIFY(!m_view->shareCard()->linkSwitch()->isOn());
+        QCOMPARE(settingsReads(), reads);
+    }
+
+    void aSaveReloadsOnceAndReadsTheSettingsOnlyWhenItsReplyLacksThem_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the reply brings the settings") << false;
+        QTest::newRow("the save is refused") << true;
+    }
+    void aSaveReloadsOnceAndReadsTheSettingsOnlyWhenItsReplyLacksThem()
+    {
+        QFETCH(bool, refused);
+        open();
+        const int pages = pageLoads();
+        const int reads = settingsReads();
+        ChildCount previews;
+        m_view->previewCard()->parentWidget()->installEventFilter(&previews);
+        if (refused)
+            m_service.server.script("PATCH", QStringLiteral("/api/booking/settings"), test::refusal(500));
+        m_view->shareCard()->linkSwitch()->click();
+        QTRY_COMPARE(pageLoads(), pages + 1);
+        QTRY_COMPARE(previews.added, 1);
+        QTest::qWait(200);
+        QCOMPARE(previews.added, 1); // the preview is built once
+        QCOMPARE(settingsReads(), reads + (refused ? 1 : 0));
+        QCOMPARE(m_view->shareCard()->linkSwitch()->isOn(), refused);
     }
 
     void aTimeOpensTheSheetAndABookingIsConfirmed()
