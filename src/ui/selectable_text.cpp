@@ -28,10 +28,38 @@ SelectableText::SelectableText(const QString& text, const Style& style, QWidget*
     setColor(style.color);
     setFont(style.font);
     fill(*document(), text, style);
-    setAccessibleName(text.left(200));
+    m_nameFromText = text.left(200);
+    setAccessibleName(m_nameFromText);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+void SelectableText::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    // Plain numbers: a cursor would move along with the new text.
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
+    const QString selected = textCursor().selectedText();
+    m_text = text;
+    fill(*document(), text, m_style);
+
+    const int end = document()->characterCount() - 1;
+    QTextCursor after(document());
+    if (anchor <= end && position <= end) {
+        after.setPosition(anchor);
+        after.setPosition(position, QTextCursor::KeepAnchor);
+        if (after.selectedText() != selected)
+            after.setPosition(0);
+    }
+    setTextCursor(after);
+    if (accessibleName() == m_nameFromText) {
+        m_nameFromText = text.left(200);
+        setAccessibleName(m_nameFromText);
+    }
+    updateGeometry();
 }
 
 void SelectableText::setColor(const QColor& color)

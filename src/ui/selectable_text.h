@@ -24,6 +24,11 @@ public:
     SelectableText(const QString& text, const Style& style, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
+    // Shows text in place of the current one, in the same widget. The
+    // selection (or the caret) stays while the same characters are still at
+    // its place, as when a streamed text grows at its end; else it is cleared.
+    // The accessible name follows the text unless someone else set it.
+    void setText(const QString& text);
     const Style& style() const { return m_style; }
     void setColor(const QColor& color);
 
@@ -46,6 +51,7 @@ private:
 
     QString m_text;
     Style m_style;
+    QString m_nameFromText; // the accessible name this widget last set from its text
 };
 
 } // namespace wexa

@@ -1,0 +1,96 @@
+#include "ui/selectable_text.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextCursor>
+
+#include <cmath>
+
+using namespace wexa;
+
+namespace {
+
+SelectableText::Style spaced() { return { QFont(QStringLiteral("Sans"), 12), Qt::white, 3 }; }
+
+} // namespace
+
+class TestSelectableText : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A changed text lays out as a widget made with it would, and the
+    // selection stays only while its characters are still where it was.
+    void setTextReplacesTheTextInPlace_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("kept");
+        const QString hello = QStringLiteral("Hello there");
+        const QString longer = QStringLiteral("Hello there, and more words that wrap\nover\n\nseveral lines");
+        QTest::newRow("grows past a selection") << hello << 0 << 5 << longer << true;
+        QTest::newRow("grows past a backward selection") << hello << 11 << 6 << longer << true;
+        QTest::newRow("grows past the caret") << hello << 8 << 8 << longer << true;
+        QTest::newRow("one line to many, selection across lines")
+            << QStringLiteral("a\nb") << 0 << 3 << QStringLiteral("a\nb\nc\nd") << true;
+        QTest::newRow("shrinks under the selection") << hello << 6 << 11 << QStringLiteral("Hello") << false;
+        QTest::newRow("other words at the selection")
+            << hello << 0 << 5 << QStringLiteral("Howdy there") << false;
+        QTest::newRow("emptied") << hello << 0 << 11 << QString() << false;
+        QTest::newRow("shrinks, selection still there")
+            << longer << 6 << 11 << QStringLiteral("Hello there") << true;
+    }
+
+    void setTextReplacesTheTextInPlace()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        QFETCH(QString, after);
+        QFETCH(bool, kept);
+        SelectableText text(before, spaced());
+        text.resize(120, 400);
+        QTextCursor cursor(text.document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        text.setTextCursor(cursor);
+        const QString selected = text.textCursor().selectedText();
+
+        text.setText(after);
+
+        QCOMPARE(text.text(), after);
+        QCOMPARE(text.toPlainText(), after);
+        const SelectableText fresh(after, spaced());
+        QCOMPARE(text.sizeHint(), fresh.sizeHint());
+        QCOMPARE(text.heightForWidth(120), SelectableText::heightFor(after, spaced(), 120));
+        // What is drawn has the new text's height, line spacing included.
+        text.document()->setTextWidth(120);
+        QCOMPARE(int(std::ceil(text.document()->size().height())),
+            SelectableText::heightFor(after, spaced(), 120));
+        if (kept) {
+            QCOMPARE(text.textCursor().anchor(), anchor);
+            QCOMPARE(text.textCursor().position(), position);
+            QCOMPARE(text.textCursor().selectedText(), selected);
+        } else {
+            QVERIFY(!text.textCursor().hasSelection());
+        }
+    }
+
+    void theAccessibleNameFollowsTheTextUnlessSet()
+    {
+        SelectableText own(QStringLiteral("First"), spaced());
+        own.setText(QStringLiteral("Second"));
+        QCOMPARE(own.accessibleName(), QStringLiteral("Second"));
+        own.setText(QString(300, u'x'));
+        QCOMPARE(own.accessibleName(), QString(200, u'x'));
+
+        SelectableText named(QStringLiteral("First"), spaced());
+        named.setAccessibleName(QStringLiteral("Reply"));
+        named.setText(QStringLiteral("Second"));
+        QCOMPARE(named.accessibleName(), QStringLiteral("Reply"));
+    }
+};
+
+QTEST_MAIN(TestSelectableText)
+#include "test_selectable_text.moc"
