@@ -33,29 +33,39 @@ int bubbleWidth(const Turn& turn, int width)
 
 int assistantTextWidth(int width) { return std::max(1, width - RoomTurnView::kAvatar - kAvatarGap); }
 
+SelectableText* makeText(const Turn& turn, QWidget* parent)
+{
+    const bool user = RoomTurnView::isUser(turn);
+    auto* text = new SelectableText(textOf(turn), user ? userStyle() : assistantStyle(), parent);
+    text->setAccessibleName(user ? QStringLiteral("You") : QStringLiteral("Wexa"));
+    return text;
+}
+
 } // namespace
 
 RoomTurnView::RoomTurnView(const Turn& turn, QWidget* parent)
     : QWidget(parent)
     , m_turn(turn)
-    , m_text(new SelectableText(textOf(turn), isUser(turn) ? userStyle() : assistantStyle(), this))
+    , m_text(makeText(turn, this))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_text->setAccessibleName(isUser(turn) ? QStringLiteral("You") : QStringLiteral("Wexa"));
 }
 
 void RoomTurnView::setTurn(const Turn& turn)
 {
-    const bool changed = textOf(turn) != textOf(m_turn);
+    const bool restyle = isUser(turn) != isUser(m_turn);
     m_turn = turn;
-    if (changed) {
-        // The text keeps its own copy and line spacing: a new one takes the change.
+    if (restyle) {
+        // Its line spacing and name belong to the role: only a new text takes them.
         delete m_text;
-        m_text = new SelectableText(textOf(turn), isUser(turn) ? userStyle() : assistantStyle(), this);
-        m_text->setAccessibleName(isUser(turn) ? QStringLiteral("You") : QStringLiteral("Wexa"));
+        m_text = makeText(turn, this);
         m_text->show();
+    } else {
+        // A streamed reply changes many times a second: the text view (and the
+        // user's selection in it) stays.
+        m_text->setText(textOf(turn));
     }
     updateGeometry();
     place();

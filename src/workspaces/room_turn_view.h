@@ -22,7 +22,8 @@ public:
     explicit RoomTurnView(const Turn& turn, QWidget* parent = nullptr);
 
     const Turn& turn() const { return m_turn; }
-    // Takes a changed text (the same turn) in place.
+    // Takes a changed text (the same turn) in place; a change of role makes
+    // the text view anew in the role's style.
     void setTurn(const Turn& turn);
     bool isUser() const { return isUser(m_turn); }
     // The text as shown.

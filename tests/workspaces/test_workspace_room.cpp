@@ -10,6 +10,7 @@
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/main_window_bindings.h"
+#include "ui/selectable_text.h"
 #include "workspaces/document_pacer.h"
 #include "workspaces/document_side.h"
 #include "workspaces/editor_pane.h"
@@ -34,8 +35,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 
 #include <memory>
 
@@ -303,6 +306,64 @@ private Q_SLOTS:
         QVERIFY(room.conversation()->turnView(1)->isUser());
         QCOMPARE(room.conversation()->turnView(2)->shownText(), QStringLiteral("…"));
         QVERIFY(room.conversation()->invitation()->parentWidget()->isHidden());
+    }
+
+    // A streamed reply grows in the text view it started with, so what the
+    // user selected in it meanwhile stays selected.
+    void theReplyGrowsInOneTextView()
+    {
+        const QStringList lines { "First line", "second line", "third line", "fourth line", "fifth line" };
+        service().server.script("POST", kMessagePath, streamed(lines, 100ms));
+        WorkspaceRoom& room = open(QStringLiteral("# Base"));
+        QSignalSpy ended(&room, &WorkspaceRoom::turnEnded);
+        say(room, QStringLiteral("Go"));
+        QTRY_VERIFY(room.conversation()->turnView(1));
+        const QPointer<SelectableText> shown = room.conversation()->turnView(1)->textView();
+        QCOMPARE(shown->text(), QStringLiteral("…"));
+        QStringList seen;
+        connect(shown, &QTextEdit::textChanged, shown, [&seen, &shown] {
+            if (seen.isEmpty() || seen.last() != shown->text())
+                seen.append(shown->text());
+        });
+
+        QTRY_VERIFY_WITH_TIMEOUT(shown && shown->text().startsWith(QStringLiteral("First line")), 5000);
+        QVERIFY(ended.count() == 0);
+        QTextCursor first(shown->document());
+        first.setPosition(5, QTextCursor::KeepAnchor);
+        shown->setTextCursor(first);
+        QVERIFY(ended.wait(10000));
+
+        QVERIFY(shown);
+        QCOMPARE(room.conversation()->turnView(1)->textView(), shown.data());
+        QCOMPARE(shown->text(), lines.join(QLatin1Char('\n')));
+        QVERIFY2(seen.size() >= 3, qPrintable(seen.join(QLatin1Char('|'))));
+        QCOMPARE(shown->textCursor().selectedText(), QStringLiteral("First"));
+        QCOMPARE(shown->height(), shown->heightForWidth(shown->width()));
+    }
+
+    void aTurnViewMakesItsTextAnewOnlyForAnotherRole()
+    {
+        Turn turn;
+        turn.role = QStringLiteral("user");
+        turn.text = QStringLiteral("Plan it");
+        RoomTurnView view(turn);
+        view.resize(400, view.heightForWidth(400));
+        const QPointer<SelectableText> mine = view.textView();
+        turn.text = QStringLiteral("Plan it all");
+        view.setTurn(turn);
+        QCOMPARE(view.textView(), mine.data());
+        QCOMPARE(mine->text(), turn.text);
+        QCOMPARE(mine->accessibleName(), QStringLiteral("You"));
+
+        turn.role = QStringLiteral("assistant");
+        turn.text.clear();
+        view.setTurn(turn);
+        QVERIFY(!mine);
+        const RoomTurnView made(turn);
+        QCOMPARE(view.textView()->text(), QStringLiteral("…"));
+        QCOMPARE(view.textView()->style().lineSpacing, made.textView()->style().lineSpacing);
+        QCOMPARE(view.textView()->accessibleName(), made.textView()->accessibleName());
+        QVERIFY(!view.textView()->isHidden());
     }
 
     void theRoomFillsOnceAndAnnounces_data()
