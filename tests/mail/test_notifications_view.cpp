@@ -256,8 +256,12 @@ private Q_SLOTS:
                  return reply;
              }(),
                 fake::FakeReply::json(200, QJsonObject {}) });
+        const auto sent
+            = [this] { return f->service.server.requestsTo(QStringLiteral("/api/notifications")).size(); };
+        const qsizetype before = sent();
         view->dismiss(view->card("b")->item()); // refused, late
-        QTest::qWait(50);
+        // The stand-in answers in the order the requests reach it.
+        QTRY_COMPARE(sent(), before + 1);
         view->dismiss(view->card("e")->item()); // accepted meanwhile
         QTRY_COMPARE(view->flash(), std::optional<QString>("Couldn't clear that."));
         QCOMPARE(ids(view->items()), (QStringList { "a", "b", "c", "d" }));
