@@ -294,20 +294,34 @@ QCoro::Task<BrowserTool::Evaluated> BrowserTool::screenshot(QString stem)
     co_return saved;
 }
 
+// The page at address, normalised and loaded, or why it is not.
+QCoro::Task<BrowserTool::Opened> BrowserTool::open(QString address)
+{
+    QPointer self(this);
+    Opened opened;
+    const std::optional<QUrl> url = BrowserAddress::normalise(address);
+    if (!url) {
+        opened.failure = kBadAddress;
+        co_return opened;
+    }
+    const std::optional<QString> unloaded = co_await load(*url);
+    if (unloaded || !self) {
+        opened.failure = unloaded.value_or(kTimedOut);
+        co_return opened;
+    }
+    opened.url = *url;
+    co_return opened;
+}
+
 QCoro::Task<WebBrowser::Outcome> BrowserTool::read(QString address)
 {
     // Results are built in named locals: GCC 12 can destroy temporaries of a
     // coroutine's braced records twice.
     QPointer self(this);
     Outcome outcome;
-    const std::optional<QUrl> url = BrowserAddress::normalise(address);
-    if (!url) {
-        outcome.failure = kBadAddress;
-        co_return outcome;
-    }
-    const std::optional<QString> unloaded = co_await load(*url);
-    if (unloaded || !self) {
-        outcome.failure = unloaded.value_or(kTimedOut);
+    const Opened opened = co_await open(address);
+    if (opened.failure || !self) {
+        outcome.failure = opened.failure.value_or(kTimedOut);
         co_return outcome;
     }
 
@@ -321,15 +335,14 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::read(QString address)
         co_return outcome;
     }
 
-    const QString stem = url->host().isEmpty() ? QStringLiteral("page") : url->host();
-    const Evaluated shot = co_await screenshot(stem);
+    const Evaluated shot = co_await screenshot(opened.url.host());
     if (shot.failure || !self) {
         outcome.failure = shot.failure.value_or(kTimedOut);
         co_return outcome;
     }
 
     const Evaluated title = co_await evaluate(BrowserScripts::title());
-    outcome.page.insert(QStringLiteral("url"), url->toString(QUrl::FullyEncoded));
+    outcome.page.insert(QStringLiteral("url"), opened.url.toString(QUrl::FullyEncoded));
     outcome.page.insert(QStringLiteral("title"), title.failure ? QString() : title.value);
     outcome.page.insert(QStringLiteral("text"), PageText::shortened(text.value));
     outcome.page.insert(QStringLiteral("screenshot"), shot.value);
@@ -340,14 +353,9 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::fields(QString address)
 {
     QPointer self(this);
     Outcome outcome;
-    const std::optional<QUrl> url = BrowserAddress::normalise(address);
-    if (!url) {
-        outcome.failure = kBadAddress;
-        co_return outcome;
-    }
-    const std::optional<QString> unloaded = co_await load(*url);
-    if (unloaded || !self) {
-        outcome.failure = unloaded.value_or(kTimedOut);
+    const Opened opened = co_await open(address);
+    if (opened.failure || !self) {
+        outcome.failure = opened.failure.value_or(kTimedOut);
         co_return outcome;
     }
     const Evaluated listed = co_await evaluate(BrowserScripts::fields());
@@ -355,7 +363,7 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::fields(QString address)
         outcome.failure = listed.failure;
         co_return outcome;
     }
-    outcome.page.insert(QStringLiteral("url"), url->toString(QUrl::FullyEncoded));
+    outcome.page.insert(QStringLiteral("url"), opened.url.toString(QUrl::FullyEncoded));
     outcome.page.insert(QStringLiteral("fields"), listed.value);
     co_return outcome;
 }

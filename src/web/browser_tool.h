@@ -65,6 +65,11 @@ public:
     QCoro::Task<Evaluated> evaluate(QString body);
     // Saves a PNG of the view named after stem; its path, or the failure.
     QCoro::Task<Evaluated> screenshot(QString stem);
+    struct Opened {
+        QUrl url;
+        std::optional<QString> failure;
+    };
+    QCoro::Task<Opened> open(QString address);
 
     QWebEngineView* view() const;
     const Folders& folders() const { return m_folders; }
