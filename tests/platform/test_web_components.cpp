@@ -6,33 +6,9 @@
 #include <QApplication>
 #include <QTest>
 
-#include <link.h>
-
-#include <cstring>
+#include "loaded_library.h"
 
 using namespace wexa;
-
-namespace {
-
-// Whether a library whose name contains part is loaded in this process.
-bool loaded(const char* part)
-{
-    struct Search {
-        const char* part;
-        bool found;
-    } search { part, false };
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* search = static_cast<Search*>(data);
-            if (info->dlpi_name && std::strstr(info->dlpi_name, search->part))
-                search->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
-}
-
-} // namespace
 
 class TestWebComponents : public QObject {
     Q_OBJECT
@@ -41,11 +17,11 @@ private Q_SLOTS:
     void theEngineLoadsOnlyWhenAPageIsNeeded()
     {
         DeferredWebSignIn signIn(QStringLiteral("wexa"), QStringLiteral("Sign in"));
-        QVERIFY(!loaded("libQt6WebEngineCore"));
+        QVERIFY(!test::libraryLoaded("libQt6WebEngineCore"));
 
         WebComponents* web = WebComponents::load();
         QVERIFY(web);
-        QVERIFY(loaded("libQt6WebEngineCore"));
+        QVERIFY(test::libraryLoaded("libQt6WebEngineCore"));
         QVERIFY(web->createDialogSignIn(QStringLiteral("wexa"), QStringLiteral("Sign in")));
         QCOMPARE(WebComponents::load(), web); // loaded once
     }

@@ -4,6 +4,7 @@
 
 #include "agent_stand_in.h"
 #include "fake_web_pages.h"
+#include "loaded_library.h"
 #include "manual_clock.h"
 #include "recording_file_chooser.h"
 #include "wait_for.h"
@@ -17,33 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QTest>
 
-#include <link.h>
-
-#include <cstring>
-
 using namespace wexa;
-
-namespace {
-
-// Whether a library whose name contains part is loaded in this process.
-bool loaded(const char* part)
-{
-    struct Search {
-        const char* part;
-        bool found;
-    } search { part, false };
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* search = static_cast<Search*>(data);
-            if (info->dlpi_name && std::strstr(info->dlpi_name, search->part))
-                search->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
-}
-
-} // namespace
 
 class TestBrowserEndToEnd : public QObject {
     Q_OBJECT
@@ -81,7 +56,7 @@ private Q_SLOTS:
         QVERIFY(Agent::browser());
 
         QTRY_COMPARE_WITH_TIMEOUT(stand.agents.completions().size(), 1, 60000);
-        QVERIFY(loaded("libQt6WebEngineCore"));
+        QVERIFY(test::libraryLoaded("libQt6WebEngineCore"));
         const QJsonObject read = stand.agents.completions().first().body;
         QCOMPARE(read.value(QStringLiteral("intentId")).toString(), QStringLiteral("i-1"));
         QVERIFY2(read.value(QStringLiteral("ok")).toBool(),
@@ -114,7 +89,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // Nothing of the web engine is loaded before the agent asks for a page.
-    if (loaded("libQt6WebEngineCore"))
+    if (test::libraryLoaded("libQt6WebEngineCore"))
         qFatal("the web engine was loaded at start-up");
     TestBrowserEndToEnd test;
     return QTest::qExec(&test, argc, argv);

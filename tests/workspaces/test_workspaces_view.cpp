@@ -2,6 +2,7 @@
 // deleting workspaces, the cards and what the list says the user looks at.
 
 #include "fake_workspaces_service.h"
+#include "loaded_library.h"
 #include "recording_document_view.h"
 #include "recording_url_opener.h"
 #include "signed_in_service.h"
@@ -22,28 +23,12 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <link.h>
-
-#include <cstring>
 #include <memory>
 
 using namespace wexa;
 using namespace std::chrono_literals;
 
 namespace {
-
-bool engineLoaded()
-{
-    bool found = false;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "libQt6WebEngineCore"))
-                *static_cast<bool*>(data) = true;
-            return 0;
-        },
-        &found);
-    return found;
-}
 
 QString iso(const QDateTime& at) { return at.toUTC().toString(Qt::ISODate); }
 
@@ -124,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(m_bindings.viewing()->label, std::nullopt);
         QCOMPARE(m_bindings.viewing()->detail, QStringLiteral("Their workspaces: Alpha, Beta, Gamma."));
         // Listing never needs the web engine.
-        QVERIFY(!engineLoaded());
+        QVERIFY(!test::libraryLoaded("libQt6WebEngineCore"));
     }
 
     void anEmptyListSaysSoWithoutDetail()
