@@ -14,8 +14,6 @@ SetupPillButton::SetupPillButton(const QString& text, Shape shape, QWidget* pare
     setText(text);
     setFont(shape == Shape::Capsule ? WexaMacTheme::font(12, QFont::Medium)
                                     : WexaMacTheme::font(13, QFont::DemiBold));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -25,21 +23,26 @@ QSize SetupPillButton::sizeHint() const
     return { fontMetrics().horizontalAdvance(text()) + 2 * padding, m_shape == Shape::Capsule ? 30 : 52 };
 }
 
+QPainterPath SetupPillButton::outline() const
+{
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = m_shape == Shape::Capsule ? area.height() / 2 : 12;
+    QPainterPath shape;
+    shape.addRoundedRect(area, radius, radius);
+    return shape;
+}
+
+// The shared focus ring follows the button's own outline.
+QPainterPath SetupPillButton::focusRingShape() const { return outline(); }
+
 void SetupPillButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         painter.setOpacity(0.45);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = m_shape == Shape::Capsule ? area.height() / 2 : 12;
-    QPainterPath shape;
-    shape.addRoundedRect(area, radius, radius);
-    painter.fillPath(shape, isEnabled() && isHovering() ? WexaMacTheme::goldBright() : WexaMacTheme::gold());
-    if (hasKeyboardFocus()) {
-        painter.setPen(QPen(WexaMacTheme::ivory(), 1.5));
-        painter.drawPath(shape);
-    }
+    painter.fillPath(
+        outline(), isEnabled() && isHovering() ? WexaMacTheme::goldBright() : WexaMacTheme::gold());
     painter.setPen(WexaMacTheme::obsidian());
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());

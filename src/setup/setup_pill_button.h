@@ -19,8 +19,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QPainterPath focusRingShape() const override;
 
 private:
+    QPainterPath outline() const;
+
     Shape m_shape;
 };
 

@@ -13,8 +13,6 @@ SetupTextButton::SetupTextButton(const QString& text, const QFont& font, const Q
     setText(text);
     setAccessibleName(text);
     setFont(font);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -34,11 +32,6 @@ QSize SetupTextButton::sizeHint() const
 void SetupTextButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (hasKeyboardFocus()) {
-        painter.setPen(QPen(WexaMacTheme::gold(), 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    }
     painter.setPen(m_color);
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
