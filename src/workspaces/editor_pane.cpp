@@ -67,7 +67,7 @@ EditorPane::EditorPane(QWidget* parent)
             [editor] { editor->linePrefix(QStringLiteral("1. "), true); } },
         { QStringLiteral("quote"), QStringLiteral("Quote"),
             [editor] { editor->linePrefix(QStringLiteral("> "), false); } },
-        { QStringLiteral("link"), QStringLiteral("Link  Ctrl+K"), [editor] { editor->link(); } },
+        { QStringLiteral("editor-link"), QStringLiteral("Link  Ctrl+K"), [editor] { editor->link(); } },
         { QStringLiteral("photo"), QStringLiteral("Image"),
             [editor] { editor->insert(MarkdownEdits::kImage, QStringLiteral("https://")); } },
         { QStringLiteral("code"), QStringLiteral("Code"),

@@ -31,7 +31,7 @@ RoomHeader::RoomHeader(QWidget* parent)
     back.iconSide = 11;
     back.icon = WexaMacTheme::secondary();
     back.showText = true;
-    m_back = new GlyphButton(QStringLiteral("chevron-left"), QStringLiteral("Workspaces"), back, this);
+    m_back = new GlyphButton(QStringLiteral("room-chevron-left"), QStringLiteral("Workspaces"), back, this);
     m_back->setToolTip(QStringLiteral("Back to the workspaces"));
     connect(m_back, &QAbstractButton::clicked, this, &RoomHeader::backRequested);
     row->addWidget(m_back);

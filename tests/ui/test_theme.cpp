@@ -2,9 +2,15 @@
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
+#include <QHash>
 #include <QImage>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -102,6 +108,40 @@ private Q_SLOTS:
         const QImage image = background.grab().toImage();
         QVERIFY(near(image.pixelColor(60, 0), QColor::fromRgbF(0.086f, 0.078f, 0.09f), 1));
         QVERIFY(near(image.pixelColor(60, 399), WexaMacTheme::obsidian(), 1));
+    }
+
+    // Every resource file is registered into one tree, where a path given
+    // twice means whichever file registered first wins: an icon would then
+    // look different depending on which section was opened first.
+    void noResourcePathIsGivenTwice()
+    {
+        QHash<QString, QString> owners;
+        QDirIterator files(QStringLiteral(WEXA_RESOURCES_DIR), { QStringLiteral("*.qrc") }, QDir::Files,
+            QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString name = QFileInfo(file).fileName();
+            QXmlStreamReader xml(&file);
+            QString prefix;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == QLatin1String("qresource")) {
+                    prefix = xml.attributes().value(QLatin1String("prefix")).toString();
+                } else if (xml.name() == QLatin1String("file")) {
+                    const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
+                    const QString source = xml.readElementText();
+                    const QString path = QDir::cleanPath(
+                        QLatin1Char('/') + prefix + QLatin1Char('/') + (alias.isEmpty() ? source : alias));
+                    QVERIFY2(!owners.contains(path),
+                        qPrintable(QStringLiteral("%1 is in %2 and %3").arg(path, owners.value(path), name)));
+                    owners.insert(path, name);
+                }
+            }
+            QVERIFY2(!xml.hasError(), qPrintable(name + QStringLiteral(": ") + xml.errorString()));
+        }
+        QVERIFY(owners.contains(QStringLiteral("/icons/chevron-left.svg")));
     }
 
     void spinnerOnGoldIsDarkOnly()
