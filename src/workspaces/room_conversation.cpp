@@ -1,5 +1,6 @@
 #include "workspaces/room_conversation.h"
 
+#include "ui/divider_line.h"
 #include "ui/door.h"
 #include "ui/gold_spinner.h"
 #include "ui/lazy_row_list.h"
@@ -15,23 +16,6 @@
 #include <QVBoxLayout>
 
 namespace wexa {
-
-namespace {
-
-bool hasWordsBesideSpacesAndTabs(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c != u' ' && c != u'\t'; });
-}
-
-QFrame* line(QWidget* parent)
-{
-    auto* rule = new QFrame(parent);
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: %1;").arg(WexaMacTheme::border().name(QColor::HexArgb)));
-    return rule;
-}
-
-} // namespace
 
 RoomConversation::RoomConversation(QWidget* parent)
     : QWidget(parent)
@@ -76,7 +60,7 @@ RoomConversation::RoomConversation(QWidget* parent)
     m_notice->setContentsMargins(18, 4, 18, 8);
     m_notice->hide();
     column->addWidget(m_notice);
-    column->addWidget(line(this));
+    column->addWidget(dividerLine(this));
 
     auto* composer = new QHBoxLayout;
     composer->setContentsMargins(14, 12, 14, 12);
@@ -160,7 +144,8 @@ void RoomConversation::setNotice(const QString& text)
 
 void RoomConversation::refresh()
 {
-    m_send->setEnabled(!m_streaming && hasWordsBesideSpacesAndTabs(m_field->text()));
+    // The rule by which the room sends: the message trimmed of white space.
+    m_send->setEnabled(!m_streaming && !m_field->text().trimmed().isEmpty());
     m_spinner->setVisible(m_streaming);
     m_arrow->setVisible(!m_streaming);
 }

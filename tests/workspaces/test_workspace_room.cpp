@@ -282,6 +282,9 @@ private Q_SLOTS:
         QTest::keyClick(room.conversation()->field(), Qt::Key_Return);
         QCOMPARE(room.conversation()->turns().size(), 0);
         QCOMPARE(room.conversation()->field()->text(), QStringLiteral("  \t "));
+        // Other white space enables nothing that would then send nothing.
+        room.conversation()->field()->setText(QStringLiteral(" \u00a0\u2003"));
+        QVERIFY(!room.conversation()->sendButton()->isEnabled());
 
         say(room, QStringLiteral("First"));
         QVERIFY(room.isStreaming());
