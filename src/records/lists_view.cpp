@@ -60,11 +60,7 @@ ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& cloc
     connect(m_newList, &NewListCard::create, this, [this] { createList(); });
 
     // Each list's card follows the lists' model, in its order.
-    for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
-        connect(&m_lists, signal, this, &ListsView::placeCards);
-    connect(&m_lists, &QAbstractItemModel::rowsMoved, this, &ListsView::placeCards);
-    connect(&m_lists, &QAbstractItemModel::layoutChanged, this, &ListsView::placeCards);
-    connect(&m_lists, &QAbstractItemModel::dataChanged, this, &ListsView::placeCards);
+    m_lists.onChanges(this, [this] { placeCards(); });
 
     m_message = new SectionMessage(clock, kMessageTime, 10, this);
 }

@@ -34,13 +34,7 @@ public:
         , m_reload(std::move(reload))
         , m_showFailure(std::move(showFailure))
     {
-        const auto changed = [this] { ++m_changes; };
-        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_scope, changed);
-        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_scope, changed);
-        QObject::connect(&model, &QAbstractItemModel::rowsMoved, &m_scope, changed);
-        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_scope, changed);
-        QObject::connect(&model, &QAbstractItemModel::layoutChanged, &m_scope, changed);
-        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_scope, changed);
+        model.onChanges(&m_scope, [this] { ++m_changes; });
     }
 
     // A refused removal puts the record back between the neighbours it had

@@ -119,11 +119,7 @@ WorkspacesView::WorkspacesView(Session& session, MainWindowBindings& bindings, U
         syncCards();
         announce();
     };
-    connect(&m_items, &QAbstractItemModel::rowsInserted, this, cardsChanged);
-    connect(&m_items, &QAbstractItemModel::rowsRemoved, this, cardsChanged);
-    connect(&m_items, &QAbstractItemModel::rowsMoved, this, cardsChanged);
-    connect(&m_items, &QAbstractItemModel::layoutChanged, this, cardsChanged);
-    connect(&m_items, &QAbstractItemModel::dataChanged, this, cardsChanged);
+    m_items.onChanges(this, cardsChanged);
     refreshCreate();
 }
 
