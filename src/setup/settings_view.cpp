@@ -12,6 +12,7 @@
 #include "setup/settings_sidebar_row.h"
 #include "setup/this_computer_section.h"
 #include "setup/wexa_address_card.h"
+#include "ui/divider_line.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
@@ -37,12 +38,6 @@ namespace wexa {
 namespace {
 
 const QString kLoadFailed = QStringLiteral("Couldn't load your settings.");
-
-// A pane of the split view, drawn on the window background.
-class Pane : public WexaBackground {
-public:
-    using WexaBackground::WexaBackground;
-};
 
 QJsonArray textArray(const QStringList& texts)
 {
@@ -95,7 +90,7 @@ SettingsView::SettingsView(
 
 QWidget* SettingsView::buildSidebar()
 {
-    auto* pane = new Pane;
+    auto* pane = new WexaBackground;
     pane->setMinimumWidth(210);
     pane->setMaximumWidth(300);
     auto* column = new QVBoxLayout(pane);
@@ -108,13 +103,7 @@ QWidget* SettingsView::buildSidebar()
         connect(row, &QAbstractButton::clicked, this, [this, page] { choose(page); });
     }
     column->addSpacing(10);
-    auto* divider = new QFrame(pane);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, WexaMacTheme::border());
-    divider->setPalette(palette);
-    column->addWidget(divider);
+    column->addWidget(dividerLine(pane));
     column->addSpacing(10);
     QLabel* caption = themeLabel(QStringLiteral("ON THE WEB"), WexaMacTheme::font(9.5, QFont::DemiBold),
         withAlpha(WexaMacTheme::secondary(), 0.7), pane);
@@ -132,7 +121,7 @@ QWidget* SettingsView::buildSidebar()
 
 QWidget* SettingsView::buildDetail()
 {
-    auto* pane = new Pane;
+    auto* pane = new WexaBackground;
     m_detailPages = new QStackedLayout(pane);
 
     auto* loading = new QWidget(pane);
