@@ -1,5 +1,6 @@
 #include "setup/elsewhere_row.h"
 
+#include "client/service_address.h"
 #include "client/wexa_mac_config.h"
 #include "platform/url_opener.h"
 #include "setup/rounded_box.h"
@@ -23,15 +24,7 @@ ElsewhereRow::ElsewhereRow(const QString& title, const QString& path, UrlOpener&
     connect(this, &QAbstractButton::clicked, this, [this] { m_opener.open(address()); });
 }
 
-QUrl ElsewhereRow::address() const
-{
-    QUrl url = WexaMacConfig::web();
-    QString path = url.path();
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + m_path);
-    return url;
-}
+QUrl ElsewhereRow::address() const { return ServiceAddress::join(WexaMacConfig::web(), m_path); }
 
 QSize ElsewhereRow::sizeHint() const
 {

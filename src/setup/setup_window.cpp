@@ -3,6 +3,7 @@
 #include "agent/grants.h"
 #include "agent/machine_state.h"
 #include "agent/tools.h"
+#include "client/service_address.h"
 #include "client/wexa_mac_config.h"
 #include "platform/url_opener.h"
 #include "platform/web_browser.h"
@@ -130,14 +131,8 @@ SetupWindow::SetupWindow(MachineState& machine, Session& session, UrlOpener& ope
     content->setAutoFillBackground(false);
 
     connect(m_connect, &ConnectSection::submitted, this, &SetupWindow::submit);
-    connect(m_connect, &ConnectSection::settingsRequested, this, [this] {
-        QUrl settings = WexaMacConfig::web();
-        QString path = settings.path();
-        while (path.endsWith(QLatin1Char('/')))
-            path.chop(1);
-        settings.setPath(path + QStringLiteral("/settings"));
-        m_opener.open(settings);
-    });
+    connect(m_connect, &ConnectSection::settingsRequested, this,
+        [this] { m_opener.open(ServiceAddress::join(WexaMacConfig::web(), QStringLiteral("/settings"))); });
     connect(m_browser, &BrowserAccessSection::connectRequested, this, [this] { m_machine.connectBrowser(); });
     connect(m_browser, &BrowserAccessSection::disconnectRequested, this, &SetupWindow::disconnectBrowser);
 
