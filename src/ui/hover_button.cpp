@@ -1,6 +1,5 @@
 #include "ui/hover_button.h"
 
-#include "ui/input_watch.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QEasingCurve>
@@ -30,7 +29,6 @@ HoverButton::HoverButton(std::chrono::milliseconds hoverDuration, QWidget* paren
     : QAbstractButton(parent)
     , m_animation(new QVariantAnimation(this))
 {
-    InputWatch::start();
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     m_animation->setDuration(int(hoverDuration.count()));
@@ -67,11 +65,7 @@ QPainterPath HoverButton::focusRingShape() const
 
 void HoverButton::focusInEvent(QFocusEvent* event)
 {
-    // Tab order focus that follows a click (the clicked control hid itself)
-    // is not the keyboard's.
-    const bool tabOrder = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    m_keyboard.focusIn(
-        tabOrder && InputWatch::lastPressWasPointer() ? Qt::OtherFocusReason : event->reason());
+    m_keyboard.focusIn(event->reason());
     QAbstractButton::focusInEvent(event);
     update();
 }
