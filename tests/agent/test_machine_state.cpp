@@ -145,7 +145,12 @@ private Q_SLOTS:
     {
         storePaired(QStringLiteral("Old name"));
         MachineState& state = makeState();
+        // The old loop's first poll reaches the stand-in and the loop ends
+        // before the requests are cleared, so no late one is counted below.
+        QTRY_COMPARE(polls().size(), 1);
+        QSignalSpy ended(&state, &MachineState::loopEnded);
         state.stop();
+        QTRY_COMPARE(ended.size(), 1);
         const QString code = stand().agents.issueCode(QStringLiteral("New name"));
         stand().server.clearRequests();
 
