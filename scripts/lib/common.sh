@@ -35,3 +35,6 @@ wexa_jobs() { nproc 2>/dev/null || echo 2; }
 
 # ccache cannot reuse precompiled headers without these.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Paths inside the checkout are hashed relative to the build folder, so another
+# checkout of the same tree (a worktree, a fresh clone) reuses the cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$WEXA_ROOT}
