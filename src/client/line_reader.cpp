@@ -4,40 +4,48 @@ namespace wexa {
 
 namespace {
 
-QStringView withoutCarriageReturn(QStringView line) { return line.endsWith(u'\r') ? line.chopped(1) : line; }
+QByteArrayView withoutCarriageReturn(QByteArrayView line)
+{
+    return line.endsWith('\r') ? line.chopped(1) : line;
+}
 
 } // namespace
 
 void LineReader::feed(QByteArrayView bytes)
 {
-    // Lines already read are dropped first, so the text never holds more
+    // Lines already read are dropped first, so the buffer never holds more
     // than one unterminated line and the new piece.
-    m_text.remove(0, m_lineStart);
+    m_bytes.remove(0, m_lineStart);
     m_searchFrom -= m_lineStart;
     m_lineStart = 0;
-
-    const qsizetype size = m_text.size();
-    m_text.resize(size + m_decoder.requiredSpace(bytes.size()));
-    const QChar* end = m_decoder.appendToBuffer(m_text.data() + size, bytes);
-    m_text.truncate(end - m_text.constData());
+    m_bytes.append(bytes);
 }
 
 void LineReader::finish() { m_ended = true; }
 
 std::optional<QStringView> LineReader::next()
 {
-    const QStringView text(m_text);
-    qsizetype end = text.indexOf(u'\n', m_searchFrom);
+    const QByteArrayView bytes(m_bytes);
+    qsizetype end = bytes.indexOf('\n', m_searchFrom);
     qsizetype after = end + 1;
     if (end < 0) {
-        m_searchFrom = text.size();
-        if (!m_ended || m_lineStart == text.size())
+        m_searchFrom = bytes.size();
+        if (!m_ended || m_lineStart == bytes.size())
             return std::nullopt;
-        end = after = text.size();
+        end = after = bytes.size();
     }
-    const QStringView line = text.sliced(m_lineStart, end - m_lineStart);
+    QByteArrayView line = withoutCarriageReturn(bytes.sliced(m_lineStart, end - m_lineStart));
     m_lineStart = m_searchFrom = after;
-    return withoutCarriageReturn(line);
+
+    // Only the stream's first line can open with its byte order mark; a
+    // mark cut off by the end of a one-line stream is an incomplete
+    // sequence like any other.
+    if (m_atStreamStart && line.startsWith("\xEF\xBB\xBF"))
+        line = line.sliced(3);
+    m_atStreamStart = false;
+
+    m_line = m_decoder.decode(line);
+    return QStringView(m_line);
 }
 
 } // namespace wexa

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
@@ -11,15 +12,20 @@ namespace wexa {
 
 // Cuts a UTF-8 byte stream into lines of text as its pieces arrive.
 //
-// The stream is decoded once, by one decoder for the whole stream: a
-// character cut between two pieces comes out whole, and a byte order mark is
-// dropped only at the very start of the stream; a U+FEFF anywhere later,
-// the start of a line included, is text. (Decoding each line on its own
-// would drop a U+FEFF at the start of every line.)
+// Lines are cut on the byte "\n", which never occurs inside a UTF-8
+// sequence, and each whole line is decoded on its own. So however the
+// network cut the stream, the lines are the same as for the stream in one
+// piece, invalid bytes included: each becomes U+FFFD where it stands, and an
+// incomplete sequence at the very end of the stream ends its line as U+FFFD
+// instead of being lost. (A decoder fed the pieces as they come would carry
+// a half sequence over and, in Qt 6.4, swallow the byte after it.)
+//
+// A byte order mark is dropped only at the very start of the stream; a
+// U+FEFF anywhere later, the start of a line included, is text.
 //
 // A line ends at "\n" (a "\r" just before it goes too); blank lines are
-// lines. Each character is looked at once: only the unread rest is kept
-// between pieces, and a search goes on from where the last one stopped.
+// lines. Each byte is looked at once: only the unread rest is kept between
+// pieces, and a search goes on from where the last one stopped.
 class LineReader {
 public:
     // The next bytes of the stream.
@@ -32,10 +38,13 @@ public:
     std::optional<QStringView> next();
 
 private:
-    QStringDecoder m_decoder { QStringDecoder::Utf8 };
-    QString m_text; // the unread rest of the stream
-    qsizetype m_lineStart = 0; // where the next line starts in m_text
+    QStringDecoder m_decoder { QStringDecoder::Utf8,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom };
+    QByteArray m_bytes; // the unread rest of the stream
+    qsizetype m_lineStart = 0; // where the next line starts in m_bytes
     qsizetype m_searchFrom = 0; // no "\n" before this
+    QString m_line; // the line last handed out
+    bool m_atStreamStart = true;
     bool m_ended = false;
 };
 

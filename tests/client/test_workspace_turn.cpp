@@ -347,9 +347,10 @@ private Q_SLOTS:
         QVERIFY(!turn->takeReply());
     }
 
-    // The body is decoded as one stream, however it is cut: a character cut
-    // between pieces comes out whole, and a U+FEFF is text, except as the
-    // byte order mark at the very start of the body.
+    // The body reads the same however it is cut: a character cut between
+    // pieces comes out whole, invalid bytes become U+FFFD where they stand,
+    // and a U+FEFF is text, except as the byte order mark at the very start
+    // of the body.
     void decodesTheBodyAsOneText_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -366,6 +367,22 @@ private Q_SLOTS:
             << QByteArray("\xEF\xBB\xBFHi\n") << QStringLiteral("Hi") << QString();
         QTest::newRow("only the first one")
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFHi\n") << QStringLiteral("\uFEFFHi") << QString();
+        // Invalid bytes stand where they are as U+FFFD, and take nothing
+        // after them with them.
+        QTest::newRow("an invalid byte before the marker")
+            << QByteArray("Hi \xEF@@@WEXA_DOCUMENT@@@\n# Doc\n") << QStringLiteral("Hi \uFFFD")
+            << QStringLiteral("\n# Doc\n");
+        QTest::newRow("invalid bytes inside lines")
+            << QByteArray("a\xFF b\n@@@WEXA_DOCUMENT@@@\n\xFEx\n") << QStringLiteral("a\uFFFD b")
+            << QStringLiteral("\n\uFFFDx\n");
+        QTest::newRow("an incomplete character ends the body")
+            << QByteArray("Hi\n@@@WEXA_DOCUMENT@@@\n# Caf\xC3") << QStringLiteral("Hi")
+            << QStringLiteral("\n# Caf\uFFFD\n");
+        QTest::newRow("an incomplete character ends a line")
+            << QByteArray("Hi\xC3\n@@@WEXA_DOCUMENT@@@\n") << QStringLiteral("Hi\uFFFD")
+            << QStringLiteral("\n");
+        QTest::newRow("a cut-off byte order mark")
+            << QByteArray("\xEF\xBBHi\n") << QStringLiteral("\uFFFD\uFFFDHi") << QString();
     }
 
     void decodesTheBodyAsOneText()
@@ -374,8 +391,8 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, documentPart);
 
-        // Whole, and cut after every byte.
-        for (const qsizetype piece : { body.size(), qsizetype(1) }) {
+        // Whole, and cut into pieces of one, two and three bytes.
+        for (const qsizetype piece : { body.size(), qsizetype(1), qsizetype(2), qsizetype(3) }) {
             WorkspaceReplyReader reader;
             for (qsizetype at = 0; at < body.size(); at += piece) {
                 reader.feed(QByteArrayView(body).sliced(at, std::min(piece, body.size() - at)));
