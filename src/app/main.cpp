@@ -67,9 +67,12 @@ int main(int argc, char* argv[])
     WexaMacTheme::applyApplicationStyle();
     QApplication::setWindowIcon(windowIcon());
 
+    // "wexa --ask" is what a desktop without a global shortcuts portal binds
+    // to a key: it opens the ask panel as the hot key does.
+    const SingleInstance::Request request = SingleInstance::requestOf(QApplication::arguments());
     SingleInstance instance(SingleInstance::defaultSocketPath(profile->socketName()));
-    if (!instance.claim())
-        return 0; // the running client shows its window instead
+    if (!instance.claim(request))
+        return 0; // the running client shows its window or its ask panel instead
 
     SecretServiceKeychain sessionKeychain(
         profile->keychainService(QString::fromUtf8(build::kKeychainService)));
@@ -79,6 +82,7 @@ int main(int argc, char* argv[])
     AppDelegate delegate(
         { sessionKeychain, agentKeychain, chooser, Clock::real(), IdentityConfig::fromEnvironment() });
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::reopen);
+    QObject::connect(&instance, &SingleInstance::askRequested, &delegate, &AppDelegate::toggleAskPanel);
     // Start-up measurement (tests/app/bench_startup): say when the window is up.
     if (qEnvironmentVariableIsSet("WEXA_REPORT_SHOWN")) {
         QObject::connect(&delegate, &AppDelegate::mainWindowShown, [] {
@@ -87,5 +91,7 @@ int main(int argc, char* argv[])
         });
     }
     auto launching = delegate.launch();
+    if (request == SingleInstance::Request::Ask)
+        delegate.toggleAskPanel();
     return app.exec();
 }

@@ -31,12 +31,19 @@ ScreenToggle::ScreenToggle(QWidget* parent)
     setFixedSize(kSide, kSide);
     refreshHelp();
     connect(this, &ScreenToggle::toggled, this, [this] { refreshHelp(); });
+    // A desktop that refused a capture says why here.
+    connect(&ScreenPermission::events(), &ScreenPermissionEvents::changed, this, [this] {
+        refreshHelp();
+        update();
+    });
 }
 
 QString ScreenToggle::helpText() const
 {
-    if (!ScreenPermission::instance().preflight())
-        return QStringLiteral("Give Wexa permission to see your screen");
+    if (!ScreenPermission::instance().preflight()) {
+        const QString refusal = ScreenPermission::instance().refusal();
+        return refusal.isEmpty() ? QStringLiteral("Give Wexa permission to see your screen") : refusal;
+    }
     return isOn() ? QStringLiteral("Wexa will look at this screen")
                   : QStringLiteral("Ask about what's on screen");
 }

@@ -1,6 +1,8 @@
 #include "platform/screen_context.h"
 
-#include "platform/screen_permission.h"
+#include "platform/desktop_screen_permission.h"
+#include "platform/desktop_session.h"
+#include "platform/portal_screenshot.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -67,8 +69,27 @@ std::optional<QByteArray> ScreenContext::png(const QImage& image, qreal maxWidth
     return data;
 }
 
+QImage ScreenContext::cropToScreen(const QImage& desktop, const QRect& layout, const QRect& screen)
+{
+    if (desktop.isNull() || layout.isEmpty() || layout == screen)
+        return desktop;
+    const qreal scale = qreal(desktop.width()) / layout.width();
+    const QRect part(
+        QPoint(qRound((screen.x() - layout.x()) * scale), qRound((screen.y() - layout.y()) * scale)),
+        QSize(qRound(screen.width() * scale), qRound(screen.height() * scale)));
+    const QRect inside = part.intersected(desktop.rect());
+    return inside.isEmpty() ? desktop : desktop.copy(inside);
+}
+
 QCoro::Task<std::optional<QByteArray>> ScreenContext::capture(QList<QWidget*> excluding)
 {
+    return captureWithin(std::move(excluding), PortalScreenshot::kAnswerWait);
+}
+
+QCoro::Task<std::optional<QByteArray>> ScreenContext::captureWithin(
+    QList<QWidget*> excluding, std::chrono::milliseconds portalWait)
+{
+    // After a refusal the desktop is asked again only through request().
     if (!ScreenPermission::instance().preflight())
         co_return std::nullopt;
     QPointer<QScreen> screen = screenUnder(QCursor::pos());
@@ -91,8 +112,22 @@ QCoro::Task<std::optional<QByteArray>> ScreenContext::capture(QList<QWidget*> ex
         co_await QCoro::sleepFor(kSettle);
 
     std::optional<QByteArray> picture;
-    if (screen)
+    DesktopScreenPermission& desktop = DesktopScreenPermission::desktop();
+    if (DesktopSession::kind() == DesktopSession::Kind::Wayland
+        && desktop.route() != ScreenPermission::Route::NoPortal) {
+        const PortalScreenshot::Result shot
+            = co_await PortalScreenshot::take(QDBusConnection::sessionBus(), portalWait);
+        desktop.note(shot.status);
+        // The portal pictures the whole desktop: keep the screen under the pointer.
+        if (shot.status == PortalAnswer::Status::Done)
+            picture = png(
+                screen ? cropToScreen(shot.image, screen->virtualGeometry(), screen->geometry()) : shot.image,
+                kMaxWidth);
+        else if (shot.status == PortalAnswer::Status::NoPortal && screen)
+            picture = png(screen->grabWindow(0).toImage(), kMaxWidth);
+    } else if (screen) {
         picture = png(screen->grabWindow(0).toImage(), kMaxWidth);
+    }
 
     for (const QPointer<QWidget>& widget : hidden) {
         if (widget)

@@ -4,10 +4,12 @@
 #include <QCoroTask>
 #include <QList>
 
+#include <chrono>
 #include <optional>
 
 class QImage;
 class QPoint;
+class QRect;
 class QScreen;
 class QWidget;
 
@@ -16,14 +18,26 @@ namespace wexa {
 // What is on the user's screen, for a question that asks about it: the
 // screen under the pointer as PNG, at most 1600 pixels wide, without the
 // windows the caller names. On X11 the named windows are hidden for the
-// moment of the grab and shown again afterwards.
+// moment of the grab and shown again afterwards. On Wayland the picture comes
+// from the desktop's screenshot portal (see DesktopScreenPermission), with the
+// named windows hidden the same way.
 class ScreenContext {
 public:
     static constexpr int kMaxWidth = 1600;
 
     // Nothing when capturing is not permitted, no screen is found or the
-    // picture cannot be made; never shows anything to the user.
+    // picture cannot be made; never shows anything to the user itself (a
+    // Wayland desktop may ask its own question the first time). A portal that
+    // refuses, is cancelled or does not answer within portalWait gives
+    // nothing, and the permission then says why.
     static QCoro::Task<std::optional<QByteArray>> capture(QList<QWidget*> excluding);
+    static QCoro::Task<std::optional<QByteArray>> captureWithin(
+        QList<QWidget*> excluding, std::chrono::milliseconds portalWait);
+
+    // The part of a picture of the whole desktop layout (logical
+    // coordinates) that shows one screen; the picture as it is when the
+    // layout is that screen or the part falls outside the picture.
+    static QImage cropToScreen(const QImage& desktop, const QRect& layout, const QRect& screen);
 
     // The picture scaled down (never up) to at most maxWidth pixels wide, the
     // height scaled by the same factor and cut to whole pixels, as 8-bit RGBA

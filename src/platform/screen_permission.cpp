@@ -1,25 +1,24 @@
 #include "platform/screen_permission.h"
 
+#include "platform/desktop_screen_permission.h"
+
 namespace wexa {
 
 namespace {
-
-class DesktopScreenPermission : public ScreenPermission {
-public:
-    bool preflight() const override { return true; }
-    void request() override { }
-};
-
 ScreenPermission* installedPermission = nullptr;
-
 } // namespace
 
 ScreenPermission& ScreenPermission::instance()
 {
-    static DesktopScreenPermission desktop;
-    return installedPermission ? *installedPermission : desktop;
+    return installedPermission ? *installedPermission : DesktopScreenPermission::desktop();
 }
 
 void ScreenPermission::setInstance(ScreenPermission* permission) { installedPermission = permission; }
+
+ScreenPermissionEvents& ScreenPermission::events()
+{
+    static ScreenPermissionEvents events;
+    return events;
+}
 
 } // namespace wexa

@@ -1,20 +1,54 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
+
 namespace wexa {
 
+// Tells the windows that the desktop's answer about the screen changed.
+class ScreenPermissionEvents : public QObject {
+    Q_OBJECT
+
+Q_SIGNALS:
+    void changed();
+};
+
 // Whether this application may capture the screen. An X11 desktop asks no
-// permission, so the desktop's answer is always yes; tests install their own.
+// permission, so the answer there is always yes. On Wayland the desktop's
+// screenshot portal decides, asking the person the first time: the answer is
+// yes until the portal refuses, and the last refusal says why. Tests install
+// their own.
 class ScreenPermission {
 public:
+    // How a capture reaches the screen.
+    enum class Route {
+        // Qt reads the screen itself (X11).
+        Direct,
+        // Through the desktop's screenshot portal (Wayland).
+        Portal,
+        // Wayland with no screenshot portal: Qt reads what it can, which may
+        // be only this client's own windows.
+        NoPortal,
+    };
+
     virtual ~ScreenPermission() = default;
     // Asks nothing of the user.
     virtual bool preflight() const = 0;
     // Asks the desktop to grant the permission.
     virtual void request() = 0;
+    virtual Route route() const { return Route::Direct; }
+    // Whether the desktop has given an answer to go by (on Wayland: answered
+    // a capture since the client started).
+    virtual bool answered() const { return true; }
+    // Why the last capture brought nothing, while preflight() is false; a
+    // sentence for the screen toggle.
+    virtual QString refusal() const { return {}; }
 
     static ScreenPermission& instance();
     // Replaces the application's permission (tests); nullptr restores the desktop's.
     static void setInstance(ScreenPermission* permission);
+    // changed() follows every answer of the desktop.
+    static ScreenPermissionEvents& events();
 };
 
 } // namespace wexa

@@ -12,6 +12,7 @@ namespace wexa {
 
 namespace {
 const QByteArray kOpenRequest = "open\n";
+const QByteArray kAskRequest = "ask\n";
 constexpr int kAnswerWaitMs = 1000;
 } // namespace
 
@@ -29,9 +30,14 @@ QString SingleInstance::defaultSocketPath(const QString& name)
     return QDir(runtime).filePath(name + QStringLiteral(".socket"));
 }
 
-bool SingleInstance::claim()
+SingleInstance::Request SingleInstance::requestOf(const QStringList& arguments)
 {
-    if (mayBeRunning() && askRunningToOpen())
+    return arguments.mid(1).contains(QStringLiteral("--ask")) ? Request::Ask : Request::Open;
+}
+
+bool SingleInstance::claim(Request request)
+{
+    if (mayBeRunning() && handOver(request))
         return false;
 
     // Nobody answered: a socket left by a process that died is stale.
@@ -43,8 +49,13 @@ bool SingleInstance::claim()
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = m_server->nextPendingConnection()) {
             connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
-                if (peer->canReadLine() && peer->readLine() == kOpenRequest)
+                if (!peer->canReadLine())
+                    return;
+                const QByteArray line = peer->readLine();
+                if (line == kOpenRequest)
                     Q_EMIT activationRequested();
+                else if (line == kAskRequest)
+                    Q_EMIT askRequested();
             });
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         }
@@ -60,13 +71,13 @@ bool SingleInstance::mayBeRunning() const
     return !QDir::isAbsolutePath(m_socketPath) || QFileInfo::exists(m_socketPath);
 }
 
-bool SingleInstance::askRunningToOpen() const
+bool SingleInstance::handOver(Request request) const
 {
     QLocalSocket running;
     running.connectToServer(m_socketPath);
     if (!running.waitForConnected(kAnswerWaitMs))
         return false;
-    running.write(kOpenRequest);
+    running.write(request == Request::Ask ? kAskRequest : kOpenRequest);
     running.waitForBytesWritten(kAnswerWaitMs);
     running.disconnectFromServer();
     return true;

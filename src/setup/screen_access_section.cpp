@@ -18,8 +18,9 @@ ScreenAccessSection::ScreenAccessSection(QWidget* parent)
     , m_text(themeLabel(QString(), WexaMacTheme::font(13), WexaMacTheme::ivory(), this))
     , m_without(new QWidget(this))
     , m_with(new QWidget(this))
+    , m_note(themeLabel(QString(), WexaMacTheme::font(11), WexaMacTheme::secondary(), m_without))
+    , m_withNote(themeLabel(QString(), WexaMacTheme::font(11), WexaMacTheme::secondary(), m_with))
     , m_give(new GhostButton(QStringLiteral("Give Wexa screen access"), m_without))
-    , m_change(new GhostButton(QStringLiteral("Change in Settings"), m_with))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -34,20 +35,17 @@ ScreenAccessSection::ScreenAccessSection(QWidget* parent)
     without->setSpacing(10);
     m_give->setAccessibleName(m_give->text());
     without->addWidget(m_give);
-    QLabel* note = themeLabel(
-        QStringLiteral("Your desktop asks for this itself \u2014 it can only be turned on in Settings."),
-        WexaMacTheme::font(11), WexaMacTheme::secondary(), m_without);
-    note->setWordWrap(true);
-    without->addWidget(note, 1);
+    m_note->setWordWrap(true);
+    without->addWidget(m_note, 1);
 
     auto* with = new QHBoxLayout(m_with);
     with->setContentsMargins(0, 0, 0, 0);
     with->setSpacing(10);
     with->addWidget(setupIconLabel(QStringLiteral("checkmark-circle-fill"), QStringLiteral("Allowed"),
         WexaMacTheme::font(12, QFont::Medium), WexaMacTheme::good(), m_with));
-    m_change->setAccessibleName(m_change->text());
-    with->addWidget(m_change);
-    with->addStretch();
+    // No desktop here has a page that changes the answer: no button to one.
+    m_withNote->setWordWrap(true);
+    with->addWidget(m_withNote, 1);
 
     column->addWidget(m_without);
     column->addWidget(m_with);
@@ -57,7 +55,8 @@ ScreenAccessSection::ScreenAccessSection(QWidget* parent)
         ScreenContext::openSettings();
         refresh();
     });
-    connect(m_change, &GhostButton::clicked, this, [] { ScreenContext::openSettings(); });
+    connect(
+        &ScreenPermission::events(), &ScreenPermissionEvents::changed, this, &ScreenAccessSection::refresh);
     refresh();
 }
 
@@ -65,10 +64,39 @@ bool ScreenAccessSection::showsAllowed() const { return !m_with->isHidden(); }
 
 void ScreenAccessSection::refresh()
 {
-    const bool granted = ScreenPermission::instance().preflight();
-    m_text->setText(granted ? kAllowedText : kAskText);
-    m_with->setVisible(granted);
-    m_without->setVisible(!granted);
+    const ScreenPermission& permission = ScreenPermission::instance();
+    const ScreenPermission::Route route = permission.route();
+    const bool granted = permission.preflight();
+    if (route == ScreenPermission::Route::NoPortal) {
+        m_text->setText(kNoPortalText);
+        m_with->setVisible(false);
+        m_without->setVisible(false);
+        return;
+    }
+    // Through the portal the answer is known once the desktop gave one;
+    // until then the button asks the desktop now.
+    const bool allowed = granted && permission.answered();
+    if (route == ScreenPermission::Route::Portal && !permission.answered())
+        m_text->setText(kPortalText);
+    else
+        m_text->setText(allowed ? kAllowedText : kAskText);
+    m_with->setVisible(allowed);
+    m_without->setVisible(!allowed);
+    if (route == ScreenPermission::Route::Portal) {
+        m_withNote->setText(
+            QStringLiteral("Your desktop's screenshot portal allowed it, and the desktop keeps that "
+                           "answer."));
+        const QString refusal = permission.refusal();
+        m_note->setText(refusal.isEmpty()
+                ? QStringLiteral("Your desktop asks for this itself \u2014 Wexa asks it "
+                                 "now when you click.")
+                : refusal);
+    } else {
+        m_withNote->setText(QStringLiteral(
+            "On X11 nothing needs allowing: Wexa reads the screen itself, only when you ask."));
+        m_note->setText(
+            QStringLiteral("Your desktop asks for this itself \u2014 it can only be turned on in Settings."));
+    }
 }
 
 } // namespace wexa

@@ -9,7 +9,9 @@ namespace wexa {
 class GhostButton;
 
 // Whether Wexa may look at the screen, as the permission says when the
-// section is refreshed, and the way to the setting that grants it.
+// section is refreshed, which way it looks (X11 directly, or the Wayland
+// desktop's screenshot portal), and the way to ask for it where asking does
+// something.
 class ScreenAccessSection : public QWidget {
     Q_OBJECT
 
@@ -20,6 +22,12 @@ public:
         = QStringLiteral("Press Ctrl+Shift+H over a contract, a statement or a booking and ask Wexa about it "
                          "\u2014 once you've "
                          "given it permission to look.");
+    static inline const QString kPortalText
+        = QStringLiteral("Wexa looks through your desktop's screenshot portal, only when you ask it to. The "
+                         "first time, your desktop asks you whether to allow it.");
+    static inline const QString kNoPortalText
+        = QStringLiteral("This desktop offers no screenshot portal, so Wexa may see only its own windows. It "
+                         "never looks on its own.");
 
     explicit ScreenAccessSection(QWidget* parent = nullptr);
 
@@ -27,16 +35,17 @@ public:
     void refresh();
 
     QLabel* text() const { return m_text; }
+    QLabel* note() const { return m_note; }
     GhostButton* giveAccessButton() const { return m_give; }
-    GhostButton* changeButton() const { return m_change; }
     bool showsAllowed() const;
 
 private:
     QLabel* m_text;
     QWidget* m_without;
     QWidget* m_with;
+    QLabel* m_note;
+    QLabel* m_withNote;
     GhostButton* m_give;
-    GhostButton* m_change;
 };
 
 } // namespace wexa

@@ -1,5 +1,8 @@
 #include "shell/hotkey.h"
 
+#include "platform/desktop_session.h"
+#include "platform/hotkey_route.h"
+#include "platform/portal_global_shortcut.h"
 #include "platform/x11_global_hotkey.h"
 
 #include <QGuiApplication>
@@ -24,28 +27,59 @@ Hotkey::~Hotkey() = default;
 void Hotkey::registerAction(std::function<void()> action)
 {
     m_onPress = std::move(action);
-    if (m_grab)
+    if (m_grab || m_portal)
         return;
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        qCWarning(lcHotkey,
-            "the global hot key Ctrl+Shift+H is not available on this desktop (%s); "
-            "use the tray icon's \"Ask Wexa\"",
-            qPrintable(QGuiApplication::platformName()));
+    switch (DesktopSession::kind()) {
+    case DesktopSession::Kind::X11: {
+        auto* grab = new X11GlobalHotkey(this);
+        if (!grab->grab(XK_h, ControlMask | ShiftMask)) {
+            delete grab;
+            fallBack(QStringLiteral("another application holds it"));
+            return;
+        }
+        m_grab = grab;
+        connect(m_grab, &X11GlobalHotkey::pressed, this, &Hotkey::press);
+        HotkeyRoute::instance().useKey(HotkeyRoute::preferredKey());
         return;
     }
-    auto* grab = new X11GlobalHotkey(this);
-    if (!grab->grab(XK_h, ControlMask | ShiftMask)) {
-        qCWarning(lcHotkey, "the global hot key Ctrl+Shift+H is not available: another application holds it");
-        delete grab;
+    case DesktopSession::Kind::Wayland:
+        m_portal = new PortalGlobalShortcut(QDBusConnection::sessionBus(), this);
+        connect(m_portal, &PortalGlobalShortcut::activated, this, &Hotkey::press);
+        connect(m_portal, &PortalGlobalShortcut::bound, this, [](const QString& trigger) {
+            qCInfo(lcHotkey, "the global hot key is %s, bound through the desktop portal",
+                qPrintable(trigger.isEmpty() ? HotkeyRoute::preferredKey() : trigger));
+            HotkeyRoute::instance().useKey(trigger);
+        });
+        connect(m_portal, &PortalGlobalShortcut::unavailable, this, [this](const QString& reason) {
+            m_portal->deleteLater();
+            m_portal = nullptr;
+            fallBack(reason);
+        });
+        m_portal->bind({ QStringLiteral("ask"),
+            { { QStringLiteral("description"), QStringLiteral("Ask Wexa") },
+                { QStringLiteral("preferred_trigger"), QStringLiteral("CTRL+SHIFT+h") } } });
+        return;
+    case DesktopSession::Kind::Other:
+        fallBack(QStringLiteral("no global keys on %1").arg(QGuiApplication::platformName()));
         return;
     }
-    m_grab = grab;
-    connect(m_grab, &X11GlobalHotkey::pressed, this, [this] {
-        if (m_onPress)
-            m_onPress();
-    });
 }
 
-bool Hotkey::isRegistered() const { return m_grab != nullptr; }
+bool Hotkey::isRegistered() const { return m_grab != nullptr || (m_portal && m_portal->isBound()); }
+
+void Hotkey::press()
+{
+    if (m_onPress)
+        m_onPress();
+}
+
+void Hotkey::fallBack(const QString& reason)
+{
+    qCWarning(lcHotkey,
+        "the global hot key %s is not available (%s): bind the command \"%s\" to a key in the desktop's "
+        "keyboard settings, or use the tray icon's \"Ask Wexa\"",
+        qPrintable(HotkeyRoute::preferredKey()), qPrintable(reason), qPrintable(HotkeyRoute::command()));
+    HotkeyRoute::instance().useCommand();
+}
 
 } // namespace wexa

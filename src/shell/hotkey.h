@@ -6,10 +6,15 @@
 
 namespace wexa {
 
+class PortalGlobalShortcut;
 class X11GlobalHotkey;
 
 // The one global hot key, Ctrl+Shift+H. The action runs on the main thread
 // from the event loop after each press; a later registration replaces it.
+// On X11 the key is grabbed; on Wayland it is asked of the desktop's global
+// shortcuts portal. Where neither gives the key, one log line names the
+// command "wexa --ask", which the desktop's own shortcut settings can bind.
+// HotkeyRoute says which of these holds.
 class Hotkey : public QObject {
     Q_OBJECT
 
@@ -17,13 +22,16 @@ public:
     explicit Hotkey(QObject* parent = nullptr);
     ~Hotkey() override;
 
-    // Grabs the key; where it cannot (Wayland, or another application holds
-    // it) one log line says so and the rest of the client works as usual.
     void registerAction(std::function<void()> action);
+    // The key is registered (on Wayland: once the desktop bound it).
     bool isRegistered() const;
 
 private:
+    void press();
+    void fallBack(const QString& reason);
+
     X11GlobalHotkey* m_grab = nullptr;
+    PortalGlobalShortcut* m_portal = nullptr;
     std::function<void()> m_onPress;
 };
 

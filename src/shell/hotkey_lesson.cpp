@@ -1,5 +1,6 @@
 #include "shell/hotkey_lesson.h"
 
+#include "platform/hotkey_route.h"
 #include "platform/screen_permission.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
@@ -39,6 +40,7 @@ QLabel* text(const QString& words, qreal pixelSize, QFont::Weight weight, qreal 
 
 HotkeyLesson::HotkeyLesson(QWidget* parent)
     : QWidget(parent)
+    , m_title(text(titleText(), 13, QFont::DemiBold, 1, this))
     , m_screenLink(new QPushButton(QStringLiteral("Let Wexa see your screen too \u2192"), this))
     , m_gotIt(new QPushButton(QStringLiteral("Got it"), this))
 {
@@ -57,7 +59,8 @@ HotkeyLesson::HotkeyLesson(QWidget* parent)
 
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
-    words->addWidget(text(QStringLiteral("Press Ctrl+Shift+H from anywhere"), 13, QFont::DemiBold, 1, this));
+    m_title->setTextFormat(Qt::PlainText);
+    words->addWidget(m_title);
     words->addWidget(
         text(QStringLiteral("In a PDF, in Mail, in a spreadsheet \u2014 ask Wexa to read it, draft it, file "
                             "it, book it. Without leaving what you're doing."),
@@ -86,11 +89,29 @@ HotkeyLesson::HotkeyLesson(QWidget* parent)
 
     connect(m_gotIt, &QPushButton::clicked, this, &HotkeyLesson::dismissed);
     connect(m_screenLink, &QPushButton::clicked, this, [] { ScreenPermission::instance().request(); });
+    connect(&HotkeyRoute::instance(), &HotkeyRoute::changed, this, &HotkeyLesson::refresh);
+    connect(&ScreenPermission::events(), &ScreenPermissionEvents::changed, this, &HotkeyLesson::refresh);
+}
+
+QString HotkeyLesson::titleText()
+{
+    const HotkeyRoute& route = HotkeyRoute::instance();
+    if (route.way() == HotkeyRoute::Way::Command)
+        return QStringLiteral(
+            "Bind \u201c%1\u201d to a key in your keyboard settings, then press it from anywhere")
+            .arg(HotkeyRoute::command());
+    return QStringLiteral("Press %1 from anywhere").arg(route.key());
+}
+
+void HotkeyLesson::refresh()
+{
+    m_title->setText(titleText());
+    m_screenLink->setVisible(!ScreenPermission::instance().preflight());
 }
 
 void HotkeyLesson::showEvent(QShowEvent* event)
 {
-    m_screenLink->setVisible(!ScreenPermission::instance().preflight());
+    refresh();
     QWidget::showEvent(event);
 }
 

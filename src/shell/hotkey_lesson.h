@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPushButton;
 
 namespace wexa {
 
 // The gold card that teaches the global hot key, laid over the top of every
-// section until the user dismisses it.
+// section until the user dismisses it. It names the key the desktop
+// delivers, or, where none could be registered, the command to bind to one.
 class HotkeyLesson : public QWidget {
     Q_OBJECT
 
@@ -18,6 +20,10 @@ public:
     // capture is not permitted (decided each time the card is shown).
     QPushButton* screenLink() const { return m_screenLink; }
     QPushButton* gotIt() const { return m_gotIt; }
+    QLabel* title() const { return m_title; }
+
+    // The title for the hot key's route: the key, or the command to bind.
+    static QString titleText();
 
 Q_SIGNALS:
     void dismissed();
@@ -27,6 +33,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void refresh();
+
+    QLabel* m_title;
     QPushButton* m_screenLink;
     QPushButton* m_gotIt;
 };

@@ -32,6 +32,39 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 1);
     }
 
+    // "wexa --ask" is what a desktop's own shortcut runs where no portal
+    // gives the client a key.
+    void aLaterLaunchAsksForWhatItsArgumentsSay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("ask");
+        QTest::newRow("wexa") << QStringList { QStringLiteral("wexa") } << false;
+        QTest::newRow("wexa --ask") << QStringList { QStringLiteral("wexa"), QStringLiteral("--ask") }
+                                    << true;
+        QTest::newRow("--ask as the program's own name")
+            << QStringList { QStringLiteral("--ask"), QStringLiteral("--other") } << false;
+    }
+
+    void aLaterLaunchAsksForWhatItsArgumentsSay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, ask);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("client.socket"));
+        SingleInstance first(path);
+        QVERIFY(first.claim());
+        QSignalSpy opened(&first, &SingleInstance::activationRequested);
+        QSignalSpy asked(&first, &SingleInstance::askRequested);
+
+        SingleInstance later(path);
+        QVERIFY(!later.claim(SingleInstance::requestOf(arguments)));
+        QSignalSpy& wanted = ask ? asked : opened;
+        QVERIFY(wanted.wait(5'000));
+        QCOMPARE(wanted.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE((ask ? opened : asked).size(), 0);
+    }
+
     // What a process that died may leave where the socket goes.
     void leftoversDoNotStopTheNext_data()
     {

@@ -322,7 +322,11 @@ private Q_SLOTS:
         QCOMPARE(screen->text()->text(),
             granted ? ScreenAccessSection::kAllowedText : ScreenAccessSection::kAskText);
         QCOMPARE(screen->giveAccessButton()->isVisible(), !granted);
-        QCOMPARE(screen->changeButton()->isVisible(), granted);
+        // Allowed offers no button: no desktop here has a page that changes it.
+        int buttons = 0;
+        for (QAbstractButton* button : screen->findChildren<QAbstractButton*>())
+            buttons += button->isVisibleTo(screen) ? 1 : 0;
+        QCOMPARE(buttons, granted ? 0 : 1);
         if (!granted) {
             test::save(&window, shots(), QStringLiteral("this-computer-no-screen-access.png"));
             m_permission.granted = true;

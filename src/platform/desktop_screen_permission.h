@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/portal_request.h"
+#include "platform/screen_permission.h"
+
+#include <optional>
+
+namespace wexa {
+
+// The desktop's own answer: yes on X11; on Wayland, what the screenshot
+// portal last said. Captures report each answer here.
+class DesktopScreenPermission : public ScreenPermission {
+public:
+    static DesktopScreenPermission& desktop();
+
+    bool preflight() const override;
+    // On Wayland, asks the portal for a screenshot now (and throws it away),
+    // so that the desktop asks its question at once.
+    void request() override;
+    Route route() const override;
+    QString refusal() const override;
+    bool answered() const override { return route() != Route::Portal || m_last.has_value(); }
+
+    // What the portal answered a capture.
+    void note(PortalAnswer::Status status);
+    // Back to no answer yet (tests).
+    void forget() { m_last.reset(); }
+    // The last answer, if any came (Done: allowed).
+    std::optional<PortalAnswer::Status> lastAnswer() const { return m_last; }
+
+private:
+    std::optional<PortalAnswer::Status> m_last;
+    bool m_asking = false;
+};
+
+} // namespace wexa
