@@ -1,7 +1,5 @@
 #include "records/list_rules.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace wexa::ListRules {
