@@ -8,9 +8,9 @@ namespace {
 
 const QString kSettingsPath = QStringLiteral("/api/booking/settings");
 
-// {"ok": ..., "booking": ...}: a booking only when the service did not say
-// it failed. Either key may be missing or null; one of another type spoils
-// the reply.
+// {"ok": ..., "booking": ...}: the booking whenever the reply carries one,
+// whatever "ok" says (the event and the client's email exist by then).
+// Either key may be missing or null; one of another type spoils the reply.
 std::optional<MadeBooking> madeBooking(const QByteArray& body)
 {
     std::optional<bool> ok;
@@ -21,7 +21,7 @@ std::optional<MadeBooking> madeBooking(const QByteArray& body)
     StrictObject reader(*json);
     reader.optional("ok", ok);
     reader.optional("booking", booking);
-    if (!reader.ok() || ok == false)
+    if (!reader.ok())
         return std::nullopt;
     return booking;
 }

@@ -34,6 +34,12 @@ public:
     // Several files at once, files only, in the chooser's order; empty when
     // the user cancelled. prompt is the accepting button's text.
     virtual QCoro::Task<QList<QUrl>> chooseFiles(QString prompt) = 0;
+    // The same with a line that tells the user what the files are for;
+    // a chooser with no place for it asks without.
+    virtual QCoro::Task<QList<QUrl>> chooseFilesWithMessage(QString prompt, QString /*message*/)
+    {
+        return chooseFiles(std::move(prompt));
+    }
 };
 
 } // namespace wexa

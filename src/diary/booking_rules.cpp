@@ -83,8 +83,7 @@ std::optional<BookingDay> chosenDay(const Availability& page, const std::optiona
 QString dayHeader(const BookingDay& day)
 {
     return QStringLiteral("%1 %2 %3 \u2014 %4 OPEN")
-        .arg(day.weekday.toUpper(), day.dayNum, day.month.toUpper())
-        .arg(day.slots.size());
+        .arg(day.weekday.toUpper(), day.dayNum, day.month.toUpper(), QString::number(day.slots.size()));
 }
 
 QString dayLabel(const BookingDay& day)

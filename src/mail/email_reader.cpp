@@ -218,7 +218,9 @@ void EmailReader::showEmail()
         }
         m_messageColumn->addWidget(section);
     }
+    // An answer that came while the email loaded shows now.
     m_answerBox = new AnswerBox(m_message);
+    m_answerBox->setText(m_answer.value_or(QString()));
     m_messageColumn->addWidget(m_answerBox);
     m_messageColumn->addStretch();
 }
@@ -346,8 +348,7 @@ QCoro::Task<> EmailReader::muteKind()
         setAnswer(QStringLiteral("Muted %1.").arg(muted->muted));
     else
         setAnswer(QStringLiteral("Muted %1 \u2014 and cleared %2 already waiting.")
-                      .arg(muted->muted)
-                      .arg(muted->cleared));
+                      .arg(muted->muted, QString::number(muted->cleared)));
     refresh();
 }
 

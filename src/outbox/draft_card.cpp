@@ -244,13 +244,22 @@ void DraftCard::edit(const std::function<void(WexaDraft&)>& change)
 
 void DraftCard::setDraft(const WexaDraft& draft)
 {
-    const bool bodyChanged = m_filled && draft.body != m_body->toPlainText();
+    const bool bodyChanged = m_filled && !showsBody(draft.body);
     m_draft = draft;
     m_filled = true;
     refresh();
     // A body replaced from outside (a rewrite) is a change of the body too.
     if (bodyChanged && !isSent())
         saveSoon();
+}
+
+bool DraftCard::showsBody(const QString& body) const
+{
+    // The editor keeps line breaks and spaces in its own form (CRLF as LF, a
+    // no-break space as a space): a body it was filled from is still shown
+    // while the editor holds what it made of it.
+    const QString shown = m_body->toPlainText();
+    return shown == body || (body == m_filledFrom && shown == m_filledAs);
 }
 
 void DraftCard::setOpen(bool open)
@@ -304,10 +313,12 @@ void DraftCard::refresh()
     m_subject->setText(m_draft.subject);
     m_subject->setEditable(editable);
 
-    if (m_body->toPlainText() != m_draft.body) {
+    if (!showsBody(m_draft.body)) {
         m_fillingBody = true;
         m_body->setPlainText(m_draft.body);
         m_fillingBody = false;
+        m_filledFrom = m_draft.body;
+        m_filledAs = m_body->toPlainText();
     }
     m_body->setReadOnly(m_sending);
     m_body->setVisible(!sent);
@@ -404,7 +415,8 @@ QCoro::Task<> DraftCard::chooseAndAttach()
 {
     const QPointer<DraftCard> self = this;
     FileChooser& chooser = m_chooser;
-    const QList<QUrl> files = co_await chooser.chooseFiles(QStringLiteral("Attach"));
+    const QList<QUrl> files = co_await chooser.chooseFilesWithMessage(
+        QStringLiteral("Attach"), QStringLiteral("Choose files to send with this email."));
     if (!self || files.isEmpty())
         co_return;
     Q_EMIT self->attachRequested(files);

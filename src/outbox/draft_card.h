@@ -120,6 +120,7 @@ private:
     void refresh();
     void refreshMarks();
     void fitBody();
+    bool showsBody(const QString& body) const;
     void edit(const std::function<void(WexaDraft&)>& change);
     QCoro::Task<> chooseAndAttach();
 
@@ -135,6 +136,8 @@ private:
     bool m_hovering = false;
     std::unique_ptr<QObject> m_pendingSave; // the delayed save's context while it waits
     bool m_fillingBody = false;
+    QString m_filledFrom; // the body the editor was last filled with
+    QString m_filledAs; // and what the editor made of it
     QList<DraftAttachment> m_shownAttachments;
     bool m_marksRemovable = false;
 

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 namespace wexa::draft_texts {
 
@@ -13,7 +14,13 @@ QString initial(const QString& to)
 {
     const QStringList pieces = to.split(QLatin1Char('@'), Qt::SkipEmptyParts);
     const QString source = pieces.isEmpty() ? to : pieces.first();
-    return source.left(1).toUpper();
+    if (source.isEmpty())
+        return {};
+    // The first character as a reader sees it: a letter with its accents,
+    // a flag, an emoji with its modifiers.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, source);
+    const qsizetype end = graphemes.toNextBoundary();
+    return source.left(end > 0 ? end : 1).toUpper();
 }
 
 QString recipientLine(const WexaDraft& draft)

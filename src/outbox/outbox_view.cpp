@@ -18,10 +18,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace wexa {
 
@@ -59,6 +62,17 @@ qsizetype putBackPlace(const QList<DraftAttachment>& list, const QStringList& be
             return index + 1;
     }
     return 0;
+}
+
+// The request's answer as it is; a refusal first runs refused, while owner lives.
+template <typename T>
+QCoro::Task<Result<T, ServiceFailure>> onRefusal(
+    QCoro::Task<Result<T, ServiceFailure>> request, QPointer<QObject> owner, std::function<void()> refused)
+{
+    auto result = co_await std::move(request);
+    if (!result.ok() && owner)
+        refused();
+    co_return result;
 }
 
 QString isoNow()
@@ -401,12 +415,22 @@ void OutboxView::sendIt(const QString& id)
 
 void OutboxView::discard(const QString& id)
 {
-    if (DraftCard* shown = card(id))
-        shown->cancelPendingSave();
+    // A body edit still waiting to be saved goes with the draft; when the
+    // service keeps the draft after all, the edit is saved then.
+    DraftCard* shown = card(id);
+    const WexaDraft* held = m_drafts.find(id);
+    std::optional<WexaDraft> unsaved;
+    if (shown && shown->cancelPendingSave() && held)
+        unsaved = *held;
     Session* session = &m_context.session;
-    m_change.remove(id, [session, id] {
-        return withFailureText(
-            OutboxClient(*session).discardDraft(id), QStringLiteral("Couldn't discard that."));
+    const QPointer<QObject> self = this;
+    m_change.remove(id, [this, session, id, self, unsaved] {
+        std::function<void()> saveEdit = [this, unsaved] {
+            if (unsaved)
+                saveFields(unsaved->id, *unsaved);
+        };
+        return withFailureText(onRefusal(OutboxClient(*session).discardDraft(id), self, std::move(saveEdit)),
+            QStringLiteral("Couldn't discard that."));
     });
 }
 

@@ -47,7 +47,14 @@ QCoro::Task<std::optional<QString>> DialogFileChooser::choose(Request request)
 
 QCoro::Task<QList<QUrl>> DialogFileChooser::chooseFiles(QString prompt)
 {
+    return chooseFilesWithMessage(std::move(prompt), QString());
+}
+
+QCoro::Task<QList<QUrl>> DialogFileChooser::chooseFilesWithMessage(QString prompt, QString message)
+{
     auto dialog = newDialog(prompt);
+    if (!message.isEmpty())
+        dialog->setWindowTitle(message);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->open();
     const std::optional<int> result = co_await qCoro(dialog.get(), &QDialog::finished);

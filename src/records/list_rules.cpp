@@ -1,7 +1,5 @@
 #include "records/list_rules.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace wexa::ListRules {
@@ -73,49 +71,49 @@ std::optional<QList<WexaList>> moveList(
     return moved;
 }
 
-AmountReading readAmount(const QString& typed, const QLocale& locale)
+AmountReading readAmount(const QString& typed)
 {
-    // Currency signs, codes and spaces may stand on either side of the number.
-    static const QRegularExpression around(QRegularExpression::anchoredPattern(
-        QStringLiteral("[\\p{L}\\p{Sc}\\s]*(-|\\x{2212})?[\\p{L}\\p{Sc}\\s]*"
-                       "([\\p{Nd}.,'\\x{a0}\\x{202f} ]*?)[\\p{L}\\p{Sc}\\s]*")));
-    const QString trimmed = typed.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    const QRegularExpressionMatch match = around.match(trimmed);
-    if (!match.hasMatch() || match.captured(2).isEmpty())
-        return { std::nullopt, false };
-
-    const QString decimalPoint = locale.decimalPoint();
-    const QString groupSeparator = locale.groupSeparator();
-    QString digits;
-    bool seenPoint = false;
-    for (const QChar c : match.captured(2)) {
-        const QString character(c);
-        if (c.isDigit()) {
-            digits.append(QChar(u'0' + c.digitValue()));
-        } else if (character == decimalPoint
-            || (c == u'.' && decimalPoint != QLatin1String(".") && groupSeparator != QLatin1String("."))) {
-            if (seenPoint)
+    // Digits (of any script, as 0-9) and points are kept; signs, letters,
+    // spaces and separators are dropped. A separator inside the number must
+    // be followed by a group of exactly three digits, before the point:
+    // "12,50" or "1.250,5" is not read as 1250 or 1.2505.
+    QString amount;
+    bool afterPoint = false;
+    bool separated = false; // dropped characters since the last kept one, inside the number
+    int group = -1; // digits since the last separator; -1 while there is none
+    const auto groupEnds = [&group] { return group < 0 || group == 3; };
+    for (const char32_t c : typed.toUcs4()) {
+        if (QChar::category(c) == QChar::Number_DecimalDigit) {
+            if (separated) {
+                if (afterPoint || !groupEnds())
+                    return { std::nullopt, false };
+                separated = false;
+                group = 0;
+            }
+            amount.append(QChar(u'0' + QChar::digitValue(c)));
+            if (group >= 0)
+                ++group;
+        } else if (c == U'.') {
+            if (separated || afterPoint || !groupEnds())
                 return { std::nullopt, false };
-            seenPoint = true;
-            digits.append(u'.');
-        } else if (character == groupSeparator || c.isSpace() || c == u'\'' || c == u',' || c == u'.') {
-            if (seenPoint) // grouping after the decimal point is no number
-                return { std::nullopt, false };
-        } else {
-            return { std::nullopt, false };
+            afterPoint = true;
+            group = -1;
+            amount.append(u'.');
+        } else if (QChar::isNumber(c)) {
+            return { std::nullopt, false }; // fractions, superscripts: no plain amount
+        } else if (!amount.isEmpty()) {
+            separated = true;
         }
     }
-    if (!digits.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+    if (amount.isEmpty())
+        return {};
+    if (!groupEnds() || amount == QLatin1String("."))
         return { std::nullopt, false };
-    if (digits.startsWith(u'.'))
-        digits.prepend(u'0');
-    if (digits.endsWith(u'.'))
-        digits.chop(1);
-    if (match.capturedLength(1) > 0)
-        digits.prepend(u'-');
-    return { digits, true };
+    if (amount.startsWith(u'.'))
+        amount.prepend(u'0');
+    if (amount.endsWith(u'.'))
+        amount.chop(1);
+    return { amount, true };
 }
 
 Viewing viewing(const QList<WexaList>& lists, const QList<WexaItem>& items)
@@ -125,7 +123,8 @@ Viewing viewing(const QList<WexaList>& lists, const QList<WexaItem>& items)
         return viewing;
     QStringList parts;
     for (const WexaList& list : lists)
-        parts.append(QStringLiteral("%1 (%2 open)").arg(list.name).arg(openIn(items, list.id).size()));
+        parts.append(
+            QStringLiteral("%1 (%2 open)").arg(list.name, QString::number(openIn(items, list.id).size())));
     viewing.label = QStringLiteral("%1 lists").arg(lists.size());
     viewing.detail = QStringLiteral("Their lists: %1.").arg(parts.join(QStringLiteral(", ")));
     return viewing;

@@ -40,16 +40,18 @@ std::optional<ItemMove> moveItem(
 std::optional<QList<WexaList>> moveList(
     const QList<WexaList>& lists, const QString& dragged, const QString& target);
 
-// A typed amount read with the user's locale: currency signs, letters and
-// spaces around it are dropped, grouping separators too, a decimal comma of
-// the locale is a decimal point and a leading minus is kept. Gives the
-// amount as plain decimal text ("-1250.5"), nothing for an empty field, and
-// a failure when what is left is not a number.
+// A typed amount: its digits and its point, whatever else stands around
+// them (currency signs and codes, spaces, minus signs, thousands
+// separators): "R 1,250.50" reads "1250.50", "-5" reads "5", and a field
+// with no digit gives no amount. Refused (not readable): a separator inside
+// the number not followed by a group of exactly three digits ("12,50"), a
+// separator after the point, a second point, a number character that is no
+// digit ("½").
 struct AmountReading {
     std::optional<QString> amount;
     bool readable = true;
 };
-AmountReading readAmount(const QString& typed, const QLocale& locale = QLocale());
+AmountReading readAmount(const QString& typed);
 
 // What the assistant is told: "<n> lists" and "Their lists: A (1 open), B (0 open).".
 Viewing viewing(const QList<WexaList>& lists, const QList<WexaItem>& items);

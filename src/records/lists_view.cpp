@@ -159,7 +159,7 @@ QCoro::Task<> ListsView::add(QString listId)
     const QString typedAmount = card->amountField() ? card->amountField()->text() : QString();
     const ListRules::AmountReading amount = ListRules::readAmount(typedAmount);
     if (!amount.readable) {
-        say(QStringLiteral("That amount isn't a number."));
+        say(QStringLiteral("That amount isn't clear. Write it like 1,250.50."));
         co_return;
     }
     card->draftField()->clear();

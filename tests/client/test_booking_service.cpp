@@ -236,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(requests[1].json(), (QJsonObject { { QStringLiteral("slug"), QStringLiteral("a+b") } }));
     }
 
-    void aBookingNeedsTheServicesYes_data()
+    void aBookingIsWhatTheReplyCarries_data()
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<std::optional<MadeBooking>>("expected");
@@ -251,8 +251,9 @@ private Q_SLOTS:
             "m.test\",\"contactCreated\":true,\"prep\":[\"a\",\"b\"]}}")
                                     << std::optional(MadeBooking {
                                            "W", QStringLiteral("https://m.test"), true, { "a", "b" } });
-        QTest::newRow("ok false gives none, whatever else it holds")
-            << QByteArray(R"({"ok":false,"booking":{"when":"Tue 10:00"}})") << std::optional<MadeBooking>();
+        QTest::newRow("ok false with a booking: made all the same")
+            << QByteArray(R"({"ok":false,"booking":{"when":"Tue 10:00"}})") << std::optional(made);
+        QTest::newRow("ok false alone") << QByteArray(R"({"ok":false})") << std::optional<MadeBooking>();
         QTest::newRow("ok alone") << QByteArray(R"({"ok":true})") << std::optional<MadeBooking>();
         QTest::newRow("ok of the wrong type")
             << QByteArray(R"({"ok":"yes","booking":{"when":"W"}})") << std::optional<MadeBooking>();
@@ -263,7 +264,7 @@ private Q_SLOTS:
             << std::optional(MadeBooking { "W", {}, false, {} });
     }
 
-    void aBookingNeedsTheServicesYes()
+    void aBookingIsWhatTheReplyCarries()
     {
         QFETCH(QByteArray, body);
         QFETCH(std::optional<MadeBooking>, expected);

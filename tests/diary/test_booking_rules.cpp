@@ -97,6 +97,10 @@ private Q_SLOTS:
         QCOMPARE(BookingRules::chosenKey(Availability {}, std::nullopt), std::nullopt);
         QCOMPARE(BookingRules::dayHeader(page.days[0]), QStringLiteral("TUE 10 MAR — 3 OPEN"));
         QCOMPARE(BookingRules::dayHeader(page.days[1]), QStringLiteral("TUE 10 MAR — 0 OPEN"));
+        // The service's words are shown as they are, markers and all.
+        BookingDay marked = page.days[0];
+        marked.month = QStringLiteral("%1");
+        QCOMPARE(BookingRules::dayHeader(marked), QStringLiteral("TUE 10 %1 — 3 OPEN"));
         QCOMPARE(BookingRules::dayLabel(page.days[0]), QStringLiteral("Tue 10 Mar"));
         // Two times with one label: the first.
         QCOMPARE(BookingRules::slotLabelled(page.days[0], QStringLiteral("09:00"))->startISO,

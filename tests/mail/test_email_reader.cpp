@@ -30,6 +30,13 @@ namespace {
 
 const QString kThandi = QStringLiteral("\"Thandi Mokoena\" <thandi@harbourlaw.test>");
 
+// An email as the service gives it, for a reply scripted to come late.
+QJsonObject emailJson()
+{
+    return { { "from", kThandi }, { "subject", "Lease renewal" }, { "date", "" }, { "body", "Please sign." },
+        { "messageId", "" }, { "attachments", QJsonArray {} } };
+}
+
 } // namespace
 
 class TestEmailReader : public QObject {
@@ -259,6 +266,23 @@ private Q_SLOTS:
         QVERIFY(!reader->isActing());
     }
 
+    // An answer that comes while the email still loads shows with it.
+    void anAnswerBeforeTheEmailShowsWithIt()
+    {
+        const QString id = email();
+        f->slow("GET", QStringLiteral("/api/message/") + id, fake::FakeReply::json(200, emailJson()), 400);
+        open(id, false);
+        ReaderActions* a = reader->actions();
+        a->actOnThis->click();
+        a->instruction->setText(QStringLiteral("File the lease"));
+        a->doIt->click();
+        QTRY_COMPARE(answer(), QStringLiteral("On it: \u201cFile the lease\u201d."));
+        QVERIFY(reader->isLoading());
+        QTRY_VERIFY(!reader->isLoading());
+        QVERIFY(reader->answerBox()->isVisible());
+        QCOMPARE(reader->answerBox()->text(), QStringLiteral("On it: \u201cFile the lease\u201d."));
+    }
+
     void quickReply()
     {
         const QString id = email();
@@ -338,6 +362,9 @@ private Q_SLOTS:
             << QByteArray("{\"muted\":\"Acme\",\"cleared\":0}") << 200 << "Muted Acme.";
         QTest::newRow("two cleared") << QByteArray("{\"muted\":\"Acme\",\"cleared\":2}") << 200
                                      << "Muted Acme \u2014 and cleared 2 already waiting.";
+        QTest::newRow("the service's text as it is")
+            << QByteArray("{\"muted\":\"100%1 Acme\",\"cleared\":2}") << 200
+            << "Muted 100%1 Acme \u2014 and cleared 2 already waiting.";
         QTest::newRow("refused") << QByteArray("{}") << 500 << "Couldn't mute those.";
     }
     void muteKindMessages()
@@ -471,13 +498,17 @@ private Q_SLOTS:
         QVERIFY(f->service.server.requestsTo(QStringLiteral("/api/notifications")).isEmpty());
     }
 
+    // A reader closed before its email came goes no further: nothing resumes
+    // into it, and the folders are never asked for.
     void goneBeforeTheAnswer()
     {
         const QString id = email();
-        f->slow("GET", QStringLiteral("/api/message/") + id, fake::FakeReply::json(200, QJsonObject {}), 200);
+        f->slow("GET", QStringLiteral("/api/message/") + id, fake::FakeReply::json(200, emailJson()), 200);
         open(id, false);
+        QTRY_COMPARE(f->calls(), QStringList { "GET /api/message/" + id });
         reader.reset();
-        QTest::qWait(400); // nothing resumes into the deleted reader
+        QTest::qWait(400);
+        QCOMPARE(f->calls(), QStringList { "GET /api/message/" + id });
     }
 };
 

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace wexa;
 using namespace std::chrono_literals;
@@ -79,6 +80,12 @@ private Q_SLOTS:
         QTest::newRow("only at signs") << QStringLiteral("@@") << QStringLiteral("@");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("a name") << QStringLiteral("\u00e9mile") << QStringLiteral("\u00c9");
+        QTest::newRow("a letter and its accent")
+            << QStringLiteral("e\u0301mile@x.test") << QStringLiteral("E\u0301");
+        QTest::newRow("beyond the first plane")
+            << QStringLiteral("\U0001D41Ax@x.test") << QStringLiteral("\U0001D41A");
+        QTest::newRow("a flag") << QStringLiteral("\U0001F1EB\U0001F1F7@x.test")
+                                << QStringLiteral("\U0001F1EB\U0001F1F7");
     }
     void initial()
     {
@@ -191,6 +198,43 @@ private Q_SLOTS:
         rewritten.body = QStringLiteral("Dear Ada,\n\nThursday works.");
         open.card.setDraft(rewritten);
         QCOMPARE(open.card.bodyEditor()->toPlainText(), rewritten.body);
+        open.clock.advance(900ms);
+        QCOMPARE(open.saves.count(), 1);
+    }
+
+    // A body the editor holds in its own form (line breaks as LF, a no-break
+    // space as a space) is still the draft's body: the same draft again
+    // neither refills the editor (the cursor stays) nor counts as a rewrite,
+    // and the card keeps the body byte for byte until the user edits it.
+    void aBodyInAnotherFormIsNoChange_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("CRLF") << QStringLiteral("Hi,\r\n\r\nThursday works.");
+        QTest::newRow("CR") << QStringLiteral("Hi,\r\rThursday works.");
+        QTest::newRow("line and paragraph separators") << QStringLiteral("Hi,\u2028\u2029Thursday works.");
+        QTest::newRow("no-break space") << QStringLiteral("Hi,\n\nThursday\u00a0works.");
+    }
+    void aBodyInAnotherFormIsNoChange()
+    {
+        QFETCH(QString, body);
+        WexaDraft draft = draftTo(QStringLiteral("a@x.test"));
+        draft.body = body;
+        OpenCard open(draft);
+        QTextCursor cursor = open.card.bodyEditor()->textCursor();
+        cursor.setPosition(6);
+        open.card.bodyEditor()->setTextCursor(cursor);
+        QSignalSpy edits(&open.card, &DraftCard::draftEdited);
+        open.card.setDraft(draft);
+        draft.subject = QStringLiteral("Re: Friday");
+        open.card.setDraft(draft);
+        open.clock.advance(2s);
+        QCOMPARE(open.saves.count(), 0);
+        QCOMPARE(edits.count(), 0);
+        QCOMPARE(open.card.bodyEditor()->textCursor().position(), 6);
+        QCOMPARE(open.card.draft().body, body);
+
+        QTest::keyClick(open.card.bodyEditor(), Qt::Key_X);
+        QCOMPARE(open.card.draft().body, open.card.bodyEditor()->toPlainText());
         open.clock.advance(900ms);
         QCOMPARE(open.saves.count(), 1);
     }
@@ -337,6 +381,7 @@ private Q_SLOTS:
         QTRY_COMPARE(asked.count(), 1);
         QCOMPARE(asked.first().first().value<QList<QUrl>>(), files);
         QCOMPARE(open.chooser.filePrompts().last(), QStringLiteral("Attach"));
+        QCOMPARE(open.chooser.fileMessages().last(), QStringLiteral("Choose files to send with this email."));
 
         open.card.attach(); // cancelled
         QTest::qWait(20);

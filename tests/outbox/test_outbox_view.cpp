@@ -348,7 +348,8 @@ private Q_SLOTS:
     }
 
     // A refused discard puts back that draft alone, before the draft that
-    // followed it, keeping what changed meanwhile; no pending save survives it.
+    // followed it, keeping what changed meanwhile; the body edit whose save
+    // the discard held back is saved then, and nothing else.
     void aRefusedDiscard()
     {
         open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")),
@@ -368,9 +369,16 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }));
         QCOMPARE(find(QStringLiteral("c"))->subject, QStringLiteral("Changed meanwhile"));
         QCOMPARE(view->message(), QStringLiteral("Couldn't discard that."));
+        QCOMPARE(find(QStringLiteral("b"))->body, QStringLiteral("xBody of b"));
+        QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
+        const QJsonObject saved = requests("PATCH", kOutbox).first().json();
+        QCOMPARE(saved.value(QStringLiteral("id")).toString(), QStringLiteral("b"));
+        QCOMPARE(saved.value(QStringLiteral("body")).toString(), QStringLiteral("xBody of b"));
         shell.clock.advance(2s);
         QTest::qWait(50);
-        QVERIFY(requests("PATCH", kOutbox).isEmpty());
+        QCOMPARE(requests("PATCH", kOutbox).size(), 1);
+        QTRY_COMPARE(outbox.drafts().at(1).toObject().value(QStringLiteral("body")).toString(),
+            QStringLiteral("xBody of b"));
     }
 
     void rewrites()

@@ -75,6 +75,21 @@ private Q_SLOTS:
         QTRY_VERIFY(cancelled.done());
         QCOMPARE(cancelled.value(), Chosen());
     }
+
+    // Several files, with what they are for as the dialog's title.
+    void filesAskedWithAMessage()
+    {
+        test::Pending<QList<QUrl>> choosing(
+            m_chooser.chooseFilesWithMessage(QStringLiteral("Attach"), QStringLiteral("Choose files")));
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog()));
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+        QCOMPARE(dialog->labelText(QFileDialog::Accept), QStringLiteral("Attach"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Choose files"));
+        dialog->reject();
+        QTRY_VERIFY(choosing.done());
+        QVERIFY(choosing.value().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestDialogFileChooser)

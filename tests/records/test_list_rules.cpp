@@ -143,6 +143,8 @@ private Q_SLOTS:
         QCOMPARE(moved ? ids(*moved) : QStringList(), order);
     }
 
+    // The locale reads nothing differently: a comma is a separator, a point
+    // the decimal point, everywhere.
     void readAmount_data()
     {
         QTest::addColumn<QString>("locale");
@@ -153,26 +155,38 @@ private Q_SLOTS:
                                << "  " << true << "";
         QTest::newRow("rand with grouping") << "en_US"
                                             << "R 1,250.50" << true << "1250.50";
-        QTest::newRow("minus kept") << "en_US"
-                                    << "-5" << true << "-5";
+        QTest::newRow("minus dropped") << "en_US"
+                                       << "-5" << true << "5";
         QTest::newRow("minus after the sign") << "en_US"
-                                              << "R -5" << true << "-5";
+                                              << "R -5" << true << "5";
         QTest::newRow("code after") << "en_US"
                                     << "99.90 ZAR" << true << "99.90";
-        QTest::newRow("decimal comma") << "de_DE"
-                                       << "1.250,50 €" << true << "1250.50";
-        QTest::newRow("comma locale, point typed") << "fr_FR"
-                                                   << "12.5" << true << "12.5";
-        QTest::newRow("comma locale, spaced groups") << "fr_FR"
-                                                     << "1 250,5" << true << "1250.5";
+        QTest::newRow("groups of three") << "en_US"
+                                         << "1,250,000" << true << "1250000";
+        QTest::newRow("spaced groups") << "fr_FR"
+                                       << "1\u202f250 \u20ac" << true << "1250";
+        QTest::newRow("a point in a comma locale") << "de_DE"
+                                                   << "1.5" << true << "1.5";
         QTest::newRow("other digits") << "en_US"
                                       << "\u0661\u0662" << true << "12";
-        QTest::newRow("letters only") << "en_US"
-                                      << "lots" << false << "";
+        QTest::newRow("letters only: no amount") << "en_US"
+                                                 << "lots" << true << "";
+        QTest::newRow("a decimal comma") << "en_US"
+                                         << "12,50" << false << "";
+        QTest::newRow("a decimal comma in its locale") << "de_DE"
+                                                       << "12,50 \u20ac" << false << "";
+        QTest::newRow("points as groups, a decimal comma") << "de_DE"
+                                                           << "1.250,50" << false << "";
+        QTest::newRow("a group of four") << "en_US"
+                                         << "1,2500" << false << "";
+        QTest::newRow("a later group of two") << "en_US"
+                                              << "1,250,00" << false << "";
         QTest::newRow("two points") << "en_US"
                                     << "1.2.3" << false << "";
         QTest::newRow("sign in the middle") << "en_US"
                                             << "12-5" << false << "";
+        QTest::newRow("a fraction") << "en_US"
+                                    << "2\u00bd" << false << "";
     }
     void readAmount()
     {
@@ -180,7 +194,10 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, readable);
         QFETCH(QString, amount);
-        const ListRules::AmountReading reading = ListRules::readAmount(typed, QLocale(locale));
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const ListRules::AmountReading reading = ListRules::readAmount(typed);
+        QLocale::setDefault(before);
         QCOMPARE(reading.readable, readable);
         QCOMPARE(reading.amount.value_or(QString()), amount);
         QCOMPARE(reading.amount.has_value(), !amount.isEmpty());
@@ -196,6 +213,9 @@ private Q_SLOTS:
             (Viewing { "Lists", QStringLiteral("2 lists"),
                 QStringLiteral("Their lists: Groceries (3 open), Bills (0 open).") }));
         QCOMPARE(ListRules::viewing({ list("g", 0, "Groceries") }, {}).label, QStringLiteral("1 lists"));
+        // A name is told as it is, markers and all.
+        QCOMPARE(ListRules::viewing({ list("g", 0, "%1 off") }, items).detail,
+            QStringLiteral("Their lists: %1 off (3 open)."));
         QCOMPARE(ListRules::viewing({}, items), (Viewing { "Lists", std::nullopt, std::nullopt }));
     }
 };

@@ -260,8 +260,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QJsonValue>("sent");
         QTest::newRow("grouped rand") << "R 1,250.50" << QJsonValue(QStringLiteral("1250.50"));
-        QTest::newRow("minus kept") << "-5" << QJsonValue(QStringLiteral("-5"));
+        QTest::newRow("minus dropped") << "-5" << QJsonValue(QStringLiteral("5"));
         QTest::newRow("none") << "" << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("letters: none") << "soon" << QJsonValue(QJsonValue::Undefined);
     }
     void addSendsTheAmountAsReadAndShowsTheItemLast()
     {
@@ -281,16 +282,17 @@ private Q_SLOTS:
         QCOMPARE(body.value(QStringLiteral("amount")), sent);
     }
 
-    void anUnreadableAmountIsRefusedAndKeepsWhatWasTyped()
+    // "12,50" would read 1250: it is not sent, and the fields keep their text.
+    void anUnclearAmountIsRefusedAndKeepsWhatWasTyped()
     {
         open();
         ListCard* bills = m_view->card(QStringLiteral("bills"));
         bills->draftField()->setText(QStringLiteral("Water"));
-        bills->amountField()->setText(QStringLiteral("lots"));
+        bills->amountField()->setText(QStringLiteral("12,50"));
         QTest::keyClick(bills->draftField(), Qt::Key_Return);
-        QCOMPARE(m_view->message(), QStringLiteral("That amount isn't a number."));
+        QCOMPARE(m_view->message(), QStringLiteral("That amount isn't clear. Write it like 1,250.50."));
         QCOMPARE(bills->draftField()->text(), QStringLiteral("Water"));
-        QCOMPARE(bills->amountField()->text(), QStringLiteral("lots"));
+        QCOMPARE(bills->amountField()->text(), QStringLiteral("12,50"));
         QTest::qWait(50);
         QVERIFY(requests("POST", QStringLiteral("/api/lists/item")).isEmpty());
     }

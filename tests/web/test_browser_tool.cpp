@@ -301,8 +301,16 @@ private Q_SLOTS:
         QTRY_VERIFY(second.done());
         QVERIFY2(!second.value().failure, qPrintable(failureOf(second)));
         QCOMPARE(second.value().page.value(QStringLiteral("title")), QStringLiteral("A plain page"));
-        // The first load's give-up timer, due later, finds nothing to end.
-        clock.advance(BrowserTool::kGiveUp);
+        // The first load's give-up timer, due later, ends no load that waits then.
+        f.server.clearRequests();
+        test::Pending<Outcome> third(browser.read(f.page(QStringLiteral("never"))));
+        f.waitForRequest(QStringLiteral("never"));
+        clock.advance(BrowserTool::kGiveUp - BrowserTool::kSettle);
+        QTest::qWait(50);
+        QVERIFY(!third.done());
+        clock.advance(BrowserTool::kSettle);
+        QTRY_VERIFY(third.done());
+        QCOMPARE(failureOf(third), WebBrowser::kTimedOut);
     }
 
     void keepsWebsiteDataUntilForgotten()
