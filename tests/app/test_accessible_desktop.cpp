@@ -352,9 +352,13 @@ private Q_SLOTS:
             for (int pass = 0; pass < 2; ++pass) {
                 QTest::qWait(pass == 0 ? 50 : 1500);
                 reader.rewalk(read, QDeadlineTimer(120'000));
+                // Long enough for a client that died to be seen to have.
+                m_client.waitForFinished(100);
                 QVERIFY2(m_client.state() == QProcess::Running,
                     qPrintable(QStringLiteral("the client ended rereading for %1").arg(section)));
                 const bool answered = reader.walk(*window, read, QDeadlineTimer(120'000));
+                if (!answered)
+                    m_client.waitForFinished(5000);
                 QVERIFY2(m_client.state() == QProcess::Running,
                     qPrintable(QStringLiteral("the client ended reading %1").arg(section)));
                 QVERIFY2(
