@@ -26,6 +26,7 @@
 #include "mail/email_reader.h"
 #include "mail/icon_button.h"
 #include "mail/notification_card.h"
+#include "mail/notification_mark.h"
 #include "mail/notifications_view.h"
 #include "shell/main_window.h"
 #include "ui/ghost_button.h"
@@ -270,6 +271,10 @@ private Q_SLOTS:
         QVERIFY(view);
         QTRY_VERIFY(view->card(QStringLiteral("n-1")));
         readAgain();
+        // A card's painted mark says what kind of notification it is.
+        QCOMPARE(QAccessible::queryAccessibleInterface(view->card(QStringLiteral("n-1"))->mark())
+                     ->text(QAccessible::Name),
+            QStringLiteral("Bill"));
 
         const auto loads
             = [this] { return m_service->server.requestsTo(QStringLiteral("/api/notifications")).size(); };
