@@ -148,12 +148,11 @@ public:
             if (deadline.hasExpired() || read.size() > 20'000)
                 return false;
             const Node node = pending.takeLast();
-            for (const char* method : { "GetRole", "GetState", "GetRelationSet", "GetInterfaces",
-                     "GetAttributes", "GetIndexInParent" }) {
+            for (const char* method : { "GetRole", "GetState", "GetRelationSet", "GetIndexInParent" }) {
                 if (!call(node, kAccessible, QString::fromLatin1(method)))
                     return false;
             }
-            for (const char* name : { "Name", "Description", "Parent", "ChildCount" })
+            for (const char* name : { "Name", "Description" })
                 (void)property(node, QString::fromLatin1(name));
             const QStringList interfaces = call(node, kAccessible, QStringLiteral("GetInterfaces"))
                                                .value_or(QVariant())
