@@ -38,12 +38,12 @@ function(wexa_add_library name)
   wexa_configure_target(${name})
 endfunction()
 
-# wexa_add_test(name SOURCES ... LIBS ... [WRAPPER script] [LABELS ...] [TIMEOUT s])
+# wexa_add_test(name SOURCES ... LIBS ... [WRAPPER script ...] [LABELS ...] [TIMEOUT s])
 # Registers a QtTest binary with CTest. Tests run headless on the offscreen
 # platform; WRAPPER runs the binary inside an environment it prepares (a
 # private D-Bus session with a keyring, or an X server).
 function(wexa_add_test name)
-  cmake_parse_arguments(ARG "" "WRAPPER;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;WRAPPER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -12,8 +12,9 @@ WEXA_BUILD_PACKAGES=(
   libsecret-1-0 gnome-keyring dbus-bin dbus-daemon
   libx11-dev libxcb1-dev
 )
-# Further packages the tests need: an X server, a private keyring, named time zones.
-WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11 trayer xdotool tzdata clang-format git)
+# Further packages the tests need: an X server, a private keyring, named time zones,
+# the accessibility bus a screen reader reads through.
+WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11 trayer xdotool tzdata clang-format git at-spi2-core)
 
 wexa_log() { printf '[wexa] %s\n' "$*" >&2; }
 

@@ -6,6 +6,7 @@
 #include "platform/dialog_file_chooser.h"
 #include "platform/single_instance.h"
 #include "shell/updater_bridge.h"
+#include "ui/scroll_area_accessible.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <wexa/build_settings.h>
@@ -51,6 +52,8 @@ int main(int argc, char* argv[])
     // The sign-in web page shares the application's graphics context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Before any window: a screen reader may ask from the first one on.
+    ScrollAreaAccessible::install();
     // A named profile (scripts/run's "demo") keeps its keychain items,
     // settings and agent folder apart from the user's own client.
     const std::optional<Profile> profile = Profile::fromEnvironment();

@@ -88,6 +88,7 @@ NotificationCard::NotificationCard(WexaNotification item, QWidget* parent)
     titleRow->addWidget(title, 1);
     if (unread) {
         m_dot = new NewDot(this);
+        m_dot->setAccessibleName(QStringLiteral("Unread"));
         titleRow->addWidget(m_dot, 0, Qt::AlignVCenter);
     }
     titleRow->addStretch(0);

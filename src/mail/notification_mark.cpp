@@ -12,6 +12,20 @@ namespace {
 
 constexpr int kIcon = 13;
 
+// What the mark stands for, read out in place of its picture.
+QString spokenKind(const QString& icon)
+{
+    if (icon == QLatin1String("banknote"))
+        return QStringLiteral("Bill");
+    if (icon == QLatin1String("calendar"))
+        return QStringLiteral("Meeting");
+    if (icon == QLatin1String("reply"))
+        return QStringLiteral("Reply");
+    if (icon == QLatin1String("envelope"))
+        return QStringLiteral("Mail");
+    return QStringLiteral("Wexa");
+}
+
 } // namespace
 
 QString NotificationMark::iconFor(const WexaNotification& item)
@@ -33,6 +47,7 @@ NotificationMark::NotificationMark(const WexaNotification& item, QWidget* parent
 {
     setFixedSize(kSide, kSide);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(spokenKind(m_icon));
 }
 
 void NotificationMark::paintEvent(QPaintEvent*)

@@ -251,6 +251,8 @@ void MainWindow::refreshAccount()
 {
     m_account->setFullText(accountLine());
     m_machineName->setText(machineLine());
+    // The dot's colour, in words.
+    m_dot->setAccessibleName(m_machine.working() ? QStringLiteral("Working") : QStringLiteral("Not working"));
     m_dot->update();
 }
 
