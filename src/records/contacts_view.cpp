@@ -209,7 +209,11 @@ void ContactsView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    // Every visit starts afresh: everyone listed, nobody chosen.
+    // Every visit starts afresh: the spinner until the contacts come, then
+    // everyone listed, nobody chosen.
+    m_loader.startOver();
+    m_types.clear();
+    m_contacts.clear();
     m_selected.reset();
     m_group.reset();
     m_search->clear();

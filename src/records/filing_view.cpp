@@ -140,6 +140,7 @@ FilingView::FilingView(
     m_documents->setModel(&m_files);
     // The folders are never "empty" to the loader: the place says so itself.
     m_loadState = new LoadStateView(m_foldersLoader, m_documents, QString(), this);
+    m_loadState->setKeepsContentOnFailure([] { return true; });
     layout->addWidget(m_loadState, 1);
     connect(&m_foldersLoader, &ListLoader::stateChanged, this, &FilingView::foldersStateChanged);
     connect(&m_filesLoader, &ListLoader::stateChanged, this, &FilingView::filesStateChanged);
@@ -205,6 +206,10 @@ void FilingView::foldersStateChanged(ListLoader::State state)
 {
     if (state == ListLoader::State::Loading)
         return;
+    // A failed reload leaves the cabinet in view and says why until another
+    // message takes its place.
+    if (state == ListLoader::State::Failed && m_loadState->shown() == m_loadState->content())
+        m_message->stand(m_foldersLoader.failure());
     if (std::exchange(m_busyUntilReloaded, false))
         m_busy = false;
     refresh();

@@ -131,8 +131,9 @@ ListCard::ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidge
     m_rows->setHeightEstimate([this](int row, int) { return m_items->record(row).due ? 46 : 31; });
     m_rows->setRowFactory([this](int row, QWidget* parent) { return makeRow(row, parent); });
     m_rows->setFixedHeight(0);
+    m_rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_rows);
-    // The rows take the height they need, up to the tallest.
+    // The rows take all the height they need.
     connect(m_rows->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ListCard::fitRows);
 
     auto* add = new AddRow(this);
@@ -199,7 +200,7 @@ void ListCard::fitRows()
 {
     const int count = m_rows->count();
     const int content = count > 0 ? m_rows->rowRect(count - 1).bottom() + 1 : 0;
-    m_rows->setFixedHeight(std::min(content, kTallestRows));
+    m_rows->setFixedHeight(content);
 }
 
 QString ListCard::countText() const { return m_count->text(); }

@@ -20,15 +20,12 @@ class LazyRowList;
 // the bills list). The header drags the list and takes dropped lists; the
 // rows drag items and take dropped items. Every change goes out as a signal.
 // The typed texts live in the card's fields, which stay while the card does.
-// The rows follow a model of the list's open items that the view keeps; a
-// long list scrolls inside the card, its rows made only near the view.
+// The rows follow a model of the list's open items that the view keeps; the
+// card grows to show every one of them, and the section scrolls.
 class ListCard : public QFrame {
     Q_OBJECT
 
 public:
-    // The rows stop growing at this height and scroll.
-    static constexpr int kTallestRows = 440;
-
     ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidget* parent = nullptr);
 
     const WexaList& list() const { return m_list; }

@@ -54,6 +54,13 @@ ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& cloc
     // new-list card always shows.
     m_loadState = new LoadStateView(m_loader, scroll, QString(), this);
     layout->addWidget(m_loadState);
+    // A failed reload leaves the cards in view and says why until another
+    // message takes its place.
+    m_loadState->setKeepsContentOnFailure([] { return true; });
+    connect(&m_loader, &ListLoader::stateChanged, this, [this](ListLoader::State state) {
+        if (state == ListLoader::State::Failed && m_loadState->shown() == m_loadState->content())
+            m_message->stand(m_loader.failure());
+    });
 
     m_newList = new NewListCard(m_grid);
     m_gridLayout->addWidget(m_newList);
@@ -258,9 +265,10 @@ void ListsView::placeCards()
         card->show();
     }
     m_gridLayout->addWidget(m_newList);
-    // The grid keeps its places until told: lay the cards out in their new order.
+    // The grid keeps its places until told: lay the cards out in their new
+    // order. The assistant hears of it with the next change of the items: a
+    // new order alone tells it nothing new.
     m_gridLayout->invalidate();
-    announce();
 }
 
 void ListsView::announce()

@@ -39,6 +39,20 @@ AddressChip::AddressChip(const QString& address, Clock& clock, QMargins buttonPa
     m_copy->setAccessibleName(QStringLiteral("Copy the address"));
     row->addWidget(m_copy);
     connect(m_copy, &QAbstractButton::clicked, this, &AddressChip::copy);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &AddressChip::copiedFromLabel);
+}
+
+void AddressChip::copiedFromLabel(QClipboard::Mode mode)
+{
+    // The label shows the address shortened in the middle: what is selected
+    // of it, with the mouse or Ctrl+C or its menu, goes out as the whole
+    // address.
+    if (!m_label->hasSelectedText() || m_label->text() == m_address)
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString copied = clipboard->text(mode);
+    if (copied != m_address && copied == m_label->selectedText())
+        clipboard->setText(m_address, mode);
 }
 
 void AddressChip::copy()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QWidget>
 
 namespace wexa {
@@ -30,6 +31,7 @@ protected:
 
 private:
     void copy();
+    void copiedFromLabel(QClipboard::Mode mode);
 
     QString m_address;
     Clock& m_clock;

@@ -79,7 +79,7 @@ SettingsView::SettingsView(
                              .arg(WexaMacTheme::border().name(QColor::HexArgb)));
     layout->addWidget(split);
     split->addWidget(buildSidebar());
-    m_signature = new SignatureSection(std::move(makeEditor));
+    m_makeEditor = std::move(makeEditor);
     split->addWidget(buildDetail());
     split->setStretchFactor(1, 1);
     split->setSizes({ 240, 800 });
@@ -175,13 +175,11 @@ QWidget* SettingsView::buildDetail()
     m_sections.insert(SettingsPage::general, buildGeneral());
     m_sections.insert(SettingsPage::context, buildContext());
     m_sections.insert(SettingsPage::senders, buildSenders());
-    m_sections.insert(SettingsPage::signature, m_signature);
-    m_saves.insert(SettingsPage::signature, m_signature->saveButton());
-    connect(m_signature, &SignatureSection::saveRequested, this, [this] { save(SettingsPage::signature); });
     for (const SettingsPage page : kSettingsPages) {
         if (QWidget* section = m_sections.value(page))
             m_sectionStack->addWidget(section);
     }
+    newSignatureSection();
     column->addWidget(m_sectionStack);
     column->addStretch(1);
     scroll->setWidget(m_content);
@@ -321,6 +319,10 @@ void SettingsView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     m_services.bindings.setViewing(Viewing { QStringLiteral("Settings"), std::nullopt, std::nullopt });
+    // Each showing is a fresh visit: General, and a signature editor of its
+    // own; the address card is made anew when the settings have loaded.
+    choose(SettingsPage::general);
+    newSignatureSection();
     startLoad();
 }
 
@@ -336,6 +338,24 @@ void SettingsView::newAddressCard()
     delete m_card;
     m_card = new WexaAddressCard(m_services.session, m_services.opener, m_services.clock);
     m_generalLayout->insertWidget(0, m_card);
+}
+
+void SettingsView::newSignatureSection()
+{
+    auto* fresh = new SignatureSection(m_makeEditor);
+    connect(fresh, &SignatureSection::saveRequested, this, [this] { save(SettingsPage::signature); });
+    if (SignatureSection* old = std::exchange(m_signature, fresh)) {
+        m_sectionStack->insertWidget(m_sectionStack->indexOf(old), fresh);
+        m_sectionStack->removeWidget(old);
+        old->deleteLater();
+    } else {
+        m_sectionStack->addWidget(fresh);
+    }
+    m_sections.insert(SettingsPage::signature, fresh);
+    m_saves.insert(SettingsPage::signature, fresh->saveButton());
+    if (m_page == SettingsPage::signature)
+        m_sectionStack->setCurrentWidget(fresh);
+    updateSaves();
 }
 
 void SettingsView::startLoad()

@@ -80,12 +80,14 @@ private:
     QWidget* buildSenders();
     QWidget* saveRow(SettingsPage page, QWidget* parent);
     void newAddressCard();
+    void newSignatureSection();
     void startLoad();
     ScopedTask load();
     ScopedTask send(QByteArray json);
     void updateSaves();
 
     SectionContext m_services;
+    SignatureSection::EditorFactory m_makeEditor;
     SettingsPage m_page = SettingsPage::general;
     bool m_loaded = false;
     bool m_loadedWell = false;

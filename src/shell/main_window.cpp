@@ -219,6 +219,11 @@ void MainWindow::switchTo(Surface surface, bool animated)
         m_views.insert(surface, view);
         m_stack->addWidget(view);
     }
+    // The section's title is what is looked at, unless the section, as it
+    // comes on screen, says more; the one leaving stops first.
+    if (QWidget* leaving = m_stack->currentWidget(); leaving && leaving != view)
+        leaving->hide();
+    m_bindings.setViewing(Viewing { surfaceTitle(surface), std::nullopt, std::nullopt });
     m_stack->setCurrentWidget(view);
     if (animated) {
         auto* fade = new QGraphicsOpacityEffect(view);
@@ -233,7 +238,6 @@ void MainWindow::switchTo(Surface surface, bool animated)
     }
     if (m_dock)
         m_dock->setVisible(surface != Surface::ask);
-    m_bindings.setViewing(Viewing { surfaceTitle(surface), std::nullopt, std::nullopt });
     Q_EMIT titleChanged(surfaceTitle(surface));
 }
 

@@ -31,6 +31,16 @@ void ListLoader::cancel()
     setState(State::Idle);
 }
 
+void ListLoader::startOver()
+{
+    cancel();
+    m_hasLoaded = false;
+    m_hasFinished = false;
+    m_failure.clear();
+    m_state = State::Idle;
+    Q_EMIT stateChanged(m_state);
+}
+
 quint64 ListLoader::start(std::function<void()> abort)
 {
     if (m_abort)

@@ -65,6 +65,9 @@ public:
     // never shown; its abort is called), and goes back to Idle. What earlier
     // loads showed stays.
     void cancel();
+    // Begins again as a new loader: drops the load under way, and the next
+    // load is a first one (nothing earlier is there to keep in view).
+    void startOver();
 
 Q_SIGNALS:
     void stateChanged(wexa::ListLoader::State state);

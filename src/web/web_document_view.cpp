@@ -6,11 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QNativeGestureEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 static void initDocumentResources() { Q_INIT_RESOURCE(doc); }
 
@@ -42,12 +44,42 @@ WebDocumentView::WebDocumentView(UrlOpener& opener, QWidget* parent)
     m_channel->registerObject(QStringLiteral("wexa"), m_bridge);
     m_page->setWebChannel(m_channel);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebDocumentView::loaded);
-    // Zoom belongs to the scale alone: the reader's Ctrl+wheel changes nothing.
+    // Zoom belongs to the scale alone: the reader's Ctrl+wheel and pinch
+    // change nothing. They reach the widget the engine adds inside the view.
     m_page->setZoomFactor(1);
+    m_view->installEventFilter(this);
+    for (QWidget* child : m_view->findChildren<QWidget*>())
+        child->installEventFilter(this);
     m_page->load(DocumentPage::address());
 }
 
 WebDocumentView::~WebDocumentView() = default;
+
+bool WebDocumentView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            child->installEventFilter(this);
+        break;
+    case QEvent::Wheel:
+        if (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier)
+            return true;
+        break;
+    case QEvent::NativeGesture:
+        switch (static_cast<QNativeGestureEvent*>(event)->gestureType()) {
+        case Qt::ZoomNativeGesture:
+        case Qt::SmartZoomNativeGesture:
+            return true;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return DocumentView::eventFilter(watched, event);
+}
 
 QString WebDocumentView::script(const QString& markdown, double scale)
 {

@@ -36,6 +36,9 @@ public:
     // with the text as a JSON string inside an array.
     static QString script(const QString& markdown, double scale);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Shown {
         QString markdown;

@@ -31,12 +31,20 @@ MarkdownEditor::MarkdownEditor(QWidget* parent)
     setCursorWidth(2);
 }
 
+QString MarkdownEditor::text() const
+{
+    const QString shown = toPlainText();
+    return shown == m_givenAsShown ? m_given : shown;
+}
+
 void MarkdownEditor::setText(const QString& text)
 {
-    if (toPlainText() == text)
+    if (this->text() == text)
         return;
     const int at = textCursor().selectionStart();
     setPlainText(text);
+    m_given = text;
+    m_givenAsShown = toPlainText();
     QTextCursor cursor = textCursor();
     cursor.setPosition(std::min(at, int(text.size())));
     setTextCursor(cursor);

@@ -17,7 +17,10 @@ class MarkdownEditor : public QPlainTextEdit {
 public:
     explicit MarkdownEditor(QWidget* parent = nullptr);
 
-    QString text() const { return toPlainText(); }
+    // The text as edited; while it reads as the editor made the text given
+    // last, that text itself, byte for byte (the editor turns no-break spaces
+    // into spaces and every line break into a line feed).
+    QString text() const;
     // Takes the room's text when it differs: the caret stays where it was,
     // or at the end of a shorter text, and any selection collapses.
     void setText(const QString& text);
@@ -41,6 +44,9 @@ private:
     void apply(const TextEdit& edit);
     // Runs the shortcut of a Ctrl+B/I/K press; false for any other key.
     bool shortcut(const QKeyEvent* event, bool run);
+
+    QString m_given;
+    QString m_givenAsShown;
 };
 
 } // namespace wexa

@@ -61,6 +61,11 @@ RoomConversation::RoomConversation(QWidget* parent)
     m_notice->hide();
     column->addWidget(m_notice);
     column->addWidget(dividerLine(this));
+    m_held = themeLabel(QString(), WexaMacTheme::font(11.5), WexaMacTheme::secondary(), this);
+    m_held->setWordWrap(true);
+    m_held->setContentsMargins(14, 8, 14, 0);
+    m_held->hide();
+    column->addWidget(m_held);
 
     auto* composer = new QHBoxLayout;
     composer->setContentsMargins(14, 12, 14, 12);
@@ -142,10 +147,18 @@ void RoomConversation::setNotice(const QString& text)
     m_notice->setVisible(!text.isEmpty());
 }
 
+void RoomConversation::setHeld(const QString& reason)
+{
+    m_isHeld = !reason.isEmpty();
+    m_held->setText(reason);
+    m_held->setVisible(m_isHeld);
+    refresh();
+}
+
 void RoomConversation::refresh()
 {
     // The rule by which the room sends: the message trimmed of white space.
-    m_send->setEnabled(!m_streaming && !m_field->text().trimmed().isEmpty());
+    m_send->setEnabled(!m_streaming && !m_isHeld && !m_field->text().trimmed().isEmpty());
     m_spinner->setVisible(m_streaming);
     m_arrow->setVisible(!m_streaming);
 }

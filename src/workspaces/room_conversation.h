@@ -35,12 +35,16 @@ public:
     void setStreaming(bool streaming);
     // A line under the turns for what went wrong outside a turn (empty hides it).
     void setNotice(const QString& text);
+    // Keeps the send button disabled and says why over the composer, where
+    // the field stays open for the draft (empty lets messages go again).
+    void setHeld(const QString& reason);
 
     QLineEdit* field() const { return m_field; }
     Door* sendButton() const { return m_send; }
     LazyRowList* list() const { return m_list; }
     QLabel* invitation() const { return m_invitation; }
     QLabel* notice() const { return m_notice; }
+    QLabel* heldReason() const { return m_held; }
     RoomTurnView* turnView(int row) const;
 
 Q_SIGNALS:
@@ -52,9 +56,11 @@ private:
 
     KeyedListModel<Turn> m_turns;
     bool m_streaming = false;
+    bool m_isHeld = false;
     QLabel* m_invitation;
     LazyRowList* m_list;
     QLabel* m_notice;
+    QLabel* m_held;
     QLineEdit* m_field;
     Door* m_send;
     GoldSpinner* m_spinner;

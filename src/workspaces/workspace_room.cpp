@@ -115,8 +115,10 @@ void WorkspaceRoom::announce()
 
 void WorkspaceRoom::send()
 {
+    // A turn would change the document behind the hand edit, and the edit
+    // would then be saved over it: the draft waits for Done.
     const QString text = m_conversation->field()->text().trimmed();
-    if (text.isEmpty() || m_turn)
+    if (text.isEmpty() || m_turn || m_editing)
         return;
     m_conversation->field()->clear();
     m_conversation->setNotice({});
@@ -184,12 +186,15 @@ void WorkspaceRoom::setFocusMode(RoomFocus focus)
 
 void WorkspaceRoom::startEditing()
 {
+    // An edit begins from a finished document: a turn under way would go on
+    // changing it behind the editor.
     if (m_turn || m_editing)
         return;
     m_editing = true;
     m_side->editorPane()->editor()->setText(m_document);
     m_side->setEditing(true);
     m_header->setEditing(true);
+    m_conversation->setHeld(QStringLiteral("Press Done to finish editing the document, then send."));
     m_side->editorPane()->editor()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -200,6 +205,7 @@ void WorkspaceRoom::saveEdit()
     const QString text = m_side->editorPane()->editor()->text();
     m_editing = false;
     m_header->setEditing(false);
+    m_conversation->setHeld({});
     setDocument(text);
     m_side->setDocument(text);
     m_side->setEditing(false);

@@ -111,6 +111,12 @@ WorkspacesView::WorkspacesView(Session& session, MainWindowBindings& bindings, U
         content);
     m_states->setMaximumWidth(1000 - 48);
     column->addWidget(m_states);
+    // A failed reload leaves the cards in view and says why above them.
+    m_states->setKeepsContentOnFailure([this] { return !m_items.isEmpty(); });
+    connect(&m_loader, &ListLoader::stateChanged, this, [this](ListLoader::State state) {
+        if (state == ListLoader::State::Failed && m_states->shown() == m_states->content())
+            setProblem(m_loader.failure());
+    });
     m_grid->installEventFilter(this);
     column->addStretch(1);
     m_listPage->setWidget(content);
@@ -138,8 +144,11 @@ void WorkspacesView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    if (!std::exchange(m_firstShown, true))
-        load();
+    // Each showing of the section starts over: the list, not a room left
+    // open, without the last problem, loaded again.
+    dropRoom();
+    setProblem({});
+    load();
     announce();
 }
 
@@ -299,14 +308,21 @@ void WorkspacesView::closeRoom()
 {
     if (!m_room)
         return;
+    dropRoom();
+    announce();
+    load();
+}
+
+void WorkspacesView::dropRoom()
+{
+    if (!m_room)
+        return;
     WorkspaceRoom* room = m_room;
     m_room = nullptr;
     m_pages->setCurrentWidget(m_listPage);
     m_pages->removeWidget(room);
     room->hide();
     room->deleteLater();
-    announce();
-    load();
 }
 
 void WorkspacesView::announce()

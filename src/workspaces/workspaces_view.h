@@ -72,6 +72,8 @@ private:
     void setProblem(const QString& text);
     void open(const WorkspaceFull& workspace);
     void closeRoom();
+    // Takes the room away, its edit unsaved, and shows the list.
+    void dropRoom();
     void announce();
 
     Session& m_session;
@@ -82,7 +84,6 @@ private:
     ListLoader m_loader;
     OptimisticChange<WorkspaceLite> m_change;
     int m_creating = 0;
-    bool m_firstShown = false;
     QString m_problem;
     std::optional<QString> m_pendingDelete;
 

@@ -7,6 +7,7 @@
 #include "records/person_row.h"
 #include "records_doubles.h"
 #include "ui/ghost_button.h"
+#include "ui/gold_spinner.h"
 #include "ui/load_state_view.h"
 
 #include <QLineEdit>
@@ -126,10 +127,14 @@ private Q_SLOTS:
         view->searchField()->setText(QStringLiteral("cape"));
         view->hide();
         view->show();
+        // The spinner, not the last visit's list, until the contacts come.
+        QCOMPARE(view->loadState()->shown(), view->loadState()->spinner()->parentWidget());
+        QVERIFY(view->rows().isEmpty());
+        QVERIFY(view->chips().isEmpty());
         QCOMPARE(view->searchField()->text(), QString());
         QVERIFY(!view->detail());
-        QVERIFY(view->chips().first()->isOn());
         QTRY_COMPARE(rowNames(*view).size(), 4);
+        QVERIFY(view->chips().first()->isOn());
         QVERIFY(!rowNamed(*view, "Cape Plumbing")->isSelected());
     }
 

@@ -96,6 +96,19 @@ private Q_SLOTS:
             std::optional<Viewing>(Viewing { "Filing Cabinet", QStringLiteral("Home"), {} }));
     }
 
+    void aFailedReloadKeepsTheCabinetAndSaysWhy()
+    {
+        const auto view = open();
+        const QStringList tiles = tileNames(*view);
+        QVERIFY(!tiles.isEmpty());
+        m_service.server.script("GET", QStringLiteral("/api/filing/folders"), test::refusal(500));
+        view->hide();
+        view->show();
+        QTRY_COMPARE(view->message(), QStringLiteral("Wexa couldn't fetch that."));
+        QCOMPARE(view->loadState()->shown(), view->loadState()->content());
+        QCOMPARE(tileNames(*view), tiles);
+    }
+
     void openingAFolderShowsItsTrailDocumentsAndOlderVersions()
     {
         const auto view = open();

@@ -125,17 +125,19 @@ private Q_SLOTS:
             QStringLiteral("Their lists: To do (4 open), Bills (1 open), Groceries (0 open)."));
     }
 
-    void aLongListScrollsInsideItsCardWithRowsMadeNearTheView()
+    void aLongListShowsEveryRowInItsCard()
     {
         for (int n = 0; n < 300; ++n)
             m_stand.addItem(todo(QStringLiteral("Item %1").arg(n)));
         open();
         ListCard* card = m_view->card(QStringLiteral("todo"));
         QCOMPARE(card->countText(), QStringLiteral("304 open"));
-        QTRY_VERIFY(card->height() > ListCard::kTallestRows);
-        QVERIFY(card->height() < 2 * ListCard::kTallestRows);
-        QVERIFY(!card->rows().isEmpty());
-        QVERIFY(card->rows().size() < 100);
+        QTRY_COMPARE(card->rows().size(), 304);
+        QTRY_VERIFY(card->height() > 304 * 28);
+        // One column, no scrolling inside the card: the last row lies inside it.
+        const ItemRow* last = card->rows().last();
+        QCOMPARE(last->item().title, QStringLiteral("Item 299"));
+        QVERIFY(card->rect().contains(last->mapTo(card, last->rect().bottomRight())));
         QCOMPARE(titles(card).mid(0, 5), QStringList({ "A", "B", "C", "D", "Item 0" }));
         // Ticking off the first row brings the next one up.
         card->rows().first()->tickButton()->click();
@@ -156,6 +158,21 @@ private Q_SLOTS:
         QTRY_VERIFY(m_view->isLoaded());
         QVERIFY(!m_view->loadState()->failureLabel()->isVisible());
         QCOMPARE(m_view->cardsInOrder().size(), 3);
+    }
+
+    void aFailedReloadKeepsTheCardsAndSaysWhy()
+    {
+        open();
+        m_service.server.script("GET", QStringLiteral("/api/lists"), test::refusal(500));
+        m_view->hide();
+        m_view->show();
+        QTRY_COMPARE(m_view->message(), QStringLiteral("Wexa couldn't fetch that."));
+        QCOMPARE(m_view->loadState()->shown(), m_view->loadState()->content());
+        QCOMPARE(names(m_view->cardsInOrder()), QStringList({ "To do", "Bills", "Groceries" }));
+        QCOMPARE(titles(m_view->card(QStringLiteral("todo"))), QStringList({ "A", "B", "C", "D" }));
+        // No timer takes the failure away.
+        m_clock->advance(10s);
+        QCOMPARE(m_view->message(), QStringLiteral("Wexa couldn't fetch that."));
     }
 
     void tickingOffRemovesAtOnceAndARefusalPutsOnlyThatItemBack()
@@ -223,6 +240,21 @@ private Q_SLOTS:
         QCOMPARE(names(m_view->cardsInOrder()), QStringList({ "To do", "Bills", "Groceries" }));
         QVERIFY(requests("POST", QStringLiteral("/api/lists/item/reorder")).isEmpty());
         QVERIFY(requests("POST", QStringLiteral("/api/lists/reorder")).isEmpty());
+    }
+
+    void aListReorderAloneTellsTheAssistantNothing()
+    {
+        open();
+        const std::optional<Viewing> before = m_bindings->viewing();
+        QVERIFY(before);
+        QVERIFY(test::dropText(m_view->card(QStringLiteral("todo"))->header(), QStringLiteral("g")));
+        QCOMPARE(names(m_view->cardsInOrder()), QStringList({ "Groceries", "To do", "Bills" }));
+        QTRY_COMPARE(requests("POST", QStringLiteral("/api/lists/reorder")).size(), 1);
+        QCOMPARE(m_bindings->viewing(), before);
+        // The next change of the items tells it, in the new order.
+        m_view->card(QStringLiteral("todo"))->rows().first()->tickButton()->click();
+        QCOMPARE(m_bindings->viewing()->detail,
+            QStringLiteral("Their lists: Groceries (0 open), To do (3 open), Bills (1 open)."));
     }
 
     void aRefusedReorderPutsTheOrderBackWhenNothingChangedSince()

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -350,6 +351,40 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return saves().size() == 1; }));
         QCOMPARE(saves().constFirst().value(QStringLiteral("signature")).toString(),
             QStringLiteral("<p>\"Ada\" \\ \u00e9</p>"));
+    }
+
+    // Like a fresh visit: General chosen, the signature in a new visual
+    // editor without the last visit's unsaved edit, a new address card.
+    void eachShowingStartsAtGeneralWithNewEditors()
+    {
+        auto view = makeView();
+        QVERIFY(loaded(*view));
+        const QPointer<WexaAddressCard> card = view->addressCard();
+        click(view->row(SettingsPage::signature));
+        const QPointer<SignatureSection> section = view->signatureSection();
+        click(section->switchButton());
+        section->sourceEditor()->setPlainText(QStringLiteral("<p>Unsaved</p>"));
+
+        view->hide();
+        view->show();
+        QCOMPARE(view->chosen(), SettingsPage::general);
+        QVERIFY(view->row(SettingsPage::general)->isChecked());
+        QVERIFY(!view->row(SettingsPage::signature)->isChecked());
+        QVERIFY(loaded(*view));
+        QVERIFY(view->headerTitle()->isVisible());
+        QCOMPARE(view->headerTitle()->text(), QStringLiteral("General"));
+        QVERIFY(!card);
+        QVERIFY(view->addressCard());
+        QTRY_VERIFY(!section);
+        click(view->row(SettingsPage::signature));
+        QVERIFY(!view->signatureSection()->isEditingSource());
+        QCOMPARE(m_editorsMade, 2);
+        QCOMPARE(m_editor->given.last(), QStringLiteral("<p>Ada</p>"));
+        QCOMPARE(view->signatureSection()->signature(), QStringLiteral("<p>Ada</p>"));
+        click(view->saveButton(SettingsPage::signature));
+        QVERIFY(QTest::qWaitFor([this] { return saves().size() == 1; }));
+        QCOMPARE(
+            saves().constFirst().value(QStringLiteral("signature")).toString(), QStringLiteral("<p>Ada</p>"));
     }
 
     void thisComputerHasNoSave()

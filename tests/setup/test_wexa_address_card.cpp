@@ -126,6 +126,28 @@ private Q_SLOTS:
         QCOMPARE(copy->text(), QStringLiteral("Copy"));
     }
 
+    // The address shows shortened in the middle; what the mouse selects of
+    // it is copied as the whole address.
+    void aShortenedAddressIsCopiedWhole()
+    {
+        const QString address = QStringLiteral("ada.lovelace.and.a.very.long.name@in.wexa.test");
+        auto card = makeCard(R"({"address":")" + address.toUtf8() + R"(","ready":true})");
+        card->resize(260, 400);
+        QVERIFY(loaded(*card));
+        ElidedLabel* label = card->addressChip()->addressLabel();
+        QTRY_VERIFY(label->text().contains(u'…'));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const int middle = label->height() / 2;
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, middle));
+        QTest::mouseMove(label, QPoint(label->width() - 1, middle));
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() - 1, middle));
+        QVERIFY(label->hasSelectedText());
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), address);
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+    }
+
     void theGuideFoldsAndItsLinkOpensOnlyWebAddresses_data()
     {
         QTest::addColumn<QByteArray>("guide");

@@ -1,9 +1,13 @@
 #include "focus_check.h"
 #include "shell_fixture.h"
 
+#include "fake_filing_service.h"
+#include "records/filing_view.h"
 #include "shell/hotkey_lesson.h"
 #include "shell/main_window.h"
 #include "shell/sidebar_row.h"
+#include "ui/main_window_bindings.h"
+#include "ui/section_context.h"
 
 #include <QJsonArray>
 #include <QPushButton>
@@ -118,6 +122,44 @@ private Q_SLOTS:
         QVERIFY(!window->dock()->isVisible());
         QTest::mouseClick(window->row(surface), Qt::LeftButton);
         QCOMPARE(m_built.value(surface), 1); // kept, not rebuilt
+    }
+
+    // What a section says as it comes on screen (the filing cabinet: "Home")
+    // stands; sections that say nothing are announced by their title,
+    // whichever section left.
+    void aSectionsOwnAnnouncementStands()
+    {
+        test::ShellFixture f(*m_service, false);
+        FakeFilingService cabinet(m_service->server);
+        cabinet.seedDemo();
+        MainWindow window(
+            f.service.session, *f.machine, f.sectionServices(),
+            [](Surface surface, SectionContext context) -> QWidget* {
+                if (surface == Surface::filing)
+                    return new FilingView(context.session, context.bindings, context.opener, context.clock);
+                return new QWidget;
+            },
+            [](SectionContext, QWidget* parent) -> QWidget* { return new QWidget(parent); }, 1h);
+        window.resize(1100, 760);
+        window.show();
+        const Viewing home { QStringLiteral("Filing Cabinet"), QStringLiteral("Home"), std::nullopt };
+
+        QTest::mouseClick(window.row(Surface::filing), Qt::LeftButton);
+        auto* filing = window.findChild<FilingView*>();
+        QVERIFY(filing);
+        QTRY_VERIFY(filing->isLoaded());
+        QTest::qWait(50);
+        QCOMPARE(window.bindings().viewing(), std::optional(home));
+        QTest::mouseClick(window.row(Surface::contacts), Qt::LeftButton);
+        QCOMPARE(window.bindings().viewing(),
+            std::optional(Viewing { QStringLiteral("Contacts"), std::nullopt, std::nullopt }));
+        window.setSurface(Surface::filing);
+        QTRY_VERIFY(filing->isLoaded());
+        QTest::qWait(50);
+        QCOMPARE(window.bindings().viewing(), std::optional(home));
+        QTest::mouseClick(window.row(Surface::diary), Qt::LeftButton);
+        QCOMPARE(window.bindings().viewing(),
+            std::optional(Viewing { QStringLiteral("Diary"), std::nullopt, std::nullopt }));
     }
 
     void aSectionCanAskForAnother()

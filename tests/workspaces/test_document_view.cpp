@@ -11,8 +11,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QTest>
 #include <QWebEngineView>
+#include <QWheelEvent>
 
 #include <optional>
 
@@ -217,6 +220,44 @@ private Q_SLOTS:
         QVERIFY2(
             view().rendersRun() - before <= 3, qPrintable(QString::number(view().rendersRun() - before)));
         QVERIFY(shown(view()).value("html").toString().startsWith(QStringLiteral("<h1>Round 39</h1>")));
+    }
+
+    // The size of the text changes only through the scale.
+    void theReaderCannotZoomThePage_data()
+    {
+        QTest::addColumn<bool>("pinch");
+        QTest::newRow("Ctrl+wheel") << false;
+        QTest::newRow("pinch") << true;
+    }
+    void theReaderCannotZoomThePage()
+    {
+        QFETCH(bool, pinch);
+        view().page()->setZoomFactor(1);
+        render(QStringLiteral("# Plan\n\n") + QStringLiteral("Words to read. ").repeated(400));
+        QWidget* surface = view().webView()->focusProxy();
+        QVERIFY(surface);
+        const QPointF at(300, 200);
+        const QPointF global = surface->mapToGlobal(at);
+        if (pinch) {
+            const QPointingDevice* pad = QPointingDevice::primaryPointingDevice();
+            QNativeGestureEvent begin(Qt::BeginNativeGesture, pad, 2, at, at, global, 0, {});
+            QApplication::sendEvent(surface, &begin);
+            for (int step = 0; step < 5; ++step) {
+                QNativeGestureEvent zoom(Qt::ZoomNativeGesture, pad, 2, at, at, global, 0.4, {});
+                QApplication::sendEvent(surface, &zoom);
+            }
+            QNativeGestureEvent end(Qt::EndNativeGesture, pad, 2, at, at, global, 0, {});
+            QApplication::sendEvent(surface, &end);
+        } else {
+            for (int step = 0; step < 3; ++step) {
+                QWheelEvent wheel(at, global, {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+                QApplication::sendEvent(surface, &wheel);
+            }
+        }
+        QTest::qWait(800);
+        QCOMPARE(view().page()->zoomFactor(), 1.0);
+        QCOMPARE(evaluate(view(), QStringLiteral("window.visualViewport.scale")).toDouble(), 1.0);
     }
 
     void linksOpenOnlyThroughTheBridge()

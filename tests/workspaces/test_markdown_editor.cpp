@@ -215,6 +215,38 @@ private Q_SLOTS:
         QVERIFY(editor->text() != before);
     }
 
+    // The editor shows no-break spaces as spaces and every line break as a
+    // line feed; a text nobody changed still comes back exactly as given.
+    void anUntouchedTextComesBackAsGiven_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("typedAtEnd");
+        QTest::newRow("no-break space")
+            << QStringLiteral("Fee:\u00a0100\u00a0€") << QStringLiteral("Fee: 100 €!");
+        QTest::newRow("CRLF") << QStringLiteral("# Plan\r\n\r\nText") << QStringLiteral("# Plan\n\nText!");
+        QTest::newRow("CR") << QStringLiteral("one\rtwo") << QStringLiteral("one\ntwo!");
+        QTest::newRow("line separator") << QStringLiteral("one\u2028two") << QStringLiteral("one\ntwo!");
+        QTest::newRow("paragraph separator") << QStringLiteral("one\u2029two") << QStringLiteral("one\ntwo!");
+    }
+    void anUntouchedTextComesBackAsGiven()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, typedAtEnd);
+        MarkdownEditor editor;
+        editor.setText(given);
+        QCOMPARE(editor.text(), given);
+        // The same text given again is no change.
+        editor.select({ 2, 0 });
+        editor.setText(given);
+        QCOMPARE(editor.selection(), (TextRange { 2, 0 }));
+
+        editor.select({ int(editor.toPlainText().size()), 0 });
+        editor.insert(QStringLiteral("!"), std::nullopt);
+        QCOMPARE(editor.text(), typedAtEnd);
+        editor.undo();
+        QCOMPARE(editor.text(), given);
+    }
+
     void theRoomsTextKeepsTheCaret_data()
     {
         QTest::addColumn<int>("caret");

@@ -419,6 +419,52 @@ private Q_SLOTS:
         QTRY_COMPARE(m_standIn->find(kId)->document, QStringLiteral("# Plan\n\n**Text**"));
     }
 
+    // The editor shows these as a space and line feeds; a document nobody
+    // changed is saved as it came.
+    void doneWithoutAChangeSavesTheDocumentAsItCame()
+    {
+        const QString document = QStringLiteral("# Plan\r\n\r\nFee:\u00a0100\u2028next\u2029end\rlast\n");
+        WorkspaceRoom& room = open(document);
+        room.header()->editAction()->trigger();
+        QTest::mouseClick(room.header()->doneButton(), Qt::LeftButton);
+        QCOMPARE(room.document(), document);
+        const QString path = QStringLiteral("/api/workspaces/ws-1");
+        QTRY_VERIFY(!service().server.requestsTo(path).isEmpty());
+        const fake::FakeRequest saved = service().server.requestsTo(path).constLast();
+        QCOMPARE(saved.method, QByteArray("PATCH"));
+        QCOMPARE(saved.json().value(QStringLiteral("document")).toString(), document);
+    }
+
+    // A turn would change the document behind the editor and Done would then
+    // save the edit over it: the draft waits, saying why, until Done.
+    void noTurnStartsWhileTheSourceIsEdited()
+    {
+        service().server.script("POST", kMessagePath, streamed({ "Noted.", kMarker, "UNCHANGED" }));
+        WorkspaceRoom& room = open(QStringLiteral("# Plan"));
+        room.header()->editAction()->trigger();
+        MarkdownEditor* editor = room.documentSide()->editorPane()->editor();
+        editor->select({ 6, 0 });
+        editor->insert(QStringLiteral("\n\nMine"), std::nullopt);
+        say(room, QStringLiteral("Go"));
+        QVERIFY(!room.isStreaming());
+        QCOMPARE(room.conversation()->field()->text(), QStringLiteral("Go"));
+        QVERIFY(!room.conversation()->sendButton()->isEnabled());
+        QVERIFY(room.conversation()->heldReason()->isVisible());
+        QVERIFY(!room.conversation()->heldReason()->text().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(service().server.requestsTo(kMessagePath).isEmpty());
+
+        QTest::mouseClick(room.header()->doneButton(), Qt::LeftButton);
+        QVERIFY(!room.conversation()->heldReason()->isVisible());
+        QVERIFY(room.conversation()->sendButton()->isEnabled());
+        QSignalSpy ended(&room, &WorkspaceRoom::turnEnded);
+        QTest::mouseClick(room.conversation()->sendButton(), Qt::LeftButton);
+        QVERIFY(ended.wait(10000));
+        // The turn went out from the saved edit, which stays.
+        QCOMPARE(room.document(), QStringLiteral("# Plan\n\nMine"));
+        QTRY_COMPARE(m_standIn->find(kId)->document, QStringLiteral("# Plan\n\nMine"));
+    }
+
     void editWaitsForTheTurn()
     {
         service().server.script("POST", kMessagePath, streamed({ "Slow", "reply" }, 200ms));

@@ -131,6 +131,47 @@ private Q_SLOTS:
         QVERIFY(view.states()->failureLabel()->isVisible());
     }
 
+    void aFailedReloadKeepsTheCardsAndSaysWhy()
+    {
+        seedThree();
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        service().answer("GET", QStringLiteral("/api/workspaces"), R"({"error":"down"})", 500);
+        view.load();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Failed);
+        QCOMPARE(view.states()->shown(), view.states()->content());
+        QCOMPARE(shownTitles(), (QStringList { "Alpha", "Beta", "Gamma" }));
+        QCOMPARE(view.problem(), QStringLiteral("Wexa couldn't fetch that."));
+        QVERIFY(view.problemLabel()->isVisible());
+    }
+
+    // Like a fresh visit: the list, not the room left open, without the last
+    // problem, loaded again.
+    void eachShowingStartsFromTheList()
+    {
+        seedThree();
+        service().answer("GET", QStringLiteral("/api/workspaces/ws-a"), R"({"error":"no"})", 500);
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        view.enter(QStringLiteral("ws-a"));
+        QTRY_VERIFY(view.problemLabel()->isVisible());
+        view.enter(QStringLiteral("ws-c"));
+        QTRY_VERIFY(view.room());
+        m_standIn->add(QStringLiteral("ws-d"), QStringLiteral("Delta"), QString(), {},
+            iso(QDateTime::currentDateTimeUtc()), std::nullopt);
+        const qsizetype loads = service().server.requestsTo(QStringLiteral("/api/workspaces")).size();
+
+        view.hide();
+        view.show();
+        QVERIFY(!view.room());
+        QCOMPARE(view.problem(), QString());
+        QVERIFY(!view.problemLabel()->isVisible());
+        QVERIFY(m_bindings.viewing());
+        QCOMPARE(m_bindings.viewing()->label, std::nullopt);
+        QTRY_COMPARE(shownTitles(), (QStringList { "Alpha", "Beta", "Gamma", "Delta" }));
+        QCOMPARE(service().server.requestsTo(QStringLiteral("/api/workspaces")).size(), loads + 1);
+    }
+
     void theCardsShowTheirTexts_data()
     {
         QTest::addColumn<QString>("snippet");
