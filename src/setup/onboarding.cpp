@@ -99,7 +99,14 @@ Onboarding::Onboarding(MachineState& machine, Session& session, UrlOpener& opene
     mailLayout->addStretch(1);
     m_mail = new MailSetup(
         session, opener, clock, [this] { mailDone(); }, mailPage);
-    mailLayout->addWidget(m_mail, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by an alignment: an aligned item's height is
+    // worked out for the whole width of the page, not for the set-up's own,
+    // so its wrapped texts and fields would get less than they need.
+    auto* mailRow = new QHBoxLayout;
+    mailRow->addStretch(1);
+    mailRow->addWidget(m_mail);
+    mailRow->addStretch(1);
+    mailLayout->addLayout(mailRow);
     mailLayout->addStretch(1);
     mailScroll->setWidget(mailPage);
     m_stack->addWidget(mailScroll);

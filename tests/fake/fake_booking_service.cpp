@@ -118,15 +118,37 @@ struct FakeBookingService::State {
     QList<QJsonObject> bookings;
     QSet<QString> bookedStarts;
     QSet<QString> knownContacts;
+    ContactsBook addContact;
+    TimeZoneOf timeZoneOf;
 
-    // The page as clients see it, from now on. The caller holds the mutex.
-    QJsonObject availability() const
+    // The owner's time zone for this request: the one set for the account,
+    // else this computer's.
+    QTimeZone zoneFor(const FakeRequest& request) const
+    {
+        const QTimeZone zone(timeZoneOf ? timeZoneOf(request).toUtf8() : QByteArray());
+        return zone.isValid() ? zone : QTimeZone::systemTimeZone();
+    }
+
+    // Whether booking the client made a new contact of them. The caller
+    // holds the mutex.
+    bool newContact(const QString& name, const QString& email)
+    {
+        if (addContact)
+            return addContact(name, email);
+        const bool known = knownContacts.contains(email);
+        knownContacts.insert(email);
+        return !known;
+    }
+
+    // The page as clients see it, from now on, in the owner's time zone. The
+    // caller holds the mutex.
+    QJsonObject availability(const QTimeZone& zone) const
     {
         const QJsonObject& s = settings;
         const qint64 duration = qMax<qint64>(5, s.value(QStringLiteral("durationMins")).toInteger());
         const qint64 step = duration + s.value(QStringLiteral("bufferMins")).toInteger();
         const qint64 perDay = s.value(QStringLiteral("maxPerDay")).toInteger();
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = QDateTime::currentDateTime().toTimeZone(zone);
         const QDateTime earliest = now.addSecs(s.value(QStringLiteral("minNoticeHours")).toInteger() * 3600);
         const bool breakOn = s.value(QStringLiteral("breakOn")).toBool();
         const QTime breakStart = clock(s, QStringLiteral("breakStart"));
@@ -143,8 +165,8 @@ struct FakeBookingService::State {
             if (!hours.value(QStringLiteral("on")).toBool())
                 continue;
             QJsonArray slots;
-            const QDateTime close(date, clock(hours, QStringLiteral("end")));
-            for (QDateTime start(date, clock(hours, QStringLiteral("start")));
+            const QDateTime close(date, clock(hours, QStringLiteral("end")), zone);
+            for (QDateTime start(date, clock(hours, QStringLiteral("start")), zone);
                  start.isValid() && close.isValid() && slots.size() < perDay;
                  start = start.addSecs(step * 60)) {
                 const QDateTime end = start.addSecs(duration * 60);
@@ -167,7 +189,7 @@ struct FakeBookingService::State {
                 { QStringLiteral("slots"), slots } });
         }
         QJsonObject page { { QStringLiteral("days"), days },
-            { QStringLiteral("timezone"), QString::fromUtf8(QTimeZone::systemTimeZoneId()) },
+            { QStringLiteral("timezone"), QString::fromUtf8(zone.id()) },
             { QStringLiteral("googleConnected"), googleConnected }, { QStringLiteral("enabled"), enabled } };
         for (const char* key : { "title", "blurb", "durationMins", "location", "locationDetail" })
             page.insert(QLatin1String(key), s.value(QLatin1String(key)));
@@ -177,9 +199,9 @@ struct FakeBookingService::State {
     }
 
     // The open slot that starts at startISO, when there is one.
-    std::optional<QJsonObject> openSlot(const QString& startISO) const
+    std::optional<QJsonObject> openSlot(const QString& startISO, const QTimeZone& zone) const
     {
-        for (const QJsonValue& day : availability().value(QStringLiteral("days")).toArray()) {
+        for (const QJsonValue& day : availability(zone).value(QStringLiteral("days")).toArray()) {
             for (const QJsonValue& slot : day.toObject().value(QStringLiteral("slots")).toArray()) {
                 if (slot.toObject().value(QStringLiteral("startISO")) == startISO)
                     return slot.toObject();
@@ -194,10 +216,11 @@ FakeBookingService::FakeBookingService(FakeServer& server)
 {
     const QString settingsPath = QStringLiteral("/api/booking/settings");
 
-    server.route("GET", QStringLiteral("/api/booking/availability"), [state = m_state](const FakeRequest&) {
-        std::lock_guard lock(state->mutex);
-        return FakeReply::json(200, state->availability());
-    });
+    server.route(
+        "GET", QStringLiteral("/api/booking/availability"), [state = m_state](const FakeRequest& request) {
+            std::lock_guard lock(state->mutex);
+            return FakeReply::json(200, state->availability(state->zoneFor(request)));
+        });
 
     server.route("GET", settingsPath, [state = m_state](const FakeRequest& request) {
         std::lock_guard lock(state->mutex);
@@ -253,16 +276,16 @@ FakeBookingService::FakeBookingService(FakeServer& server)
                 return FakeReply::json(400, error(QStringLiteral("A name and an email address are needed.")));
             std::lock_guard lock(state->mutex);
             const QString startISO = body.value(QStringLiteral("startISO")).toString();
-            if (!state->openSlot(startISO))
+            const QTimeZone zone = state->zoneFor(request);
+            if (!state->openSlot(startISO, zone))
                 return FakeReply::json(200,
                     QJsonObject { { QStringLiteral("ok"), false },
                         { QStringLiteral("error"), QStringLiteral("That time is no longer free.") } });
             state->bookings.append(body);
             state->bookedStarts.insert(startISO);
-            const bool newContact = !state->knownContacts.contains(email);
-            state->knownContacts.insert(email);
+            const bool newContact = state->newContact(name, email);
 
-            const QDateTime start = QDateTime::fromString(startISO, Qt::ISODate).toLocalTime();
+            const QDateTime start = QDateTime::fromString(startISO, Qt::ISODate).toTimeZone(zone);
             QJsonObject booking { { QStringLiteral("when"),
                                       QLocale::c().toString(
                                           start, QStringLiteral("dddd d MMMM 'at' HH:mm")) },
@@ -287,6 +310,18 @@ QJsonObject FakeBookingService::settings() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->settings;
+}
+
+void FakeBookingService::setContactsBook(ContactsBook addContact)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->addContact = std::move(addContact);
+}
+
+void FakeBookingService::setTimeZoneOf(TimeZoneOf timeZoneOf)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->timeZoneOf = std::move(timeZoneOf);
 }
 
 QList<QJsonObject> FakeBookingService::bookings() const

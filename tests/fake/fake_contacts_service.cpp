@@ -27,6 +27,7 @@ struct FakeContactsService::State {
     mutable std::mutex mutex;
     QJsonArray types;
     QJsonArray contacts;
+    int added = 0;
 };
 
 FakeContactsService::FakeContactsService(FakeServer& server)
@@ -62,6 +63,24 @@ void FakeContactsService::addContact(QJsonObject contact)
     }
     std::lock_guard lock(m_state->mutex);
     m_state->contacts.append(contact);
+}
+
+bool FakeContactsService::addPerson(const QString& name, const QString& email)
+{
+    std::lock_guard lock(m_state->mutex);
+    for (const QJsonValue& contact : std::as_const(m_state->contacts)) {
+        for (const QJsonValue& known : contact[QStringLiteral("emails")].toArray()) {
+            if (known.toString().compare(email, Qt::CaseInsensitive) == 0)
+                return false;
+        }
+    }
+    m_state->contacts.append(
+        QJsonObject { { QStringLiteral("id"), QStringLiteral("booked-%1").arg(++m_state->added) },
+            { QStringLiteral("typeId"), QStringLiteral("person") }, { QStringLiteral("name"), name },
+            { QStringLiteral("emails"), QJsonArray { email } },
+            { QStringLiteral("values"), QJsonObject { { QStringLiteral("fullName"), name } } },
+            { QStringLiteral("tags"), QJsonArray { QStringLiteral("Clients") } } });
+    return true;
 }
 
 void FakeContactsService::seedDemo()

@@ -19,6 +19,9 @@ public:
     void addType(QJsonObject type);
     // A contact as the service sends it; the collections default to empty ones.
     void addContact(QJsonObject contact);
+    // Adds a person with that name and address unless a contact already has
+    // the address (in any case); says whether one was added.
+    bool addPerson(const QString& name, const QString& email);
     void seedDemo();
 
 private:

@@ -199,9 +199,10 @@ QJsonArray FakeFilingService::files() const
 
 void FakeFilingService::seedDemo()
 {
-    const QString home = addFolder(QStringLiteral("Home"));
-    const QString lease = addFolder(QStringLiteral("Lease"), home);
-    const QString insurance = addFolder(QStringLiteral("Insurance"), home);
+    // The cabinet's top is called Home already: no folder there shares the name.
+    const QString household = addFolder(QStringLiteral("Household"));
+    const QString lease = addFolder(QStringLiteral("Lease"), household);
+    const QString insurance = addFolder(QStringLiteral("Insurance"), household);
     const QString work = addFolder(QStringLiteral("Work"));
     const QString invoices = addFolder(QStringLiteral("Invoices"), work);
     addFolder(QStringLiteral("Tax"));

@@ -11,6 +11,7 @@
 // the Wexa endpoints under "/api/"; every Wexa request needs an identity
 // token this process issued.
 
+#include "fake_account_links.h"
 #include "fake_agent_service.h"
 #include "fake_ask_service.h"
 #include "fake_booking_service.h"
@@ -145,6 +146,7 @@ int main(int argc, char* argv[])
     };
     inbound.setAccountOf(accountOf);
     settings.setAccountOf(accountOf);
+    linkAccountAreas(booking, contacts, settings, accountOf);
     if (options.demo) {
         diary.seedDemo();
         booking.seedDemo();

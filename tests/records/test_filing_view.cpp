@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(crumbNames(*view), QStringList({ "Home" }));
         QVERIFY(view->crumbs().first()->isHere());
         QVERIFY(!view->historyButton()->isVisibleTo(view.get()));
-        QCOMPARE(tileNames(*view).mid(0, 2), QStringList({ "Home/2 folders", "Work/1 folder" }));
+        QCOMPARE(tileNames(*view).mid(0, 2), QStringList({ "Household/2 folders", "Work/1 folder" }));
         QVERIFY(tileNames(*view).contains(QStringLiteral("Tax")));
         QCOMPARE(view->emptyTitle(), QString());
         QCOMPARE(view->nameField()->placeholderText(), QStringLiteral("New folder — e.g. Fendaro"));
@@ -112,18 +112,18 @@ private Q_SLOTS:
     void openingAFolderShowsItsTrailDocumentsAndOlderVersions()
     {
         const auto view = open();
-        view->tiles().first()->click(); // Home
-        QTRY_COMPARE(crumbNames(*view), QStringList({ "Home", "Home" }));
+        view->tiles().first()->click(); // Household
+        QTRY_COMPARE(crumbNames(*view), QStringList({ "Home", "Household" }));
         QTRY_COMPARE(tileNames(*view).size(), 2);
         view->setCurrent(m_lease);
         QTRY_COMPARE(rowNames(*view), QStringList({ "Lease agreement.pdf" }));
-        QCOMPARE(crumbNames(*view), QStringList({ "Home", "Home", "Lease" }));
+        QCOMPARE(crumbNames(*view), QStringList({ "Home", "Household", "Lease" }));
         QCOMPARE(view->rows().first()->tag()->text(), QStringLiteral("current · v2"));
         QCOMPARE(view->rows().first()->subtitleText(),
             QStringLiteral("Residential lease · lettings@seapointhomes.test"));
         QCOMPARE(view->rows().first()->iconName(), QStringLiteral("doc-richtext"));
         QCOMPARE(view->nameField()->placeholderText(), QStringLiteral("New subfolder…"));
-        QCOMPARE(m_bindings.viewing()->label, QStringLiteral("Home › Home › Lease"));
+        QCOMPARE(m_bindings.viewing()->label, QStringLiteral("Home › Household › Lease"));
         QCOMPARE(m_bindings.viewing()->detail, QStringLiteral("Documents here: Lease agreement.pdf."));
         QVERIFY(!view->historyButton()->isVisibleTo(view.get()));
 

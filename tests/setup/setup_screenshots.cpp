@@ -1,9 +1,11 @@
 // Draws the settings' sections, the inbound address card, each stage of the
 // mail set-up, the mailbox connection and the first-run pages against the
-// local stand-in and saves them as PNG files, for a person to look at (not
-// run by ctest):
+// local stand-in, and a new account's first run in a window of the smallest
+// size, and saves them as PNG files, for a person to look at (not run by
+// ctest):
 //   tests/support/with-xvfb <build>/tests/setup/setup_screenshots <folder>
 
+#include "first_run_walk.h"
 #include "screenshot.h"
 #include "setup/address_stage.h"
 #include "setup/connect_mailbox.h"
@@ -23,6 +25,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace wexa;
@@ -153,6 +157,25 @@ int main(int argc, char* argv[])
         save(&flow, folder, QStringLiteral("onboarding-folders.png"));
         flow.advance();
         save(&flow, folder, QStringLiteral("onboarding-tools.png"));
+    }
+    {
+        // A new account's first run as the window shows it at its smallest.
+        stand.inbound.setAccountOf([](const fake::FakeRequest&) { return QStringLiteral("new@mail.test"); });
+        Onboarding flow(*stand.shell.machine, stand.service.session, stand.opener, stand.clock(), [] {});
+        flow.resize(880, 620);
+        flow.show();
+        if (!test::walkFirstRun(stand, flow, [&flow, &folder](const QString& page) {
+                save(&flow, folder, QStringLiteral("window-") + page + QStringLiteral(".png"));
+                // A page taller than the window once more, scrolled to its end.
+                for (QScrollArea* area : flow.findChildren<QScrollArea*>()) {
+                    if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) {
+                        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                        save(&flow, folder, QStringLiteral("window-") + page + QStringLiteral("-end.png"));
+                        area->verticalScrollBar()->setValue(0);
+                    }
+                }
+            }))
+            std::fprintf(stderr, "the first run stopped early\n");
     }
     return 0;
 }

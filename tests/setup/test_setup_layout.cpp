@@ -1,0 +1,161 @@
+// Every page of the first-run flow, of the mail set-up and of the settings
+// laid out at the main window's smallest and default sizes: no widget gets
+// less than its minimum size, no wrapped text is cut, nothing reaches out of
+// its parent; a page taller than the window scrolls, and a scroll bar shows
+// only when there is something to scroll.
+
+#include "first_run_walk.h"
+#include "layout_check.h"
+#include "setup/sender_list.h"
+#include "setup/settings_sidebar_row.h"
+#include "setup/settings_view.h"
+#include "setup/wexa_address_card.h"
+#include "setup_doubles.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace wexa;
+using namespace wexa::test;
+
+Q_DECLARE_METATYPE(wexa::SettingsPage)
+
+namespace {
+
+// The main window's smallest and default sizes, and the settings' share of
+// them beside the main window's sidebar.
+const QSize kSmallest(880, 620);
+const QSize kDefault(1180, 820);
+constexpr int kMainSidebar = 229;
+
+QSize settingsSize(QSize window) { return { window.width() - kMainSidebar, window.height() }; }
+
+// A scroll bar that shows with nothing to scroll, or content taller than its
+// viewport with no way to scroll to it.
+QStringList scrollFaults(const QWidget* root)
+{
+    QStringList faults;
+    for (const QScrollArea* area : root->findChildren<QScrollArea*>()) {
+        if (!area->isVisibleTo(root) || !area->widget())
+            continue;
+        const int hidden = area->widget()->height() - area->viewport()->height();
+        const bool bar = area->verticalScrollBar()->isVisibleTo(area);
+        if (bar && hidden <= 0)
+            faults.append(QStringLiteral("a scroll bar shows with nothing to scroll"));
+        if (hidden > 0 && (!bar || area->verticalScrollBar()->maximum() < hidden))
+            faults.append(QStringLiteral("%1 pixels cannot be scrolled to").arg(hidden));
+    }
+    return faults;
+}
+
+} // namespace
+
+class TestSetupLayout : public QObject {
+    Q_OBJECT
+
+    SetupStandIn* m_stand = nullptr;
+
+    // The faults of root laid out at size, prefixed with where they are.
+    static QStringList faultsAt(QWidget& root, QSize size, const QString& page)
+    {
+        root.resize(size);
+        settleLayouts();
+        QStringList faults = layoutFaults(&root) + scrollFaults(&root);
+        for (QString& fault : faults) {
+            fault
+                = QStringLiteral("%1 at %2×%3: %4").arg(page).arg(size.width()).arg(size.height()).arg(fault);
+            qInfo("%s", qPrintable(fault));
+        }
+        return faults;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Wexa tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("test_setup_layout"));
+        m_stand = new SetupStandIn;
+        m_stand->settings.seedDemo();
+    }
+    void cleanupTestCase() { delete m_stand; }
+
+    // Both sizes are checked at each page, since the flow cannot go back.
+    void everyFirstRunPageFitsTheWindow()
+    {
+        m_stand->service.reset();
+        m_stand->inbound.setAccountOf(
+            [](const fake::FakeRequest&) { return QStringLiteral("new@firm.test"); });
+        m_stand->inbound.setArrivalPolls(9);
+        Onboarding flow(
+            *m_stand->shell.machine, m_stand->service.session, m_stand->opener, m_stand->clock(), [] {});
+        flow.resize(kSmallest);
+        flow.show();
+        QStringList faults;
+        QStringList pages;
+        // Each page is checked first at the size the window has, as the page
+        // came in, then at the other size, where the window stays for the
+        // next page.
+        const bool walked = walkFirstRun(*m_stand, flow, [&](const QString& page) {
+            pages.append(page);
+            const QSize other = flow.size() == kSmallest ? kDefault : kSmallest;
+            for (const QSize size : { flow.size(), other })
+                faults += faultsAt(flow, size, page);
+        });
+        m_stand->inbound.setAccountOf({});
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults")));
+        QVERIFY2(walked, qPrintable(QStringLiteral("stopped after ") + pages.join(QStringLiteral(", "))));
+    }
+
+    void everySettingsSectionFitsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("smallest window") << settingsSize(kSmallest);
+        QTest::newRow("default window") << settingsSize(kDefault);
+    }
+
+    void everySettingsSectionFitsTheWindow()
+    {
+        QFETCH(QSize, size);
+        m_stand->service.reset();
+        SettingsView view(
+            m_stand->context(), [](std::function<void(const QString&)> edited, QWidget* parent) {
+                return new FakeSignatureEditor(std::move(edited), parent);
+            });
+        view.resize(size);
+        view.show();
+        QVERIFY(QTest::qWaitFor(
+            [&view] { return view.isLoaded() && view.addressCard() && view.addressCard()->isLoaded(); }));
+        QStringList faults;
+        for (const SettingsPage page : kSettingsPages) {
+            view.choose(page);
+            faults += faultsAt(view, size, settingsPageTitle(page));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults")));
+    }
+
+    // Chips run from the left edge of their list, row after row.
+    void senderChipsRunFromTheLeft()
+    {
+        SenderList list(QStringLiteral("Always gets through"), QStringLiteral("Hint"));
+        list.setValues({ QStringLiteral("sam@firm.com"), QStringLiteral("firm.com"),
+            QStringLiteral("a-rather-long-address@example.com"), QStringLiteral("news.example") });
+        list.resize(300, 400);
+        list.show();
+        settleLayouts();
+        const QList<QAbstractButton*> removes = list.removeButtons();
+        QCOMPARE(removes.size(), 4);
+        QSet<int> rows;
+        for (QAbstractButton* remove : removes) {
+            QWidget* chip = remove->parentWidget()->parentWidget();
+            if (!rows.contains(chip->y())) {
+                rows.insert(chip->y());
+                QCOMPARE(chip->x(), 0);
+            }
+        }
+        QVERIFY(rows.size() > 1);
+    }
+};
+
+QTEST_MAIN(TestSetupLayout)
+#include "test_setup_layout.moc"
