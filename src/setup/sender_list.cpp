@@ -4,7 +4,7 @@
 #include "setup/rounded_box.h"
 #include "setup/setup_rules.h"
 #include "setup/symbol_button.h"
-#include "ui/flow_row.h"
+#include "ui/flow_layout.h"
 #include "ui/ghost_button.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -53,7 +53,7 @@ SenderList::SenderList(const QString& title, const QString& hint, QWidget* paren
     hintLabel->setWordWrap(true);
     column->addWidget(hintLabel);
     m_chips = new QWidget(this);
-    m_flow = new FlowRow(6, m_chips);
+    m_flow = new FlowLayout(6, m_chips);
     m_flow->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_chips);
 

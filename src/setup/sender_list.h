@@ -8,13 +8,13 @@ class QLineEdit;
 
 namespace wexa {
 
-class FlowRow;
+class FlowLayout;
 class GhostButton;
 
 // An editable list of senders or domains: its title and hint, one removable
-// chip per entry (in rows that run from the left), and an input whose Return
-// or "Add" appends the trimmed, lower-cased entry unless it is already
-// listed. Changes stay here until the settings save them.
+// chip per entry, and an input whose Return or "Add" appends the trimmed,
+// lower-cased entry unless it is already listed. Changes stay here until the
+// settings save them.
 class SenderList : public QWidget {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private:
 
     QStringList m_values;
     QWidget* m_chips;
-    FlowRow* m_flow;
+    FlowLayout* m_flow;
     QLineEdit* m_input;
     GhostButton* m_add;
 };

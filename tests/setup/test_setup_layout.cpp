@@ -16,6 +16,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
 using namespace wexa;
 using namespace wexa::test;
 
@@ -134,8 +138,8 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults")));
     }
 
-    // Chips run from the left edge of their list, row after row.
-    void senderChipsRunFromTheLeft()
+    // Sender chips wrap into rows, each row centred in the list's width.
+    void senderChipsWrapInCentredRows()
     {
         SenderList list(QStringLiteral("Always gets through"), QStringLiteral("Hint"));
         list.setValues({ QStringLiteral("sam@firm.com"), QStringLiteral("firm.com"),
@@ -145,15 +149,23 @@ private Q_SLOTS:
         settleLayouts();
         const QList<QAbstractButton*> removes = list.removeButtons();
         QCOMPARE(removes.size(), 4);
-        QSet<int> rows;
+        std::map<int, std::pair<int, int>> rows; // top -> (left of the first chip, right of the last)
+        QWidget* box = nullptr;
         for (QAbstractButton* remove : removes) {
             QWidget* chip = remove->parentWidget()->parentWidget();
-            if (!rows.contains(chip->y())) {
-                rows.insert(chip->y());
-                QCOMPARE(chip->x(), 0);
-            }
+            box = chip->parentWidget();
+            auto& [left, right]
+                = rows.try_emplace(chip->y(), chip->x(), chip->geometry().right()).first->second;
+            left = std::min(left, chip->x());
+            right = std::max(right, chip->geometry().right());
         }
         QVERIFY(rows.size() > 1);
+        for (const auto& entry : rows) {
+            const auto [left, right] = entry.second;
+            const int rightMargin = box->width() - 1 - right;
+            QVERIFY2(std::abs(left - rightMargin) <= 1,
+                qPrintable(QStringLiteral("margins %1 and %2").arg(left).arg(rightMargin)));
+        }
     }
 };
 
