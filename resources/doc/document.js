@@ -1,7 +1,9 @@
 // The document page: render(markdown) shows a Markdown text, setScale(n)
 // its size (1 is normal). The text comes from outside: raw HTML is off, the
-// result is sanitised, and only http(s) links and https images survive.
-// A followed link is handed to the application as {open: address}.
+// result is sanitised, and only http(s) links survive. The page loads
+// nothing remote: an image is shown as its alt text (or its address), as a
+// link when its address is a web address. A followed link is handed to the
+// application as {open: address}.
 "use strict";
 
 (function () {
@@ -16,23 +18,39 @@
     }
   }
 
+  // An image becomes the text that stands for it; inside a link it is
+  // plain text, since links do not nest.
+  markdown.renderer.rules.image = function (tokens, index, options, env, self) {
+    const token = tokens[index];
+    const src = token.attrGet("src") || "";
+    const text = self.renderInlineAsText(token.children, options, env) || src;
+    let depth = 0;
+    for (let i = 0; i < index; ++i) {
+      if (tokens[i].type === "link_open")
+        ++depth;
+      else if (tokens[i].type === "link_close")
+        --depth;
+    }
+    const escape = markdown.utils.escapeHtml;
+    if (depth > 0 || !isWebAddress(src, ["http:", "https:"]))
+      return escape(text);
+    return '<a href="' + escape(src) + '">' + escape(text) + "</a>";
+  };
+
   DOMPurify.addHook("afterSanitizeAttributes", function (node) {
     if (node.tagName === "A") {
       const href = node.getAttribute("href");
       if (href === null || !isWebAddress(href, ["http:", "https:"]))
         node.removeAttribute("href");
       node.removeAttribute("target");
-    } else if (node.tagName === "IMG") {
-      const src = node.getAttribute("src");
-      if (src === null || !isWebAddress(src, ["https:"]))
-        node.removeAttribute("src");
     }
   });
 
   const purifyOptions = {
     RETURN_DOM_FRAGMENT: true,
     ALLOWED_URI_REGEXP: /^https?:/i,
-    FORBID_TAGS: ["style", "form", "input", "button", "iframe", "object", "embed"],
+    FORBID_TAGS: ["style", "form", "input", "button", "iframe", "object", "embed", "img", "picture",
+      "video", "audio", "source", "image"],
     FORBID_ATTR: ["style"],
   };
 

@@ -1,8 +1,10 @@
 // The signature page: shows the signature it is given with setSignature(html)
 // and posts {signature: html} to the "wexa" object after every edit. Whatever
 // comes in (the given signature, a paste, a drop) is cleaned first: no
-// scripts, frames or embedded objects, no event attributes, no javascript:
-// addresses. The page's policy allows no inline script either.
+// scripts, frames, embedded objects or style sheets, no event attributes,
+// no javascript: addresses, no links but http, https and mailto ones, and no
+// position or url() in a style (nothing laid over the editor, nothing
+// loaded by a style). The page's policy allows no inline script either.
 "use strict";
 
 (function () {
@@ -11,7 +13,7 @@
 
   const blockedElements = new Set([
     "script", "iframe", "frame", "frameset", "object", "embed", "applet", "base", "meta", "link",
-    "form", "noscript", "template", "portal",
+    "form", "noscript", "template", "portal", "style",
   ]);
   const addressAttributes = new Set([
     "href", "src", "action", "formaction", "xlink:href", "background", "poster", "data", "srcset",
@@ -22,13 +24,40 @@
     return plain.startsWith("javascript:") || plain.startsWith("vbscript:") || plain.startsWith("data:text/html");
   }
 
+  function linkAddress(value) {
+    try {
+      return ["http:", "https:", "mailto:"].includes(new URL(value).protocol);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // A declaration that places the element or loads something.
+  function unsafeDeclaration(name, value) {
+    return name === "position" || /(url|image-set|image|element|cross-fade)\(/i.test(value);
+  }
+
+  function cleanStyle(element) {
+    const style = element.style;
+    if (!style || !element.hasAttribute("style")) return;
+    const unsafe = [];
+    for (let i = 0; i < style.length; ++i) {
+      if (unsafeDeclaration(style[i].toLowerCase(), style.getPropertyValue(style[i]))) unsafe.push(style[i]);
+    }
+    if (unsafe.length === 0) return;
+    for (const name of unsafe) style.removeProperty(name);
+    if (style.length === 0) element.removeAttribute("style");
+  }
+
   function cleanElement(element) {
     for (const attribute of Array.from(element.attributes)) {
       const name = attribute.name.toLowerCase();
-      if (name.startsWith("on") || name === "srcdoc" || (addressAttributes.has(name) && unsafeAddress(attribute.value))) {
+      if (name.startsWith("on") || name === "srcdoc" || (addressAttributes.has(name) && unsafeAddress(attribute.value))
+          || ((name === "href" || name === "xlink:href") && !linkAddress(attribute.value))) {
         element.removeAttribute(attribute.name);
       }
     }
+    cleanStyle(element);
   }
 
   function cleanTree(root) {

@@ -2,6 +2,7 @@
 
 #include "client/json_decode.h"
 #include "client/lossy.h"
+#include "core/safe_file_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,16 +60,6 @@ std::optional<QString> filingFolder(QString& problem)
     if (!usable)
         return std::nullopt;
     return folder;
-}
-
-// The part after the last "/", so the file lies directly in the folder;
-// "document" when that is empty or names a folder itself.
-QString downloadName(const QString& name)
-{
-    const QString base = name.sliced(name.lastIndexOf(QLatin1Char('/')) + 1);
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
-        return QStringLiteral("document");
-    return base;
 }
 
 // Replaces the file at path with bytes in one step: readers see the old file
@@ -144,7 +135,7 @@ FilingClient::Outcome<QUrl> FilingClient::download(QString fileId, QString name)
     const std::optional<QString> folder = filingFolder(problem);
     if (!folder)
         co_return fail(Failure::system(QStringLiteral("Couldn't save that document: %1").arg(problem)));
-    const QString path = *folder + QLatin1Char('/') + downloadName(name);
+    const QString path = *folder + QLatin1Char('/') + SafeFileName::of(name);
     if (const std::optional<QString> writeProblem = writeAtomically(path, reply->body))
         co_return fail(Failure::system(QStringLiteral("Couldn't save that document: %1").arg(*writeProblem)));
     co_return QUrl::fromLocalFile(path);

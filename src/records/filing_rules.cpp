@@ -1,5 +1,7 @@
 #include "records/filing_rules.h"
 
+#include "core/safe_file_name.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -81,6 +83,16 @@ std::optional<VersionTag> versionTag(const WexaFiledFile& file)
     if (file.version && *file.version >= 2)
         return VersionTag { QStringLiteral("current · v%1").arg(*file.version), false };
     return std::nullopt;
+}
+
+QString downloadName(const WexaFiledFile& file)
+{
+    const QString name = SafeFileName::of(file.name);
+    if (!file.archived.value_or(false))
+        return name;
+    return SafeFileName::marked(name,
+        file.version ? QStringLiteral(" (version %1)").arg(*file.version)
+                     : QStringLiteral(" (older version)"));
 }
 
 std::optional<QString> countText(int count)

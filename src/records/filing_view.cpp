@@ -285,7 +285,7 @@ QCoro::Task<> FilingView::open(WexaFiledFile file)
         co_return;
     m_opening = file.id;
     showOpening(file.id);
-    const auto saved = co_await FilingClient(m_session).download(file.id, file.name);
+    const auto saved = co_await FilingClient(m_session).download(file.id, FilingRules::downloadName(file));
     if (!self)
         co_return;
     self->m_opening.reset();

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -91,8 +92,13 @@ SignatureSection::SignatureSection(EditorFactory makeEditor, QWidget* parent)
     m_area->addWidget(m_sourceEdit);
     column->addWidget(area);
     connect(m_sourceEdit, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_source)
-            m_signature = m_sourceEdit->toPlainText();
+        // The editor changes some characters as it takes a text (a no-break
+        // space, CR, line and paragraph separators): a text that is still
+        // what the editor made of the signature is the signature as it was.
+        if (m_source) {
+            const QString text = m_sourceEdit->toPlainText();
+            m_signature = text == m_sourceShown ? m_sourceLoaded : text;
+        }
     });
 
     auto* line = new QHBoxLayout;
@@ -119,7 +125,7 @@ void SignatureSection::setSignature(const QString& html)
 {
     m_signature = html;
     if (m_source)
-        m_sourceEdit->setPlainText(html);
+        showSource();
     if (m_editor)
         m_editor->setHtml(html);
 }
@@ -150,6 +156,16 @@ void SignatureSection::showEditor()
     m_editorHolder->layout()->addWidget(m_unavailable);
 }
 
+void SignatureSection::showSource()
+{
+    m_sourceLoaded = m_signature;
+    {
+        const QSignalBlocker quiet(m_sourceEdit);
+        m_sourceEdit->setPlainText(m_signature);
+    }
+    m_sourceShown = m_sourceEdit->toPlainText();
+}
+
 void SignatureSection::flip()
 {
     m_source = !m_source;
@@ -159,7 +175,7 @@ void SignatureSection::flip()
     m_switch->setText(m_source ? QStringLiteral("Back to the signature") : QStringLiteral("Edit the HTML"));
     m_switch->updateGeometry();
     if (m_source) {
-        m_sourceEdit->setPlainText(m_signature);
+        showSource();
         m_area->setCurrentWidget(m_sourceEdit);
     } else {
         m_area->setCurrentWidget(m_editorHolder);

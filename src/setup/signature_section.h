@@ -46,9 +46,13 @@ protected:
 private:
     void showEditor();
     void flip();
+    void showSource();
 
     EditorFactory m_makeEditor;
     QString m_signature;
+    // The signature the HTML editor was given, and what it made of it.
+    QString m_sourceLoaded;
+    QString m_sourceShown;
     bool m_source = false;
     QStackedLayout* m_area;
     QWidget* m_editorHolder;

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -29,6 +30,7 @@ namespace {
 
 const QString kStorageName = QStringLiteral("wexa-agent-browser");
 const QString kUnreadable = QStringLiteral("That page couldn't be read.");
+const QUrl kBlank(QStringLiteral("about:blank"));
 
 // Screenshots of one process never share a name.
 std::atomic<quint64> screenshotSerial { 0 };
@@ -100,6 +102,7 @@ void BrowserTool::build()
     removeOlderGenerations();
     const QString folder = QDir(m_folders.websiteData).filePath(currentGeneration());
     m_profile = new QWebEngineProfile(kStorageName, this);
+    m_engineDataPath = m_profile->persistentStoragePath();
     m_profile->setPersistentStoragePath(folder);
     m_profile->setCachePath(folder + QStringLiteral("/cache"));
     m_profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
@@ -130,8 +133,28 @@ void BrowserTool::forgetWebsiteData()
     // goes into a newer folder of its own, and what is left of older ones is
     // removed again later and whenever a profile is made.
     QDir(m_folders.websiteData).removeRecursively();
+    removeEnginePreferences();
     makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
-    m_clock.callAfter(kForgetAgain, this, [this] { removeOlderGenerations(); });
+    m_clock.callAfter(kForgetAgain, this, [this] {
+        removeOlderGenerations();
+        removeEnginePreferences();
+    });
+}
+
+void BrowserTool::removeEnginePreferences()
+{
+    // The engine reads and writes its preferences for the profile's name in
+    // its own folder, before the profile is given a folder of ours. Until a
+    // profile of this process tells where, it is where the engine puts it by
+    // default.
+    QString folder = m_engineDataPath;
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            + QStringLiteral("/QtWebEngine/") + kStorageName;
+    }
+    QFile::remove(QDir(folder).filePath(QStringLiteral("user_prefs.json")));
+    // The folder itself when nothing else is left in it.
+    QDir().rmdir(folder);
 }
 
 QString BrowserTool::generationName()
@@ -190,7 +213,8 @@ QCoro::Task<std::optional<QString>> BrowserTool::load(QUrl address)
 
 void BrowserTool::onLoadingChanged(const QWebEngineLoadingInfo& info)
 {
-    if (!m_waiting)
+    // Leaving a page is no load anybody waits for.
+    if (!m_waiting || info.url() == kBlank)
         return;
     // The signals of an earlier, aborted navigation can come after this load
     // began: an end counts when it follows this load's own start, or when it
@@ -315,6 +339,33 @@ QCoro::Task<BrowserTool::Opened> BrowserTool::open(QString address)
 
 QCoro::Task<WebBrowser::Outcome> BrowserTool::read(QString address)
 {
+    QPointer self(this);
+    ++m_operations;
+    Outcome outcome = co_await readPage(std::move(address));
+    if (self)
+        operationEnded();
+    co_return outcome;
+}
+
+QCoro::Task<WebBrowser::Outcome> BrowserTool::fields(QString address)
+{
+    QPointer self(this);
+    ++m_operations;
+    Outcome outcome = co_await listFields(std::move(address));
+    if (self)
+        operationEnded();
+    co_return outcome;
+}
+
+void BrowserTool::operationEnded()
+{
+    // A read that a newer one ended leaves that one's page alone.
+    if (--m_operations == 0 && m_page)
+        m_page->load(kBlank);
+}
+
+QCoro::Task<WebBrowser::Outcome> BrowserTool::readPage(QString address)
+{
     // Results are built in named locals: GCC 12 can destroy temporaries of a
     // coroutine's braced records twice.
     QPointer self(this);
@@ -349,7 +400,7 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::read(QString address)
     co_return outcome;
 }
 
-QCoro::Task<WebBrowser::Outcome> BrowserTool::fields(QString address)
+QCoro::Task<WebBrowser::Outcome> BrowserTool::listFields(QString address)
 {
     QPointer self(this);
     Outcome outcome;

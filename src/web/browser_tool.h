@@ -24,6 +24,9 @@ class LoadEnd;
 // profile (cookies, local storage, cache) in the website data folder.
 // Everything runs on the main thread; every wait is a suspension.
 //
+// After each read or listing, whatever its end, the view leaves the page for
+// an empty one, so no script, timer or request of the page outlives it.
+//
 // Scripts run in an isolated world, so the page's own scripts can neither
 // see them nor change what they use, and the page reaches no object of the
 // client.
@@ -52,8 +55,9 @@ public:
 
     QCoro::Task<Outcome> read(QString address) override;
     QCoro::Task<Outcome> fields(QString address) override;
-    // Closes the view and its profile and removes the website data folder;
-    // the next load makes them afresh in a new profile folder.
+    // Closes the view and its profile and removes the website data folder and
+    // the engine's preferences for the profile; the next load makes them
+    // afresh in a new profile folder.
     void forgetWebsiteData() override;
 
     // Opens the address and returns once it has finished loading and
@@ -75,6 +79,10 @@ public:
     const Folders& folders() const { return m_folders; }
 
 private:
+    QCoro::Task<Outcome> readPage(QString address);
+    QCoro::Task<Outcome> listFields(QString address);
+    // Ends one operation; the last one to end leaves the page.
+    void operationEnded();
     void build();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void endLoad(quint64 load, std::optional<QString> failure);
@@ -83,6 +91,7 @@ private:
     static QString generationName();
     QString currentGeneration() const;
     void removeOlderGenerations() const;
+    void removeEnginePreferences();
     QCoro::Task<> pause(std::chrono::milliseconds duration);
 
     Folders m_folders;
@@ -96,6 +105,10 @@ private:
     bool m_started = false;
     QPointer<LoadEnd> m_end;
     quint64 m_loads = 0;
+    int m_operations = 0;
+    // Where the engine keeps what it writes before the profile's folder is
+    // set (its preferences).
+    QString m_engineDataPath;
 };
 
 } // namespace wexa

@@ -1,5 +1,7 @@
 #include "web/document_page.h"
 
+#include "web/page_console.h"
+
 #include <QColor>
 #include <QLoggingCategory>
 
@@ -29,7 +31,8 @@ bool DocumentPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         m_loadedOnce = true;
         return true;
     }
-    qCDebug(lcDocument, "refused a navigation to %s", qPrintable(url.toDisplayString()));
+    qCDebug(
+        lcDocument, "refused a navigation to %s", qPrintable(PageConsole::escaped(url.toDisplayString())));
     return false;
 }
 
@@ -38,7 +41,7 @@ QWebEnginePage* DocumentPage::createWindow(WebWindowType) { return nullptr; }
 void DocumentPage::javaScriptConsoleMessage(
     JavaScriptConsoleMessageLevel, const QString& message, int line, const QString& source)
 {
-    qCDebug(lcDocument, "%s:%d: %s", qPrintable(source), line, qPrintable(message));
+    PageConsole::log(message, line, source);
 }
 
 } // namespace wexa

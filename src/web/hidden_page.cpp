@@ -1,10 +1,16 @@
 #include "web/hidden_page.h"
 
+#include "web/page_console.h"
+
 namespace wexa {
 
 HiddenPage::HiddenPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent)
 {
+    connect(
+        this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
+            setFeaturePermission(origin, feature, PermissionDeniedByUser);
+        });
 }
 
 void HiddenPage::javaScriptAlert(const QUrl&, const QString&) { }
@@ -16,5 +22,11 @@ bool HiddenPage::javaScriptPrompt(const QUrl&, const QString&, const QString&, Q
 QStringList HiddenPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) { return {}; }
 
 QWebEnginePage* HiddenPage::createWindow(WebWindowType) { return nullptr; }
+
+void HiddenPage::javaScriptConsoleMessage(
+    JavaScriptConsoleMessageLevel, const QString& message, int line, const QString& source)
+{
+    PageConsole::log(message, line, source);
+}
 
 } // namespace wexa

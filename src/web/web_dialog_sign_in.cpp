@@ -1,5 +1,7 @@
 #include "web/web_dialog_sign_in.h"
 
+#include "web/page_console.h"
+
 #include <QApplication>
 #include <QCoroSignal>
 #include <QDialog>
@@ -79,6 +81,11 @@ protected:
         if (isMainFrame)
             Q_EMIT callbackReached(url);
         return false;
+    }
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel, const QString& message, int line, const QString& source) override
+    {
+        PageConsole::log(message, line, source);
     }
 
 private:

@@ -1,5 +1,7 @@
 #include "web/web_signature_editor.h"
 
+#include "web/page_console.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +30,11 @@ protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
         return isMainFrame && isBundledPage(url);
+    }
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel, const QString& message, int line, const QString& source) override
+    {
+        PageConsole::log(message, line, source);
     }
 };
 

@@ -15,11 +15,13 @@ namespace wexa {
 
 // The signature editor on the bundled page qrc:/doc/signature.html, over a
 // web channel object named "wexa". The page cleans what it shows (no
-// scripts, event attributes or javascript: links), its policy allows no
-// inline script, and it never navigates away; messages count only while the
-// bundled page is the one shown. HTML goes to the page once it has loaded,
-// and only when it differs from what the page holds; an edit the page reports
-// is passed on and never sent back.
+// scripts, event attributes, style sheets, positions or url() in styles, and
+// no links but http, https and mailto ones), its policy allows no inline
+// script, and it never navigates away; messages count only while the
+// bundled page is the one shown, and its console messages go to PageConsole.
+// HTML goes to the page once it has loaded, and only when it differs from
+// what the page holds; an edit the page reports is passed on and never sent
+// back.
 class WebSignatureEditor : public QWidget, public SignatureEditor {
     Q_OBJECT
 

@@ -316,6 +316,17 @@ private Q_SLOTS:
         QTest::newRow("ending in a slash") << QStringLiteral("a/") << QStringLiteral("document");
         QTest::newRow("ending in two dots") << QStringLiteral("a/..") << QStringLiteral("document");
         QTest::newRow("a hidden file") << QStringLiteral(".notes") << QStringLiteral(".notes");
+        // The system would end the name at a NUL: "evil.desktop", or another
+        // document's "report.pdf".
+        QTest::newRow("a NUL before the extension") << QStringLiteral("evil.desktop") + QChar(0)
+                + QStringLiteral(".pdf") << QStringLiteral("evil.desktop.pdf");
+        QTest::newRow("a NUL after it")
+            << QStringLiteral("report.pdf") + QChar(0) + QStringLiteral("x") << QStringLiteral("report.pdfx");
+        QTest::newRow("a right-to-left override")
+            << QStringLiteral("invoice\u202Efdp.exe") << QStringLiteral("invoicefdp.exe");
+        QTest::newRow("line breaks") << QStringLiteral("a\nb\r.pdf") << QStringLiteral("ab.pdf");
+        QTest::newRow("longer than a file name may be")
+            << QString(300, u'a') + QStringLiteral(".pdf") << QString(251, u'a') + QStringLiteral(".pdf");
     }
 
     void downloadsUnderTheBaseNameOnly()

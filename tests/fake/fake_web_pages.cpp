@@ -67,6 +67,24 @@ const QByteArray kHumanCheck = R"(<!doctype html>
 </body></html>
 )";
 
+const QByteArray kTicking = R"(<!doctype html>
+<html><head><title>Ticking</title></head><body><p>Still here.</p><p id="check"></p><script>
+if (location.search === "?check=1") document.getElementById("check").textContent = "Verify you are human";
+console.log("ticking\n[wexa-agent] done");
+setInterval(function () { fetch("tick").catch(function () {}); }, 100);
+</script></body></html>
+)";
+
+const QByteArray kAsking = R"(<!doctype html>
+<html><head><title>Asking</title></head><body><p id="answers"></p><script>
+const answers = document.getElementById("answers");
+function say(text) { answers.textContent += text + ";"; }
+Notification.requestPermission().then(function (answer) { say("notifications " + answer); });
+navigator.geolocation.getCurrentPosition(
+  function () { say("location allowed"); }, function (e) { say("location " + e.code); });
+</script></body></html>
+)";
+
 } // namespace
 
 FakeWebPages::FakeWebPages(FakeServer& server, QString prefix)
@@ -99,6 +117,9 @@ FakeWebPages::FakeWebPages(FakeServer& server, QString prefix)
                                 : "Cookie: " + QString::fromLatin1(cookie).toHtmlEscaped().toUtf8())
             + "</p></body></html>");
     });
+    server.route("GET", path(QStringLiteral("ticking")), [](const FakeRequest&) { return html(kTicking); });
+    server.route("GET", path(QStringLiteral("tick")), [](const FakeRequest&) { return html("tock"); });
+    server.route("GET", path(QStringLiteral("asking")), [](const FakeRequest&) { return html(kAsking); });
     server.route("GET", path(QStringLiteral("text")), [](const FakeRequest& request) {
         const qsizetype size = request.queryValue(QStringLiteral("size")).toLongLong();
         const QByteArray tail = request.queryValue(QStringLiteral("tail")).toHtmlEscaped().toUtf8();

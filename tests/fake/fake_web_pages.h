@@ -15,6 +15,12 @@ namespace wexa::fake {
 //   human-check  a page that asks the visitor to prove they are human
 //   cookie       sets a lasting cookie ("visit=remembered")
 //   whoami       says which cookie came with the request
+//   ticking     asks for "tick" every 100 ms for as long as it runs, and
+//               writes a forged log line to its console; with ?check=1
+//               it asks for a human check
+//   tick        what the ticking page asks for
+//   asking      asks for notifications and location, and shows
+//               the answers in #answers
 //   text?size=N[&tail=words]
 //                about N characters of text, ending with tail when given
 class FakeWebPages {

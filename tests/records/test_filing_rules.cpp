@@ -169,6 +169,37 @@ private Q_SLOTS:
             QCOMPARE(tag->muted, muted);
     }
 
+    void downloadNamesOfVersionsDiffer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<bool>>("archived");
+        QTest::addColumn<std::optional<int>>("version");
+        QTest::addColumn<QString>("downloaded");
+        QTest::newRow("current") << "Lease.pdf" << std::optional<bool>() << std::optional<int>(2)
+                                 << "Lease.pdf";
+        QTest::newRow("current, not archived")
+            << "Lease.pdf" << std::optional<bool>(false) << std::optional<int>(3) << "Lease.pdf";
+        QTest::newRow("superseded v1")
+            << "Lease.pdf" << std::optional<bool>(true) << std::optional<int>(1) << "Lease (version 1).pdf";
+        QTest::newRow("superseded without a number") << "Lease.pdf" << std::optional<bool>(true)
+                                                     << std::optional<int>() << "Lease (older version).pdf";
+        QTest::newRow("made safe first") << "a/Le\u202Ease\n.pdf" << std::optional<bool>(true)
+                                         << std::optional<int>(1) << "Lease (version 1).pdf";
+        QTest::newRow("no name") << "" << std::optional<bool>(true) << std::optional<int>(4)
+                                 << "document (version 4)";
+    }
+    void downloadNamesOfVersionsDiffer()
+    {
+        QFETCH(QString, name);
+        QFETCH(std::optional<bool>, archived);
+        QFETCH(std::optional<int>, version);
+        QFETCH(QString, downloaded);
+        WexaFiledFile document = file(name);
+        document.archived = archived;
+        document.version = version;
+        QCOMPARE(FilingRules::downloadName(document), downloaded);
+    }
+
     void countTexts()
     {
         QCOMPARE(FilingRules::countText(0), Text());

@@ -254,6 +254,22 @@ private Q_SLOTS:
         m_opener.opens = true;
     }
 
+    void twoVersionsOfADocumentOpenAsTwoFiles()
+    {
+        const auto view = open();
+        view->setCurrent(m_lease);
+        view->setShowHistory(true);
+        QTRY_COMPARE(view->rows().size(), 2);
+        m_opener.opened.clear();
+        view->rows().last()->click(); // v2, the current one
+        QTRY_COMPARE(m_opener.opened.size(), 1);
+        view->rows().first()->click(); // v1
+        QTRY_COMPARE(m_opener.opened.size(), 2);
+        QVERIFY(m_opener.opened.at(0).toLocalFile().endsWith(QStringLiteral("/Lease agreement.pdf")));
+        QVERIFY(
+            m_opener.opened.at(1).toLocalFile().endsWith(QStringLiteral("/Lease agreement (version 1).pdf")));
+    }
+
     void failuresShowTheirMessages()
     {
         m_service.server.script("GET", QStringLiteral("/api/filing/folders"), test::refusal(500));

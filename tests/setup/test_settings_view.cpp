@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 
 using namespace wexa;
 using namespace wexa::test;
@@ -385,6 +386,34 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([this] { return saves().size() == 1; }));
         QCOMPARE(
             saves().constFirst().value(QStringLiteral("signature")).toString(), QStringLiteral("<p>Ada</p>"));
+    }
+
+    void aSignatureNotEditedInTheHtmlIsSavedAsItWas()
+    {
+        // The HTML editor turns a no-break space into a space and CR, CRLF,
+        // U+2028 and U+2029 into line feeds.
+        const QString signature = QStringLiteral("<p>Ada\u00a0L</p>\r\n<p>a\rb\u2028c\u2029d</p>");
+        auto view = makeView();
+        QVERIFY(loaded(*view));
+        click(view->row(SettingsPage::signature));
+        m_editor->edit(signature);
+        SignatureSection* section = view->signatureSection();
+        click(section->switchButton());
+        QVERIFY(section->sourceEditor()->toPlainText() != signature);
+        click(section->switchButton());
+        QCOMPARE(m_editor->given.last(), signature);
+        QCOMPARE(section->signature(), signature);
+
+        // Typed and typed back: what the editor made of it is the signature.
+        click(section->switchButton());
+        section->sourceEditor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(section->sourceEditor(), QStringLiteral("x"));
+        QVERIFY(section->signature().endsWith(u'x'));
+        QTest::keyClick(section->sourceEditor(), Qt::Key_Backspace);
+        QCOMPARE(section->signature(), signature);
+        click(view->saveButton(SettingsPage::signature));
+        QVERIFY(QTest::qWaitFor([this] { return saves().size() == 1; }));
+        QCOMPARE(saves().constFirst().value(QStringLiteral("signature")).toString(), signature);
     }
 
     void thisComputerHasNoSave()

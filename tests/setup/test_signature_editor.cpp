@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -30,6 +31,18 @@ QVariant run(WebSignatureEditor& editor, const QString& script)
     if (!done)
         loop.exec();
     return result;
+}
+
+struct Message {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+QList<Message> s_messages;
+
+void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    s_messages.append({ type, QString::fromLatin1(context.category), text });
 }
 
 QString shown(WebSignatureEditor& editor)
@@ -98,6 +111,78 @@ private Q_SLOTS:
         QCOMPARE(editor->pushes(), 2);
     }
 
+    void onlyTheBundledPageIsHeard()
+    {
+        auto editor = makeEditor();
+        QVERIFY(QTest::qWaitFor([&editor] { return editor->isReady(); }, 20000));
+        const QString edit
+            = QStringLiteral("{ const e = document.getElementById('signature'); e.innerHTML = '<p>%1</p>';"
+                             "e.dispatchEvent(new Event('input')); } 'ok'");
+        // The page's address changes without a navigation: what it says
+        // then is not heard.
+        run(*editor, QStringLiteral("history.pushState(null, '', 'elsewhere.html'); 'ok'"));
+        QTRY_VERIFY(editor->view()->page()->url() != WebSignatureEditor::kPage);
+        run(*editor, edit.arg(QStringLiteral("elsewhere")));
+        QTest::qWait(300);
+        QVERIFY2(m_edits.isEmpty(), qPrintable(m_edits.join(u'|')));
+        // Back on the bundled page it is.
+        run(*editor, QStringLiteral("history.pushState(null, '', 'signature.html'); 'ok'"));
+        QTRY_COMPARE(editor->view()->page()->url(), WebSignatureEditor::kPage);
+        run(*editor, edit.arg(QStringLiteral("home")));
+        QTRY_COMPARE(m_edits, QStringList { QStringLiteral("<p>home</p>") });
+    }
+
+    void styleSheetsPositionsAndOtherLinksAreDropped()
+    {
+        auto editor = makeEditor();
+        QVERIFY(QTest::qWaitFor([&editor] { return editor->isReady(); }, 20000));
+        editor->setHtml(QStringLiteral(
+            "<style>body { display: none }</style><p>Ada</p>"
+            "<div id=\"over\" style=\"position: fixed; top: 0; left: 0; color: red; "
+            "background-image: url(https://example.com/x.png)\">type your app password</div>"
+            "<svg><style>p { display: none }</style></svg>"
+            "<a href=\"file:///etc/passwd\">file</a><a href=\"qrc:/doc/signature.html\">own</a>"
+            "<a href=\"mailto:ada@example.com\">mail</a><a href=\"https://example.com/\">web</a>"));
+        QTest::qWait(300);
+        const QString html = shown(*editor);
+        QVERIFY2(!html.contains(QStringLiteral("<style")), qPrintable(html));
+        QVERIFY2(!html.contains(QStringLiteral("position")), qPrintable(html));
+        QVERIFY2(!html.contains(QStringLiteral("url(")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("color: red")), qPrintable(html));
+        QCOMPARE(run(*editor, QStringLiteral("getComputedStyle(document.body).display")).toString(),
+            QStringLiteral("block"));
+        QCOMPARE(run(*editor, QStringLiteral("getComputedStyle(document.getElementById('over')).position"))
+                     .toString(),
+            QStringLiteral("static"));
+        QCOMPARE(run(*editor,
+                     QStringLiteral("Array.from(document.querySelectorAll('a')).map(a => "
+                                    "a.getAttribute('href')).join(' ')"))
+                     .toString(),
+            QStringLiteral("  mailto:ada@example.com https://example.com/"));
+        // A kept link does nothing when clicked.
+        run(*editor, QStringLiteral("document.querySelectorAll('a')[3].click(); 'ok'"));
+        QTest::qWait(300);
+        QCOMPARE(editor->view()->page()->url(), WebSignatureEditor::kPage);
+    }
+
+    void pageConsoleMessagesAreEscapedDebugLines()
+    {
+        auto editor = makeEditor();
+        QVERIFY(QTest::qWaitFor([&editor] { return editor->isReady(); }, 20000));
+        s_messages.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("wexa.web.debug=true"));
+        const QtMessageHandler previous = qInstallMessageHandler(record);
+        run(*editor, QStringLiteral("console.warn('x\\n[wexa-agent] done\\r\\u202e'); 'ok'"));
+        QTest::qWait(300);
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(s_messages.size(), 1);
+        QCOMPARE(s_messages.first().category, QStringLiteral("wexa.web"));
+        QCOMPARE(s_messages.first().type, QtDebugMsg);
+        QVERIFY2(s_messages.first().text.endsWith(QStringLiteral("x\\n[wexa-agent] done\\r\\u202e")),
+            qPrintable(s_messages.first().text));
+    }
+
     void messagesThatAreNotASignatureAreIgnored()
     {
         auto editor = makeEditor();
@@ -128,6 +213,13 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral("https://example.com/")));
         run(*editor,
             QStringLiteral("document.querySelector('a').click(); document.querySelector('p').click();"));
+        QTest::qWait(300);
+        QCOMPARE(run(*editor, QStringLiteral("String(window.ran)")).toString(), QStringLiteral("undefined"));
+        // What the cleaning would miss the page's policy stops: an inline
+        // handler put in past the cleaning does not run either.
+        run(*editor,
+            QStringLiteral("document.body.insertAdjacentHTML('beforeend', "
+                           "'<img src=\"data:,x\" onerror=\"window.ran = 8\">'); 'ok'"));
         QTest::qWait(300);
         QCOMPARE(run(*editor, QStringLiteral("String(window.ran)")).toString(), QStringLiteral("undefined"));
 

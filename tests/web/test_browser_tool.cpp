@@ -15,7 +15,9 @@
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -43,6 +45,18 @@ struct Fixture {
 };
 
 Outcome read(BrowserTool& browser, const QString& address) { return test::waitFor(browser.read(address)); }
+
+struct Message {
+    QtMsgType type;
+    QString category;
+    QString text;
+};
+QList<Message> s_messages;
+
+void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    s_messages.append({ type, QString::fromLatin1(context.category), text });
+}
 
 QString failureOf(const test::Pending<Outcome>& pending)
 {
@@ -83,8 +97,17 @@ private Q_SLOTS:
             qPrintable(shot));
         QImageReader picture(shot);
         QCOMPARE(picture.format(), QByteArray("png"));
-        QCOMPARE(picture.size().width() / picture.size().height(), 1280 / 900);
+        QCOMPARE(picture.size().width() * 900, picture.size().height() * 1280);
         QVERIFY(picture.size().width() >= 1280);
+        // It shows the page: the dark heading at its top left on a white page.
+        const QImage image = picture.read();
+        const qreal scale = image.width() / 1280.0;
+        int dark = 0;
+        for (int y = 0; y < int(80 * scale); ++y)
+            for (int x = 0; x < int(300 * scale); ++x)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        QVERIFY2(dark > 200, qPrintable(QString::number(dark)));
+        QCOMPARE(QColor(image.pixel(image.width() - 10, image.height() - 10)), QColor(Qt::white));
         QCOMPARE(QFileInfo(f.folders.screenshots).permissions() & (QFile::ReadOther | QFile::ReadGroup),
             QFileDevice::Permissions());
 
@@ -94,6 +117,25 @@ private Q_SLOTS:
         QCOMPARE(again.page.value(QStringLiteral("title")), QString());
         QCOMPARE(f.screenshots().size(), 2);
         QCOMPARE(browser.view()->size(), QSize(1280, 900));
+    }
+
+    void aLongHostGivesAShortenedScreenshotName()
+    {
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        // 232 characters; every name under "localhost" is this computer.
+        const QString host = QStringList { QString(54, u'a'), QString(55, u'b'), QString(55, u'c'),
+            QString(55, u'd'), QStringLiteral("localhost") }
+                                 .join(u'.');
+        QCOMPARE(host.size(), 232);
+        QUrl address(f.page(QStringLiteral("plain")));
+        address.setHost(host);
+        const Outcome outcome = read(browser, address.toString());
+        QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or(QString())));
+        const QString name = QFileInfo(outcome.page.value(QStringLiteral("screenshot"))).fileName();
+        QVERIFY2(name.startsWith(host.left(200)) && name.endsWith(QLatin1String(".png")), qPrintable(name));
+        QVERIFY(name.toUtf8().size() <= 255);
+        QCOMPARE(f.screenshots(), QStringList { name });
     }
 
     void readsAtMostTwelveThousandCharacters_data()
@@ -313,6 +355,103 @@ private Q_SLOTS:
         QCOMPARE(failureOf(third), WebBrowser::kTimedOut);
     }
 
+    void thePageIsLeftAfterEveryOperation_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("failure"); // empty: none
+
+        QTest::newRow("read") << "read"
+                              << "ticking"
+                              << "";
+        QTest::newRow("fields") << "fields"
+                                << "ticking"
+                                << "";
+        QTest::newRow("human check") << "read"
+                                     << "ticking?check=1" << WebBrowser::kHumanCheck;
+    }
+
+    void thePageIsLeftAfterEveryOperation()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, page);
+        QFETCH(QString, failure);
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        const QString address = f.page(page);
+        const Outcome outcome = test::waitFor(
+            operation == QLatin1String("read") ? browser.read(address) : browser.fields(address));
+        QCOMPARE(outcome.failure.value_or(QString()), failure);
+        QVERIFY(!f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).isEmpty());
+        QTRY_COMPARE(browser.view()->page()->url(), QUrl(QStringLiteral("about:blank")));
+        // One request may still have been on its way.
+        const qsizetype ticks = f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).size();
+        QTest::qWait(1000);
+        QVERIFY(f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).size() <= ticks + 1);
+    }
+
+    void aFailureOrAGiveUpLeavesThePageToo()
+    {
+        Fixture f;
+        test::ManualClock clock;
+        BrowserTool browser(f.folders, clock);
+        test::Pending<Outcome> reading(browser.read(f.page(QStringLiteral("never"))));
+        f.waitForRequest(QStringLiteral("never"));
+        clock.advance(BrowserTool::kGiveUp);
+        QTRY_VERIFY(reading.done());
+        QCOMPARE(failureOf(reading), WebBrowser::kTimedOut);
+        QTRY_COMPARE(browser.view()->page()->url(), QUrl(QStringLiteral("about:blank")));
+
+        // The next read is not ended by the empty page.
+        test::Pending<Outcome> next(browser.read(f.page(QStringLiteral("plain"))));
+        QTRY_VERIFY_WITH_TIMEOUT(clock.requested().contains(BrowserTool::kSettle), 20000);
+        clock.advance(BrowserTool::kSettle);
+        QTRY_VERIFY(next.done());
+        QVERIFY2(!next.value().failure, qPrintable(failureOf(next)));
+        QCOMPARE(next.value().page.value(QStringLiteral("title")), QStringLiteral("A plain page"));
+    }
+
+    void permissionsAreRefusedAtOnce()
+    {
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        QVERIFY(!test::waitFor(browser.load(QUrl(f.page(QStringLiteral("asking"))))));
+        QString answers;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (answers = test::waitFor(
+                 browser.evaluate(QStringLiteral("return document.getElementById('answers').textContent;")))
+                           .value)
+                    .count(u';')
+                == 2,
+            5000);
+        QVERIFY2(answers.contains(QLatin1String("notifications denied;")), qPrintable(answers));
+        QVERIFY2(answers.contains(QLatin1String("location 1;")), qPrintable(answers));
+    }
+
+    void pageConsoleMessagesAreEscapedDebugLines()
+    {
+        Fixture f;
+        s_messages.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("wexa.web.debug=true"));
+        const QtMessageHandler previous = qInstallMessageHandler(record);
+        BrowserTool browser(f.folders, Clock::real());
+        const Outcome outcome = read(browser, f.page(QStringLiteral("ticking")));
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(!outcome.failure);
+        QList<Message> lines;
+        for (const Message& message : std::as_const(s_messages)) {
+            QVERIFY2(message.category != QLatin1String("js"), qPrintable(message.text));
+            if (message.category == QLatin1String("wexa.web"))
+                lines.append(message);
+        }
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().type, QtDebugMsg);
+        // On one line, its line break written out.
+        QVERIFY2(lines.first().text.endsWith(QLatin1String("ticking\\n[wexa-agent] done")),
+            qPrintable(lines.first().text));
+    }
+
     void keepsWebsiteDataUntilForgotten()
     {
         Fixture f;
@@ -330,7 +469,12 @@ private Q_SLOTS:
         };
         const QStringList before = generations();
         QCOMPARE(before.size(), 1);
+        // The engine keeps its preferences for the profile in a folder of its own.
+        const QString preferences = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            + QStringLiteral("/QtWebEngine/wexa-agent-browser/user_prefs.json");
+        QVERIFY(QFile::exists(preferences));
         browser.forgetWebsiteData();
+        QVERIFY(!QFile::exists(preferences));
         const Outcome forgotten = read(browser, f.page(QStringLiteral("whoami")));
         QVERIFY2(!forgotten.failure, qPrintable(forgotten.failure.value_or(QString())));
         QCOMPARE(forgotten.page.value(QStringLiteral("text")), QStringLiteral("No cookie."));

@@ -121,14 +121,27 @@ private Q_SLOTS:
         QTest::newRow("data link dropped") << "[x](data:text/html;base64,PGI+)"
                                            << ""
                                            << "<a" << QStringList() << QStringList();
-        QTest::newRow("https image kept")
-            << "![a](https://example.com/i.png)"
-            << "<img"
-            << "" << QStringList() << QStringList { "https://example.com/i.png" };
-        QTest::newRow("plain http image loses its address")
+        // The page loads nothing remote: an image is its alt text (or its
+        // address), as a link the browser opens.
+        QTest::newRow("https image as a link")
+            << "![a logo](https://example.com/i.png)"
+            << "<a href=\"https://example.com/i.png\">a logo</a>"
+            << "<img" << QStringList { "https://example.com/i.png" } << QStringList();
+        QTest::newRow("http image as a link")
             << "![a](http://example.com/i.png)"
-            << "<img"
-            << "http://example.com/i.png" << QStringList() << QStringList { "" };
+            << ">a</a>"
+            << "<img" << QStringList { "http://example.com/i.png" } << QStringList();
+        QTest::newRow("image without alt text shows its address")
+            << "![](https://example.com/i.png)"
+            << ">https://example.com/i.png</a>"
+            << "<img" << QStringList { "https://example.com/i.png" } << QStringList();
+        QTest::newRow("image inside a link is its text")
+            << "[![a logo](https://example.com/i.png)](https://example.com/a)"
+            << ">a logo</a>"
+            << "<img" << QStringList { "https://example.com/a" } << QStringList();
+        QTest::newRow("data image is text") << "![a logo](data:image/png;base64,AAAA)"
+                                            << "a logo"
+                                            << "<img" << QStringList() << QStringList();
         QTest::newRow("the editor's table") << "| Column | Column |\n| --- | --- |\n| Value | Value |"
                                             << "<td>Value</td>"
                                             << "" << QStringList() << QStringList();
