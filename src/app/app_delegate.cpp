@@ -15,7 +15,6 @@
 #include "platform/loopback_sign_in.h"
 #include "platform/url_opener.h"
 #include "setup/onboarding.h"
-#include "setup/setup_window.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/menu_bar_glyph.h"
@@ -151,7 +150,6 @@ AppDelegate::~AppDelegate()
     // Web views go before the application object does.
     if (m_browser && &WebBrowser::instance() == m_browser.get())
         WebBrowser::setInstance(nullptr);
-    delete m_thisComputer.data();
     delete m_window.data();
     delete m_popover;
 }
@@ -260,7 +258,7 @@ StatusPopover& AppDelegate::popover()
             *m_machine, m_updater,
             [self] {
                 if (self)
-                    self->openThisComputer();
+                    self->openSetup();
             });
         m_popover = new StatusPopover(contents);
     }
@@ -340,20 +338,6 @@ void AppDelegate::openSetup()
     frame->show();
     frame->raise();
     frame->activateWindow();
-}
-
-void AppDelegate::openThisComputer()
-{
-    if (m_popover)
-        m_popover->hide();
-    if (!m_thisComputer) {
-        m_thisComputer = new SetupWindow(*m_machine, *m_session, UrlOpener::instance());
-        m_thisComputer->setWindowTitle(QStringLiteral("This computer"));
-        m_thisComputer->resize(600, 760);
-    }
-    m_thisComputer->show();
-    m_thisComputer->raise();
-    m_thisComputer->activateWindow();
 }
 
 void AppDelegate::saveWindowFrame()

@@ -50,11 +50,9 @@ public:
     // The launch steps. Opens the main window when nobody is signed in or
     // this computer is not paired.
     QCoro::Task<> launch();
-    // Builds the main window the first time, raises it afterwards.
+    // Builds the main window the first time, raises it afterwards; the
+    // popover's setup row does the same.
     void openSetup();
-    // The "This computer" panel in its own window (the popover's row), made
-    // the first time and raised afterwards.
-    void openThisComputer();
     // Another launch of the client asked to see it (as a Dock icon click would).
     void reopen();
     // The tray icon's click: shows or closes the popover.
@@ -68,7 +66,6 @@ public:
     StatusPopover& popover();
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QWidget* window() const { return m_window; }
-    QWidget* thisComputer() const { return m_thisComputer; }
     RootWindow* root() const { return m_root; }
 
     // The main window's first size on a screen with this available area.
@@ -94,7 +91,6 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     StatusPopover* m_popover = nullptr;
     QPointer<QWidget> m_window;
-    QPointer<QWidget> m_thisComputer;
     RootWindow* m_root = nullptr;
     AppleAuth* m_apple = nullptr;
     GoogleAuth* m_google = nullptr;

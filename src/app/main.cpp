@@ -1,4 +1,5 @@
 #include "app/app_delegate.h"
+#include "app/app_log.h"
 #include "client/identity_config.h"
 #include "client/secret_service_keychain.h"
 #include "core/clock.h"
@@ -49,6 +50,7 @@ QIcon windowIcon()
 int main(int argc, char* argv[])
 {
     qSetMessagePattern(QStringLiteral("[wexa] %{message}"));
+    quietLibraryLogs();
     // The sign-in web page shares the application's graphics context.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -170,9 +170,9 @@ void BookingSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), WexaMacTheme::obsidian());
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    painter.fillPath(shape, WexaMacTheme::obsidian());
     painter.setPen(QPen(WexaMacTheme::border(), 1));
     painter.drawPath(shape);
 }

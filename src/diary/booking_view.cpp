@@ -2,6 +2,7 @@
 
 #include "client/booking_client.h"
 #include "client/wexa_mac_config.h"
+#include "diary/booked_notice.h"
 #include "diary/booking_rules.h"
 #include "diary/booking_settings.h"
 #include "diary/booking_share_card.h"
@@ -14,12 +15,12 @@
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/main_window_bindings.h"
+#include "ui/sheet_overlay.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -182,7 +183,7 @@ BookingView::~BookingView()
 
 BookingSheet* BookingView::sheet() const { return m_sheet; }
 
-QMessageBox* BookingView::alert() const { return m_alert; }
+BookedNotice* BookingView::alert() const { return m_alert; }
 
 QString BookingView::stripLink() const { return BookingRules::stripLink(m_site, m_settings->value()); }
 
@@ -257,6 +258,7 @@ void BookingView::openSheet(const BookingSlot& slot, const QString& dayLabel)
     m_sheet = new BookingSheet(m_session, slot, dayLabel, this);
     connect(m_sheet, &BookingSheet::cancelled, this, &BookingView::closeSheet);
     connect(m_sheet, &BookingSheet::done, this, &BookingView::booked);
+    SheetOverlay::present(m_sheet, this);
     m_sheet->open();
 }
 
@@ -280,11 +282,8 @@ void BookingView::booked(const MadeBooking& booking)
         closeSheet();
     m_made = booking;
     delete m_alert;
-    m_alert = new QMessageBox(this);
-    m_alert->setWindowTitle(QStringLiteral("Booked in"));
-    m_alert->setText(QStringLiteral("Booked in"));
-    m_alert->setInformativeText(BookingRules::bookedMessage(booking));
-    m_alert->addButton(QStringLiteral("Done"), QMessageBox::AcceptRole);
+    m_alert = new BookedNotice(BookingRules::bookedMessage(booking), this);
+    SheetOverlay::present(m_alert, this);
     connect(m_alert, &QDialog::finished, this, [this] {
         m_made.reset();
         if (m_alert)

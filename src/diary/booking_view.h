@@ -11,12 +11,12 @@
 #include <optional>
 
 class QLabel;
-class QMessageBox;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace wexa {
 
+class BookedNotice;
 class BookingSettings;
 class BookingShareCard;
 class BookingSheet;
@@ -81,7 +81,7 @@ public:
     QLabel* dayHeader() const { return m_dayHeader; }
     FlowChips* chips() const { return m_chips; }
     BookingSheet* sheet() const;
-    QMessageBox* alert() const;
+    BookedNotice* alert() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -131,7 +131,7 @@ private:
     QLabel* m_dayHeader = nullptr;
     FlowChips* m_chips = nullptr;
     QPointer<BookingSheet> m_sheet;
-    QPointer<QMessageBox> m_alert;
+    QPointer<BookedNotice> m_alert;
     TaskScope m_scope;
 };
 

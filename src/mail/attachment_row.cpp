@@ -2,6 +2,7 @@
 
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
+#include "ui/theme_combo_box.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -18,7 +19,7 @@ namespace wexa {
 AttachmentRow::AttachmentRow(const QString& name, QWidget* parent)
     : QWidget(parent)
     , m_name(name)
-    , m_picker(new QComboBox(this))
+    , m_picker(new ThemeComboBox(this))
     , m_file(new GhostButton(QStringLiteral("File it"), this))
     , m_spinner(new GoldSpinner(13, 2, false, this))
 {

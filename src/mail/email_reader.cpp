@@ -60,7 +60,9 @@ EmailReader::EmailReader(Session& session, Source source, UrlOpener& opener, QWi
     , m_actions(new ReaderActions(this))
 {
     setWindowModality(Qt::WindowModal);
-    setFixedSize(kWidth, kHeight);
+    // As large as this, less where the section it lies over is smaller.
+    resize(kWidth, kHeight);
+    setMaximumSize(kWidth, kHeight);
     setWindowTitle(m_source.fallbackTitle);
 
     auto* spinnerPage = new QWidget;

@@ -25,13 +25,12 @@ class SenderLine;
 class Session;
 class UrlOpener;
 
-// The one email behind a notification, in a window-modal dialog of 720 by
-// 620: the subject and a close button, the sender line with the date, the
-// body, the attachments (each can be filed into a folder of the filing
-// cabinet), the answer box with the outcome of the last action, and the
-// actions at the foot: act on it, a quick reply, muting the sender or one
-// kind of its mail, the original in the web mail, and dismissing the
-// notification. It loads the email, then the folders, when it is shown.
+// The one email behind a notification, in a dialog of 720 by 620 (less
+// when the section it is laid over is smaller): the subject and a close button, the sender line with the
+// date, the body, the attachments (each can be filed into a folder of the filing cabinet), the answer box
+// with the outcome of the last action, and the actions at the foot: act on it, a quick reply, muting the
+// sender or one kind of its mail, the original in the web mail, and dismissing the notification. It loads the
+// email, then the folders, when it is shown.
 class EmailReader : public QDialog {
     Q_OBJECT
 

@@ -12,6 +12,7 @@
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/sheet_overlay.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -340,6 +341,8 @@ void NotificationsView::open(const WexaNotification& item)
     EmailReader::Source source { item.sourceObsId.value_or(item.id), item.id, item.title };
     m_reader = new EmailReader(*m_session, std::move(source), m_opener, this);
     m_reader->setAttribute(Qt::WA_DeleteOnClose);
+    // A sheet over the section, which stays in sight behind it, dimmed.
+    SheetOverlay::present(m_reader, this);
     m_reader->show();
 }
 

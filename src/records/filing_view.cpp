@@ -146,6 +146,8 @@ FilingView::FilingView(
     connect(&m_filesLoader, &ListLoader::stateChanged, this, &FilingView::filesStateChanged);
 
     m_message = new SectionMessage(clock, kMessageTime, 54, this);
+    // At the top centre it would cover the new-folder row.
+    m_message->keepClearOf({ m_name, m_add });
     refresh();
 }
 

@@ -6,7 +6,8 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
+
+#include <algorithm>
 
 namespace wexa {
 
@@ -69,10 +70,29 @@ void SectionMessage::paintEvent(QPaintEvent* event)
     QLabel::paintEvent(event);
 }
 
+void SectionMessage::keepClearOf(const QList<QWidget*>& controls)
+{
+    m_clearOf.clear();
+    for (QWidget* control : controls)
+        m_clearOf.append(control);
+    if (isVisible())
+        place();
+}
+
 void SectionMessage::place()
 {
-    const auto* host = parentWidget();
-    move((host->width() - width()) / 2, m_top);
+    auto* host = parentWidget();
+    QRect area(QPoint((host->width() - width()) / 2, m_top), size());
+    int below = area.top();
+    for (const QPointer<QWidget>& control : m_clearOf) {
+        if (!control || !control->isVisible())
+            continue;
+        const QRect spot(control->mapTo(host, QPoint(0, 0)), control->size());
+        if (area.intersects(spot))
+            below = std::max(below, spot.bottom() + 1 + 8);
+    }
+    area.moveTop(below);
+    move(area.topLeft());
 }
 
 } // namespace wexa

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 
 #include <chrono>
 
@@ -19,6 +20,9 @@ public:
 
     void say(const QString& text);
     void stand(const QString& text);
+    // Controls the message must not cover (a row in the way of the top
+    // centre): when it would meet one, it goes just below the lowest.
+    void keepClearOf(const QList<QWidget*>& controls);
     // The text shown, empty when none is.
     QString shown() const { return isHidden() ? QString() : text(); }
 
@@ -32,6 +36,7 @@ private:
     Clock& m_clock;
     std::chrono::milliseconds m_delay;
     int m_top;
+    QList<QPointer<QWidget>> m_clearOf;
 };
 
 } // namespace wexa

@@ -312,6 +312,10 @@ QWidget* Landing::buildForm()
         refresh();
     });
     connect(m_submitDoor, &Door::clicked, this, &Landing::submit);
+    // Return in either field presses the default door: nothing while it is
+    // disabled, which it is while the form is not ready or the session busy.
+    for (SignInField* field : { m_emailField, m_passwordField })
+        connect(field, &QLineEdit::returnPressed, m_submitDoor, &QAbstractButton::click);
     stack->addWidget(m_emailField);
     stack->addWidget(m_passwordField);
     stack->addWidget(m_rules);

@@ -41,7 +41,7 @@ SignInField::SignInField(const QString& title, bool secure, QWidget* parent)
 void SignInField::keyPressEvent(QKeyEvent* event)
 {
     QLineEdit::keyPressEvent(event);
-    // Return neither submits the form nor reaches a default button.
+    // Return is the form's (returnPressed); it goes no further.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         event->accept();
 }

@@ -5,7 +5,8 @@
 namespace wexa {
 
 // A text field of the sign-in form: its title is its placeholder and its
-// accessible name; a secure field hides what is typed. Return does nothing.
+// accessible name; a secure field hides what is typed. Return only emits
+// returnPressed, which the form turns into a press of its submit door.
 class SignInField : public QLineEdit {
     Q_OBJECT
 

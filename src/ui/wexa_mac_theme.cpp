@@ -133,6 +133,24 @@ void WexaMacTheme::applyApplicationStyle()
     palette.setColor(QPalette::Disabled, QPalette::WindowText, secondary());
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, secondary());
     QApplication::setPalette(palette);
+    // Scroll bars as the theme's scroll views have them: thin, with no arrow
+    // buttons, a faint ivory handle on no track.
+    const QString handle
+        = QStringLiteral("rgba(%1, %2, %3, %4)").arg(ivory().red()).arg(ivory().green()).arg(ivory().blue());
+    qApp->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: %1px; margin: 2px; }"
+                       " QScrollBar:horizontal { background: transparent; height: %1px; margin: 2px; }"
+                       " QScrollBar::handle { background: %2; border-radius: 3px; }"
+                       " QScrollBar::handle:vertical { min-height: 32px; }"
+                       " QScrollBar::handle:horizontal { min-width: 32px; }"
+                       " QScrollBar::handle:hover, QScrollBar::handle:pressed { background: %3; }"
+                       " QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none;"
+                       " background: none; }"
+                       " QScrollBar::add-page, QScrollBar::sub-page { background: none; }"
+                       " QScrollBar::up-arrow, QScrollBar::down-arrow, QScrollBar::left-arrow,"
+                       " QScrollBar::right-arrow { width: 0; height: 0; background: none; }")
+            .arg(kScrollBarWidth)
+            .arg(handle.arg(0.22), handle.arg(0.38)));
 }
 
 } // namespace wexa

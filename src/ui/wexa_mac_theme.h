@@ -36,6 +36,8 @@ public:
     static bool hasTitleTypeface();
     // The dark palette and style for the standard widgets (fields, dialogs).
     static void applyApplicationStyle();
+    // The breadth of a scroll bar under the application style.
+    static constexpr int kScrollBarWidth = 10;
 };
 
 } // namespace wexa

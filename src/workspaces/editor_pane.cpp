@@ -5,6 +5,7 @@
 #include "workspaces/glyph_button.h"
 #include "workspaces/markdown_editor.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -98,7 +99,12 @@ EditorPane::EditorPane(QWidget* parent)
     row->addStretch(1);
     QColor faint = WexaMacTheme::secondary();
     faint.setAlphaF(faint.alphaF() * 0.7f);
-    row->addWidget(themeLabel(QStringLiteral("Markdown"), WexaMacTheme::font(10.5), faint, m_toolbar));
+    m_modeLabel = themeLabel(QStringLiteral("Markdown"), WexaMacTheme::font(10.5), faint, m_toolbar);
+    row->addWidget(m_modeLabel);
+    // The word shows whole or not at all: a narrow pane has room for the
+    // tools only.
+    m_fullWidth = row->minimumSize().width();
+    m_toolbar->installEventFilter(this);
 
     column->addWidget(m_toolbar);
     column->addWidget(rule(this, 0, 1));
@@ -111,6 +117,13 @@ GlyphButton* EditorPane::tool(const QString& help) const
         if (button->text() == help)
             return button;
     return nullptr;
+}
+
+bool EditorPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_toolbar && event->type() == QEvent::Resize)
+        m_modeLabel->setVisible(m_toolbar->width() >= m_fullWidth);
+    return QWidget::eventFilter(watched, event);
 }
 
 void EditorPane::paintEvent(QPaintEvent*)

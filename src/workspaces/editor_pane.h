@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace wexa {
 
 class GlyphButton;
@@ -19,14 +21,20 @@ public:
     // The toolbar's tools, in order.
     const QList<GlyphButton*>& tools() const { return m_tools; }
     GlyphButton* tool(const QString& help) const;
+    // The word "Markdown" at the toolbar's end.
+    QLabel* modeLabel() const { return m_modeLabel; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     MarkdownEditor* m_editor;
     QList<GlyphButton*> m_tools;
     QWidget* m_toolbar;
+    QLabel* m_modeLabel = nullptr;
+    // The toolbar's width with every tool and the whole label.
+    int m_fullWidth = 0;
 };
 
 } // namespace wexa

@@ -7,6 +7,7 @@
 #include "ui/main_window_bindings.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
+#include "workspaces/fitted_placeholder_field.h"
 #include "workspaces/workspace_card.h"
 #include "workspaces/workspace_grid_layout.h"
 #include "workspaces/workspace_room.h"
@@ -72,10 +73,16 @@ WorkspacesView::WorkspacesView(Session& session, MainWindowBindings& bindings, U
 
     auto* createRow = new QHBoxLayout;
     createRow->setSpacing(10);
-    m_name = new QLineEdit(content);
+    auto* name = new FittedPlaceholderField(content);
+    m_name = name;
     m_name->setObjectName(QStringLiteral("workspaceName"));
-    m_name->setPlaceholderText(
-        QStringLiteral("Name a new workspace — e.g. “Q3 strategy”, “Board deck”, “Client onboarding plan”"));
+    // A narrow field drops whole examples rather than cutting one.
+    name->setPlaceholders({
+        QStringLiteral("Name a new workspace — e.g. “Q3 strategy”, “Board deck”, “Client onboarding plan”"),
+        QStringLiteral("Name a new workspace — e.g. “Q3 strategy”, “Board deck”"),
+        QStringLiteral("Name a new workspace — e.g. “Q3 strategy”"),
+        QStringLiteral("Name a new workspace"),
+    });
     m_name->setAccessibleName(QStringLiteral("New workspace name"));
     m_name->setFont(WexaMacTheme::font(13.5));
     m_name->setFixedHeight(42);

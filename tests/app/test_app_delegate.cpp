@@ -8,12 +8,19 @@
 #include "app/app_delegate.h"
 #include "app/app_log.h"
 #include "client/memory_keychain.h"
+#include "shell/menu_contents.h"
+#include "shell/menu_row.h"
+#include "shell/status_popover.h"
 
+#include <QApplication>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace wexa;
 
@@ -121,6 +128,68 @@ private Q_SLOTS:
         window->resize(window->size() + QSize(40, 30));
         QTRY_COMPARE(QSettings().value(kFrame).toByteArray(), window->saveGeometry());
         QVERIFY(window->isVisible());
+    }
+
+    // The popover's setup row is the tray's way to the window: it brings
+    // back the main window, which holds the computer's panel in Settings,
+    // and opens no window of its own.
+    void thePopoversSetupRowOpensTheMainWindow()
+    {
+        Launched launched(*m_service);
+        QWidget* window = launched.delegate.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->hide();
+
+        StatusPopover& popover = launched.delegate.popover();
+        popover.showAt(QRect(400, 0, 22, 22));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        auto* contents = popover.findChild<MenuContents*>();
+        QVERIFY(contents);
+        MenuRow* setup = nullptr;
+        for (MenuRow* row : contents->rows()) {
+            if (row->isVisible() && row->text().endsWith(QChar(0x2026)))
+                setup = row;
+        }
+        QVERIFY(setup);
+        QTest::mouseClick(setup, Qt::LeftButton);
+
+        QVERIFY(window->isVisible());
+        QVERIFY(!popover.isVisible());
+        QCOMPARE(launched.delegate.window(), window);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(top == window || !top->isVisible(), qPrintable(top->windowTitle()));
+    }
+
+    // The web engine's start-up lines are off by default; the client's own
+    // information and every library's warnings stay on.
+    void theWebEnginesStartUpLinesAreOffByDefault_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("shown");
+
+        QTest::newRow("graphics set-up") << "qt.webenginecontext" << int(QtInfoMsg) << false;
+        QTest::newRow("sandbox note") << "default" << int(QtInfoMsg) << false;
+        QTest::newRow("web engine warnings") << "qt.webenginecontext" << int(QtWarningMsg) << true;
+        QTest::newRow("other warnings") << "default" << int(QtWarningMsg) << true;
+        QTest::newRow("the client's own") << "wexa.app" << int(QtInfoMsg) << true;
+    }
+
+    void theWebEnginesStartUpLinesAreOffByDefault()
+    {
+        QFETCH(QString, category);
+        QFETCH(int, level);
+        QFETCH(bool, shown);
+        quietLibraryLogs();
+        const QByteArray name = category.toLatin1();
+        std::optional<QLoggingCategory> named;
+        const QLoggingCategory* logging = &lcApp();
+        if (category == QLatin1String("default"))
+            logging = QLoggingCategory::defaultCategory();
+        else if (category != QLatin1String("wexa.app"))
+            logging = &named.emplace(name.constData());
+        QCOMPARE(logging->isEnabled(QtMsgType(level)), shown);
+        QLoggingCategory::setFilterRules({});
     }
 
     // The status item's line is a debug line, off unless asked for.

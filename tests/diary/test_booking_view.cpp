@@ -1,4 +1,5 @@
 #include "client/wexa_mac_config.h"
+#include "diary/booked_notice.h"
 #include "diary/booking_rules.h"
 #include "diary/booking_settings.h"
 #include "diary/booking_share_card.h"
@@ -20,6 +21,7 @@
 #include "ui/gold_spinner.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -298,8 +300,51 @@ private Q_SLOTS:
                 { "notes", " the compiler\n" } }));
         QTRY_COMPARE(pageLoads(), before + 1);
         QVERIFY(m_view->made().has_value());
-        m_view->alert()->buttons().first()->click();
+        m_view->alert()->doneButton()->click();
         QCOMPARE(m_view->made(), std::nullopt);
+    }
+
+    // The sheet and then the confirmation lie over the page, centred, at
+    // their own width, over a backdrop that covers the page and takes the
+    // clicks meant for it; the confirmation is drawn as the sheet is, with
+    // a gold Done door.
+    void theSheetAndTheConfirmationLieOverThePage_data()
+    {
+        QTest::addColumn<QSize>("page");
+        QTest::newRow("first window") << QSize(951, 820);
+        QTest::newRow("smallest window") << QSize(651, 620);
+    }
+    void theSheetAndTheConfirmationLieOverThePage()
+    {
+        QFETCH(QSize, page);
+        open();
+        m_view->resize(page);
+        const BookingDay first = m_view->availability()->days.first();
+        m_view->chips()->chip(first.slots.first().label)->click();
+        BookingSheet* sheet = m_view->sheet();
+        QVERIFY(sheet);
+        const auto liesOverThePage = [this, page](QWidget* panel, int width) {
+            QVERIFY(panel->isVisible());
+            QVERIFY(!panel->isWindow());
+            const QRect area(panel->mapTo(m_view.get(), QPoint(0, 0)), panel->size());
+            QCOMPARE(area.width(), width);
+            QVERIFY(QRect(QPoint(0, 0), page).contains(area));
+            QVERIFY((area.center() - m_view->rect().center()).manhattanLength() <= 2);
+            QCOMPARE(panel->parentWidget()->geometry(), m_view->rect());
+            QCOMPARE(m_view->childAt(QPoint(4, page.height() - 4)), panel->parentWidget());
+        };
+        liesOverThePage(sheet, 460);
+        fillSheet(sheet);
+        sheet->confirmButton()->click();
+        QTRY_VERIFY(m_view->alert());
+        BookedNotice* notice = m_view->alert();
+        liesOverThePage(notice, BookedNotice::kWidth);
+        QCOMPARE(notice->doneButton()->look(), Door::Look::Gold);
+        QCOMPARE(notice->doneButton()->text(), QStringLiteral("Done"));
+        QVERIFY(notice->layout()->contentsMargins() == QMargins(22, 22, 22, 22));
+        QTest::keyClick(notice, Qt::Key_Return);
+        QCOMPARE(m_view->made(), std::nullopt);
+        QTRY_VERIFY(!m_view->alert());
     }
 
     void cancellingClosesTheSheetWithoutAReload()

@@ -346,6 +346,47 @@ private Q_SLOTS:
         QVERIFY(f->notificationActions().isEmpty());
     }
 
+    // The reader lies over the section as a sheet: centred on it, as large
+    // as it can be up to 720 by 620, over a backdrop that covers the whole
+    // section and takes the clicks meant for the list.
+    void theReaderIsASheetOverTheSection_data()
+    {
+        QTest::addColumn<QSize>("section");
+        QTest::addColumn<QSize>("reader");
+        QTest::newRow("first window") << QSize(951, 820) << QSize(720, 620);
+        QTest::newRow("smallest window") << QSize(651, 620) << QSize(603, 572);
+    }
+    void theReaderIsASheetOverTheSection()
+    {
+        QFETCH(QSize, section);
+        QFETCH(QSize, reader);
+        showWith({ note("p", "unread", {}, { { "sourceObsId", "em-77" } }), note("r", "unread") }, 2);
+        view->resize(section);
+        QTest::mouseClick(view->card("p"), Qt::LeftButton, {}, QPoint(40, 20));
+        EmailReader* shown = view->reader();
+        QVERIFY(shown);
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(!shown->isWindow());
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->window(), view->window());
+        const QRect area(shown->mapTo(view.get(), QPoint(0, 0)), shown->size());
+        QCOMPARE(area.size(), reader);
+        QVERIFY((area.center() - view->rect().center()).manhattanLength() <= 2);
+        // Behind it, the backdrop over the whole section: the list beneath
+        // takes no click.
+        QPointer<QWidget> backdrop = shown->parentWidget();
+        QCOMPARE(backdrop->geometry(), view->rect());
+        const QPoint margin(8, view->card("r")->mapTo(view.get(), QPoint(0, 20)).y());
+        QCOMPARE(view->childAt(margin), backdrop.data());
+        for (const QPoint at : { margin, view->card("r")->mapTo(view.get(), QPoint(40, 20)) }) {
+            QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, at);
+            QCOMPARE(view->reader(), shown);
+        }
+        shown->closeButton()->click();
+        QTRY_VERIFY(!view->reader());
+        QTRY_VERIFY(!backdrop);
+    }
+
     void aMessageShowsForThreeSeconds()
     {
         showWith({}, 0);

@@ -3,6 +3,7 @@
 #include "records/file_row.h"
 #include "records/filing_view.h"
 #include "records/folder_tile.h"
+#include "records/section_message.h"
 #include "records/tag.h"
 #include "records_doubles.h"
 #include "ui/door.h"
@@ -268,6 +269,36 @@ private Q_SLOTS:
         QVERIFY(m_opener.opened.at(0).toLocalFile().endsWith(QStringLiteral("/Lease agreement.pdf")));
         QVERIFY(
             m_opener.opened.at(1).toLocalFile().endsWith(QStringLiteral("/Lease agreement (version 1).pdf")));
+    }
+
+    // The message stands at the top centre, but never over the new-folder
+    // row, at the section's width in the first window and in the smallest.
+    void theMessageKeepsClearOfTheNewFolderRow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("first window") << 951;
+        QTest::newRow("smallest window") << 651;
+    }
+
+    void theMessageKeepsClearOfTheNewFolderRow()
+    {
+        QFETCH(int, width);
+        const auto view = open();
+        view->resize(width, 600);
+        view->setCurrent(m_insurance);
+        QTRY_COMPARE(view->rows().size(), 1);
+        m_service.server.script("GET", QStringLiteral("/api/filing/download"), test::refusal(404));
+        view->rows().first()->click();
+        QTRY_COMPARE(view->message(), QStringLiteral("Couldn't open that document."));
+        auto* message = view->findChild<SectionMessage*>();
+        QVERIFY(message && message->isVisible());
+        QVERIFY(qAbs(message->geometry().center().x() - width / 2) <= 1);
+        for (QWidget* control :
+            { static_cast<QWidget*>(view->nameField()), static_cast<QWidget*>(view->addButton()) }) {
+            const QRect spot(control->mapTo(view.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(!message->geometry().intersects(spot), qPrintable(control->accessibleName()));
+        }
+        m_clock.advance(FilingView::kMessageTime);
     }
 
     void failuresShowTheirMessages()

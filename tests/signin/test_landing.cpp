@@ -263,18 +263,46 @@ private Q_SLOTS:
         QVERIFY(!f.shows(rules));
     }
 
-    void returnDoesNotSubmit()
+    // Return in a field presses the submit door, as a form's default button
+    // is pressed on this desktop; a disabled door ignores it.
+    void returnPressesTheSubmitDoor_data()
     {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("sent");
+
+        QTest::newRow("Return in the password") << "taken@example.com"
+                                                << "passwordField" << int(Qt::Key_Return) << 1;
+        QTest::newRow("Enter in the password") << "taken@example.com"
+                                               << "passwordField" << int(Qt::Key_Enter) << 1;
+        QTest::newRow("Return in the email") << "taken@example.com"
+                                             << "emailField" << int(Qt::Key_Return) << 1;
+        QTest::newRow("not ready") << "taken.example.com"
+                                   << "passwordField" << int(Qt::Key_Return) << 0;
+    }
+
+    void returnPressesTheSubmitDoor()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, field);
+        QFETCH(int, key);
+        QFETCH(int, sent);
         Fixture f;
         f.openForm(LandingMode::SignIn);
-        f.type(f.emailField(), QStringLiteral("taken@example.com"));
-        f.type(f.passwordField(), QStringLiteral("Secret-pass-1"));
-        QVERIFY(f.landing->isReady());
-        QTest::keyClick(f.emailField(), Qt::Key_Return);
-        QTest::keyClick(f.passwordField(), Qt::Key_Return);
-        QTest::keyClick(f.passwordField(), Qt::Key_Enter);
+        f.type(f.emailField(), email);
+        f.type(f.passwordField(), QStringLiteral("Secret-pass-2"));
+        auto* typing = f.find<SignInField>(qPrintable(field));
+        QTest::keyClick(typing, Qt::Key(key));
+        // A second Return while the first request runs finds the door busy.
+        QTest::keyClick(typing, Qt::Key(key));
+        if (sent == 0)
+            QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            f.requestsTo(kAccounts + QStringLiteral("signInWithPassword")), sent, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.session.busy(), 10000);
         QTest::qWait(50);
-        QCOMPARE(f.requestsTo(kAccounts + QStringLiteral("signInWithPassword")), 0);
+        QCOMPARE(f.requestsTo(kAccounts + QStringLiteral("signInWithPassword")), sent);
     }
 
     void emailSignIn_data()

@@ -12,6 +12,7 @@
 #include <QEnterEvent>
 #include <QGraphicsEffect>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -185,6 +186,42 @@ private Q_SLOTS:
                 QVERIFY2(label->palette().color(label->foregroundRole()).lightness() < 80,
                     "light ink on a white door");
         }
+    }
+
+    // Under the application style a scroll bar is the theme's: thin, with
+    // no arrow buttons, and nothing on it lighter than its faint handle.
+    void scrollBarsFollowTheTheme_data()
+    {
+        QTest::addColumn<Qt::Orientation>("orientation");
+        QTest::newRow("vertical") << Qt::Vertical;
+        QTest::newRow("horizontal") << Qt::Horizontal;
+    }
+    void scrollBarsFollowTheTheme()
+    {
+        QFETCH(Qt::Orientation, orientation);
+        const QPalette palette = QApplication::palette();
+        const QString sheet = qApp->styleSheet();
+        WexaMacTheme::applyApplicationStyle();
+        QWidget ground;
+        ground.setAutoFillBackground(true);
+        ground.resize(240, 240);
+        auto* bar = new QScrollBar(orientation, &ground);
+        bar->setRange(0, 100);
+        bar->setPageStep(20);
+        const QSize hint = bar->sizeHint();
+        const int breadth = orientation == Qt::Vertical ? hint.width() : hint.height();
+        bar->setGeometry(
+            QRect(QPoint(0, 0), orientation == Qt::Vertical ? QSize(breadth, 200) : QSize(200, breadth)));
+        const QImage picture = ground.grab(bar->geometry()).toImage();
+        int lightest = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                lightest = std::max(lightest, QColor(picture.pixel(x, y)).lightness());
+        }
+        qApp->setStyleSheet(sheet);
+        QApplication::setPalette(palette);
+        QVERIFY2(breadth <= 10, qPrintable(QString::number(breadth)));
+        QVERIFY2(lightest < 100, qPrintable(QString::number(lightest)));
     }
 
     void goldLinkIsUnderlinedOnlyWhileHovered()

@@ -7,6 +7,7 @@
 #include "workspaces/markdown_edits.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 using namespace wexa;
@@ -245,6 +246,38 @@ private Q_SLOTS:
         QCOMPARE(editor.text(), typedAtEnd);
         editor.undo();
         QCOMPARE(editor.text(), given);
+    }
+
+    // The toolbar's last word shows whole or not at all, at the pane's width
+    // in the room's first split of the first window and of the smallest.
+    void theToolbarNeverCutsItsLabel_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("roomy");
+        QTest::newRow("first window") << 505 << false;
+        QTest::newRow("smallest window") << 345 << false;
+        QTest::newRow("wide") << 700 << true;
+    }
+    void theToolbarNeverCutsItsLabel()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, roomy);
+        // Laid out by the room, as a child, never a window of its own size.
+        QWidget room;
+        room.resize(width, 400);
+        auto* pane = new EditorPane(&room);
+        pane->setGeometry(0, 0, width, 400);
+        room.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&room));
+        QLabel* label = pane->modeLabel();
+        QCOMPARE(label->text(), QStringLiteral("Markdown"));
+        if (roomy)
+            QVERIFY(label->isVisible());
+        if (label->isVisible()) {
+            QVERIFY(label->width() >= label->sizeHint().width());
+            QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+            QVERIFY(label->geometry().left() > pane->tools().last()->geometry().right());
+        }
     }
 
     void theRoomsTextKeepsTheCaret_data()

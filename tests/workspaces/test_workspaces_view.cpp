@@ -12,6 +12,7 @@
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 #include "workspaces/delete_capsule.h"
+#include "workspaces/fitted_placeholder_field.h"
 #include "workspaces/glyph_button.h"
 #include "workspaces/room_header.h"
 #include "workspaces/workspace_card.h"
@@ -110,6 +111,29 @@ private Q_SLOTS:
         QCOMPARE(m_bindings.viewing()->detail, QStringLiteral("Their workspaces: Alpha, Beta, Gamma."));
         // Listing never needs the web engine.
         QVERIFY(!test::libraryLoaded("libQt6WebEngineCore"));
+    }
+
+    // The name field's hint fits it whole: at the section's width in the
+    // first window and in the smallest, it gives up whole examples.
+    void theNameHintIsNeverCut_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("first window") << 951;
+        QTest::newRow("smallest window") << 651;
+        QTest::newRow("narrow field") << 420;
+    }
+    void theNameHintIsNeverCut()
+    {
+        QFETCH(int, width);
+        WorkspacesView& view = show();
+        view.resize(width, 620);
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* field = qobject_cast<FittedPlaceholderField*>(view.nameField());
+        QVERIFY(field);
+        const QString hint = field->placeholderText();
+        QVERIFY2(hint.startsWith(QStringLiteral("Name a new workspace")), qPrintable(hint));
+        QVERIFY2(field->fontMetrics().horizontalAdvance(hint) <= field->placeholderRoom(), qPrintable(hint));
+        QVERIFY2(hint.count(QChar(0x201C)) == hint.count(QChar(0x201D)), qPrintable(hint));
     }
 
     void anEmptyListSaysSoWithoutDetail()
