@@ -22,7 +22,7 @@ AttachmentChip::AttachmentChip(const QUrl& file, QWidget* parent)
     , m_file(file)
 {
     setText(OutsideText::forButton(file.fileName()));
-    setToolTip(OutsideText::toolTip(file.toLocalFile()));
+    OutsideText::setToolTip(this, file.toLocalFile());
     setAccessibleName(QStringLiteral("Remove %1").arg(file.fileName()));
     setFont(WexaMacTheme::font(12));
     setFixedHeight(kHeight);

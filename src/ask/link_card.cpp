@@ -25,7 +25,7 @@ LinkCard::LinkCard(const QString& title, const QString& path, QWidget* parent)
     , m_path(path)
 {
     setText(OutsideText::forButton(title));
-    setToolTip(OutsideText::toolTip(title));
+    OutsideText::setToolTip(this, title);
     setFont(WexaMacTheme::font(12.5, QFont::Medium));
     setFixedHeight(kHeight);
     setMaximumWidth(kMaxWidth);

@@ -16,7 +16,7 @@ LinkRow::LinkRow(const QString& title, const QString& path, int iconSize, int sp
     , m_spacing(spacing)
 {
     setText(OutsideText::forButton(title));
-    setToolTip(OutsideText::toolTip(title));
+    OutsideText::setToolTip(this, title);
     setFont(WexaMacTheme::font(12, QFont::Medium));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(this, &LinkRow::clicked, this, [this] { LinkAddress::open(LinkAddress::forLink(m_path)); });

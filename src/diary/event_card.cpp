@@ -160,7 +160,7 @@ EventCard::EventCard(const DiaryEvent& event, bool expanded, UrlOpener& opener, 
     if (m_texts.joinAddress) {
         m_join = new JoinButton(m_detail);
         m_join->setAccessibleName(QStringLiteral("Join"));
-        m_join->setToolTip(OutsideText::toolTip(m_texts.joinAddress->toString()));
+        OutsideText::setToolTip(m_join, m_texts.joinAddress->toString());
         const QUrl address = *m_texts.joinAddress;
         connect(m_join, &QAbstractButton::clicked, this, [&opener, address] { opener.open(address); });
         detail->addSpacing(2);

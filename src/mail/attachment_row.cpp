@@ -32,7 +32,7 @@ AttachmentRow::AttachmentRow(const QString& name, QWidget* parent)
     row->addWidget(clip);
     auto* title = themeLabel(name, WexaMacTheme::font(12.5), WexaMacTheme::ivory(), this);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setToolTip(OutsideText::toolTip(name));
+    OutsideText::setToolTip(title, name);
     row->addWidget(title, 1);
     row->addSpacing(8);
     row->addWidget(m_spinner);

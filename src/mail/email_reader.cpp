@@ -444,7 +444,7 @@ void EmailReader::refreshAttachments()
 void EmailReader::refresh()
 {
     m_titleLabel->setText(title());
-    m_titleLabel->setToolTip(OutsideText::toolTip(title()));
+    OutsideText::setToolTip(m_titleLabel, title());
     if (m_loading)
         m_middle->setCurrentIndex(0);
     else if (m_email && m_middle->currentWidget() != m_scroll) {

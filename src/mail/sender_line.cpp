@@ -40,7 +40,7 @@ SenderLine::SenderLine(const QString& from, const QString& date, UrlOpener& open
     row->addWidget(m_name);
     if (const std::optional<QUrl> address = OutsideAddress::mail(from)) {
         m_name->setCursor(Qt::PointingHandCursor);
-        m_name->setToolTip(OutsideText::toolTip(address->path()));
+        OutsideText::setToolTip(m_name, address->path());
         m_name->installEventFilter(this);
     }
     if (!date.isEmpty()) {

@@ -56,7 +56,7 @@ AttachmentMark::AttachmentMark(const QString& id, const QString& name, bool remo
     , m_name(name)
 {
     setAccessibleName(name);
-    setToolTip(OutsideText::toolTip(name));
+    OutsideText::setToolTip(this, name);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (removable) {
         m_remove = new RemoveCross(this);

@@ -43,7 +43,7 @@ SetupListRow::SetupListRow(const QString& icon, const QString& title, const QStr
     m_detail->setStyleSheet(
         QStringLiteral("color: %1;").arg(WexaMacTheme::secondary().name(QColor::HexArgb)));
     m_detail->setFullText(detail);
-    m_detail->setToolTip(OutsideText::toolTip(detail));
+    OutsideText::setToolTip(m_detail, detail);
     words->addWidget(m_detail);
     row->addLayout(words, 1);
     row->addSpacing(8);

@@ -16,7 +16,7 @@ ElidedLabel::ElidedLabel(QWidget* parent)
 void ElidedLabel::setFullText(const QString& text)
 {
     m_full = text;
-    setToolTip(OutsideText::toolTip(text));
+    OutsideText::setToolTip(this, text);
     setAccessibleName(text);
     elide();
 }

@@ -1,5 +1,7 @@
 #include "ui/outside_text.h"
 
+#include <QWidget>
+
 namespace wexa::OutsideText {
 
 QString toolTip(const QString& text)
@@ -7,6 +9,12 @@ QString toolTip(const QString& text)
     if (text.isEmpty())
         return {};
     return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped());
+}
+
+void setToolTip(QWidget* widget, const QString& text)
+{
+    widget->setToolTip(toolTip(text));
+    widget->setAccessibleDescription(text);
 }
 
 QString forButton(const QString& text)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace wexa::OutsideText {
 
 // Text from outside (the service, mail, the user's files) in the forms the
@@ -12,6 +14,11 @@ namespace wexa::OutsideText {
 // whenever they look like it, and plain otherwise, so the text is escaped and
 // always made rich (a paragraph keeping its spaces and line breaks).
 QString toolTip(const QString& text);
+
+// Gives widget toolTip(text) as its tool tip, and text as its accessible
+// description: screen readers take the tool tip for the description when a
+// widget has none, and would read its markup.
+void setToolTip(QWidget* widget, const QString& text);
 
 // The text to give QAbstractButton::setText: every "&" doubled, so none of
 // them becomes an Alt shortcut, and the accessible name Qt derives from it

@@ -1,9 +1,9 @@
 #pragma once
 
 // Text from outside shows as written wherever a view shows it: no label reads
-// a tag in it as rich text, no tool tip shows it other than as written, and no
-// button makes a keyboard shortcut of an "&" in it or loses the "&" from its
-// accessible name.
+// a tag in it as rich text, no tool tip shows it (or hands screen readers)
+// other than as written, and no button makes a keyboard shortcut of an "&"
+// in it or loses the "&" from its accessible name.
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -53,8 +53,15 @@ inline QStringList notAsWritten(QWidget* root, const QString& hostile)
                 faults.append(where + QStringLiteral(" label reads the text as rich text"));
         }
         const QString tip = widget->toolTip();
-        if (tip.contains(QStringLiteral("bold")) && !shownText(tip, Qt::AutoText).contains(written))
-            faults.append(where + QStringLiteral(" tool tip: ") + shownText(tip, Qt::AutoText).left(80));
+        if (tip.contains(QStringLiteral("bold"))) {
+            if (!shownText(tip, Qt::AutoText).contains(written))
+                faults.append(where + QStringLiteral(" tool tip: ") + shownText(tip, Qt::AutoText).left(80));
+            // Screen readers take the tool tip for the description when there is none.
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            const QString description = accessible ? accessible->text(QAccessible::Description) : QString();
+            if (!description.contains(written))
+                faults.append(where + QStringLiteral(" accessible description: ") + description.left(80));
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(widget);
             button && button->text().contains(QStringLiteral("bold"))) {
             if (!QKeySequence::mnemonic(button->text()).isEmpty())
