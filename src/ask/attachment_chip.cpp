@@ -1,5 +1,6 @@
 #include "ask/attachment_chip.h"
 
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -20,8 +21,8 @@ AttachmentChip::AttachmentChip(const QUrl& file, QWidget* parent)
     : HoverButton(std::chrono::milliseconds(120), parent)
     , m_file(file)
 {
-    setText(file.fileName());
-    setToolTip(file.toLocalFile());
+    setText(OutsideText::forButton(file.fileName()));
+    OutsideText::setToolTip(this, file.toLocalFile());
     setAccessibleName(QStringLiteral("Remove %1").arg(file.fileName()));
     setFont(WexaMacTheme::font(12));
     setFixedHeight(kHeight);
@@ -29,7 +30,8 @@ AttachmentChip::AttachmentChip(const QUrl& file, QWidget* parent)
 
 QSize AttachmentChip::sizeHint() const
 {
-    const int textWidth = std::min(fontMetrics().horizontalAdvance(text()) + 2, kMaxTextWidth);
+    const int textWidth
+        = std::min(fontMetrics().horizontalAdvance(OutsideText::asWritten(text())) + 2, kMaxTextWidth);
     return { kPadding + textWidth + kGap + kCross + kPadding, kHeight };
 }
 
@@ -53,7 +55,7 @@ void AttachmentChip::paintEvent(QPaintEvent*)
     const QRect textArea(kPadding, 0, width() - 2 * kPadding - kGap - kCross, height());
     painter.setPen(color);
     painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
-        fontMetrics().elidedText(text(), Qt::ElideMiddle, textArea.width()));
+        fontMetrics().elidedText(OutsideText::asWritten(text()), Qt::ElideMiddle, textArea.width()));
     painter.drawPixmap(QPoint(width() - kPadding - kCross, (height() - kCross) / 2),
         ThemeIcon::pixmap(QStringLiteral("xmark"), kCross, color, devicePixelRatioF()));
 }

@@ -1,6 +1,7 @@
 #include "ask/link_card.h"
 
 #include "ask/link_address.h"
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -23,8 +24,8 @@ LinkCard::LinkCard(const QString& title, const QString& path, QWidget* parent)
     : HoverButton(kHover, parent)
     , m_path(path)
 {
-    setText(title);
-    setToolTip(title);
+    setText(OutsideText::forButton(title));
+    OutsideText::setToolTip(this, title);
     setFont(WexaMacTheme::font(12.5, QFont::Medium));
     setFixedHeight(kHeight);
     setMaximumWidth(kMaxWidth);
@@ -59,7 +60,7 @@ void LinkCard::paintEvent(QPaintEvent*)
     const QRect textArea = rect().adjusted(kPadding + kIcon + kGap, 0, -kPadding, 0);
     painter.setPen(color);
     painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
-        fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+        fontMetrics().elidedText(OutsideText::asWritten(text()), Qt::ElideRight, textArea.width()));
 }
 
 } // namespace wexa

@@ -1,6 +1,7 @@
 #include "ask/link_row.h"
 
 #include "ask/link_address.h"
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -14,8 +15,8 @@ LinkRow::LinkRow(const QString& title, const QString& path, int iconSize, int sp
     , m_icon(iconSize)
     , m_spacing(spacing)
 {
-    setText(title);
-    setToolTip(title);
+    setText(OutsideText::forButton(title));
+    OutsideText::setToolTip(this, title);
     setFont(WexaMacTheme::font(12, QFont::Medium));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(this, &LinkRow::clicked, this, [this] { LinkAddress::open(LinkAddress::forLink(m_path)); });
@@ -23,7 +24,7 @@ LinkRow::LinkRow(const QString& title, const QString& path, int iconSize, int sp
 
 QSize LinkRow::sizeHint() const
 {
-    return { m_icon + m_spacing + fontMetrics().horizontalAdvance(text()) + 2,
+    return { m_icon + m_spacing + fontMetrics().horizontalAdvance(OutsideText::asWritten(text())) + 2,
         std::max(m_icon, fontMetrics().height()) + 4 };
 }
 
@@ -38,7 +39,7 @@ void LinkRow::paintEvent(QPaintEvent*)
     const QRect textArea = rect().adjusted(m_icon + m_spacing, 0, 0, 0);
     painter.setPen(color);
     painter.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
-        fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));
+        fontMetrics().elidedText(OutsideText::asWritten(text()), Qt::ElideRight, textArea.width()));
 }
 
 } // namespace wexa

@@ -217,6 +217,7 @@ QWidget* WexaDock::buildPanel()
     m_intro->setStyleSheet(QStringLiteral("color: %1;").arg(WexaMacTheme::secondary().name(QColor::HexArgb)));
     m_rowsLayout->addWidget(m_intro);
     m_sightText = new QLabel;
+    m_sightText->setTextFormat(Qt::PlainText);
     m_sight = new SightChip(m_sightText, m_rows);
     m_rowsLayout->addWidget(m_sight, 0, Qt::AlignLeft);
 

@@ -1,6 +1,7 @@
 #include "diary/event_card.h"
 
 #include "platform/url_opener.h"
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -159,7 +160,7 @@ EventCard::EventCard(const DiaryEvent& event, bool expanded, UrlOpener& opener, 
     if (m_texts.joinAddress) {
         m_join = new JoinButton(m_detail);
         m_join->setAccessibleName(QStringLiteral("Join"));
-        m_join->setToolTip(m_texts.joinAddress->toString());
+        OutsideText::setToolTip(m_join, m_texts.joinAddress->toString());
         const QUrl address = *m_texts.joinAddress;
         connect(m_join, &QAbstractButton::clicked, this, [&opener, address] { opener.open(address); });
         detail->addSpacing(2);

@@ -2,6 +2,7 @@
 
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
+#include "ui/outside_text.h"
 #include "ui/theme_combo_box.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
@@ -32,7 +33,7 @@ AttachmentRow::AttachmentRow(const QString& name, QWidget* parent)
     row->addWidget(clip);
     auto* title = themeLabel(name, WexaMacTheme::font(12.5), WexaMacTheme::ivory(), this);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setToolTip(name);
+    OutsideText::setToolTip(title, name);
     row->addWidget(title, 1);
     row->addSpacing(8);
     row->addWidget(m_spinner);

@@ -20,6 +20,7 @@
 #include "ui/divider_line.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
+#include "ui/outside_text.h"
 #include "ui/selectable_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
@@ -446,7 +447,7 @@ void EmailReader::refreshAttachments()
 void EmailReader::refresh()
 {
     m_titleLabel->setText(title());
-    m_titleLabel->setToolTip(title());
+    OutsideText::setToolTip(m_titleLabel, title());
     if (m_loading)
         m_middle->setCurrentIndex(0);
     else if (m_email && m_middle->currentWidget() != m_scroll) {

@@ -4,6 +4,7 @@
 #include "mail/icon_button.h"
 #include "mail/notification_mark.h"
 #include "ui/ghost_button.h"
+#include "ui/outside_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -63,7 +64,7 @@ NotificationCard::NotificationCard(WexaNotification item, QWidget* parent)
     , m_mark(new NotificationMark(m_item, this))
 {
     setFocusPolicy(Qt::TabFocus);
-    setText(m_item.title);
+    setText(OutsideText::forButton(m_item.title));
     setAccessibleName(m_item.title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     if (!isOpenable(m_item))

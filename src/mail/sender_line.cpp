@@ -4,6 +4,7 @@
 #include "mail/readable_date.h"
 #include "mail/sender_name.h"
 #include "platform/url_opener.h"
+#include "ui/outside_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -39,7 +40,7 @@ SenderLine::SenderLine(const QString& from, const QString& date, UrlOpener& open
     row->addWidget(m_name);
     if (const std::optional<QUrl> address = OutsideAddress::mail(from)) {
         m_name->setCursor(Qt::PointingHandCursor);
-        m_name->setToolTip(address->path());
+        OutsideText::setToolTip(m_name, address->path());
         m_name->installEventFilter(this);
     }
     if (!date.isEmpty()) {

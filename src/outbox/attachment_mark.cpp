@@ -1,6 +1,7 @@
 #include "outbox/attachment_mark.h"
 
 #include "ui/hover_button.h"
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -55,7 +56,7 @@ AttachmentMark::AttachmentMark(const QString& id, const QString& name, bool remo
     , m_name(name)
 {
     setAccessibleName(name);
-    setToolTip(name);
+    OutsideText::setToolTip(this, name);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (removable) {
         m_remove = new RemoveCross(this);

@@ -1,5 +1,6 @@
 #include "outbox/draft_header.h"
 
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -27,7 +28,7 @@ void DraftHeader::setContent(const Content& content)
 {
     m_content = content;
     const QString subject = content.subject.isEmpty() ? QStringLiteral("(no subject)") : content.subject;
-    setText(subject);
+    setText(OutsideText::forButton(subject));
     setAccessibleName(QStringLiteral("%1, to %2").arg(subject, content.recipients));
     setAccessibleDescription(content.sent ? QStringLiteral("Sent")
             : content.open                ? QStringLiteral("Expanded")
@@ -109,7 +110,7 @@ void DraftHeader::paintEvent(QPaintEvent*)
     painter.setFont(subjectFont);
     painter.setPen(WexaMacTheme::ivory());
     painter.drawText(QRect(left, top, textWidth, subjectMetrics.height()), Qt::AlignVCenter,
-        subjectMetrics.elidedText(text(), Qt::ElideRight, textWidth));
+        subjectMetrics.elidedText(OutsideText::asWritten(text()), Qt::ElideRight, textWidth));
     painter.setFont(lineFont);
     painter.setPen(secondary);
     painter.drawText(QRect(left, top + subjectMetrics.height() + 2, textWidth, lineMetrics.height()),

@@ -41,6 +41,7 @@ FieldLine::FieldLine(const QString& label, bool bold, QWidget* parent)
                                .arg(WexaMacTheme::ivory().name()));
     row->addWidget(m_field, 1);
 
+    m_value->setTextFormat(Qt::PlainText);
     m_value->setFont(valueFont);
     m_value->setAccessibleName(label);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,5 +1,6 @@
 #include "records/action_row.h"
 
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -11,7 +12,7 @@ ActionRow::ActionRow(const QString& icon, const QString& text, QWidget* parent)
     : HoverButton(std::chrono::milliseconds(0), parent)
     , m_icon(icon)
 {
-    setText(text);
+    setText(OutsideText::forButton(text));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -19,7 +20,8 @@ ActionRow::ActionRow(const QString& icon, const QString& text, QWidget* parent)
 QSize ActionRow::sizeHint() const
 {
     const QFontMetrics metrics(WexaMacTheme::font(12.5));
-    return QSize(14 + 8 + metrics.horizontalAdvance(text()), std::max(20, metrics.height() + 4));
+    return QSize(14 + 8 + metrics.horizontalAdvance(OutsideText::asWritten(text())),
+        std::max(20, metrics.height() + 4));
 }
 
 void ActionRow::paintEvent(QPaintEvent*)
@@ -30,7 +32,8 @@ void ActionRow::paintEvent(QPaintEvent*)
         QPoint(1, (height() - 12) / 2), ThemeIcon::pixmap(m_icon, 12, color, devicePixelRatioF()));
     painter.setFont(WexaMacTheme::font(12.5));
     painter.setPen(color);
-    painter.drawText(rect().adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(
+        rect().adjusted(22, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, OutsideText::asWritten(text()));
 }
 
 } // namespace wexa

@@ -1,5 +1,6 @@
 #include "records/crumb.h"
 
+#include "ui/outside_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -10,14 +11,17 @@ namespace wexa {
 Crumb::Crumb(const QString& name, bool isHere, QWidget* parent)
     : HoverButton(std::chrono::milliseconds(0), parent)
 {
-    setText(name);
+    setText(OutsideText::forButton(name));
     setFocusPolicy(Qt::TabFocus);
     setFont(WexaMacTheme::font(12.5, isHere ? QFont::DemiBold : QFont::Normal));
     setEnabled(!isHere);
     setFixedSize(sizeHint());
 }
 
-QSize Crumb::sizeHint() const { return QSize(QFontMetrics(font()).horizontalAdvance(text()) + 16, 26); }
+QSize Crumb::sizeHint() const
+{
+    return QSize(QFontMetrics(font()).horizontalAdvance(OutsideText::asWritten(text())) + 16, 26);
+}
 
 void Crumb::paintEvent(QPaintEvent*)
 {
@@ -31,7 +35,7 @@ void Crumb::paintEvent(QPaintEvent*)
     painter.setPen(!isEnabled() ? WexaMacTheme::ivory()
             : isHovering()      ? WexaMacTheme::goldBright()
                                 : WexaMacTheme::secondary());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(rect(), Qt::AlignCenter, OutsideText::asWritten(text()));
 }
 
 } // namespace wexa

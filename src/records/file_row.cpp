@@ -5,6 +5,7 @@
 #include "records/rounded_frame.h"
 #include "records/tag.h"
 #include "ui/gold_spinner.h"
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -20,7 +21,7 @@ FileRow::FileRow(const WexaFiledFile& file, bool opening, QWidget* parent)
     , m_file(file)
     , m_icon(FilingRules::icon(file))
 {
-    setText(file.name);
+    setText(OutsideText::forButton(file.name));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* outer = new QHBoxLayout(this);

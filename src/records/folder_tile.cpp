@@ -3,6 +3,7 @@
 #include "records/filing_rules.h"
 #include "records/rounded_frame.h"
 #include "records/two_lines.h"
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -15,7 +16,7 @@ FolderTile::FolderTile(const WexaFolder& folder, int count, QWidget* parent)
     , m_folder(folder)
     , m_count(count)
 {
-    setText(folder.name);
+    setText(OutsideText::forButton(folder.name));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (!countText().isEmpty())
@@ -40,8 +41,9 @@ void FolderTile::paintEvent(QPaintEvent*)
     painter.drawPixmap(QPoint(12, (height() - 15) / 2),
         ThemeIcon::pixmap(QStringLiteral("folder-fill"), 15, WexaMacTheme::gold(), devicePixelRatioF()));
     const int left = 12 + 15 + 10;
-    TwoLines { text(), WexaMacTheme::font(13, QFont::Medium), countText(), WexaMacTheme::font(10.5) }.paint(
-        painter, QRect(left, 0, width() - left - 12, height()));
+    TwoLines { OutsideText::asWritten(text()), WexaMacTheme::font(13, QFont::Medium), countText(),
+        WexaMacTheme::font(10.5) }
+        .paint(painter, QRect(left, 0, width() - left - 12, height()));
 }
 
 } // namespace wexa

@@ -1,5 +1,6 @@
 #include "records/group_chip.h"
 
+#include "ui/outside_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -11,14 +12,17 @@ GroupChip::GroupChip(const QString& name, bool on, QWidget* parent)
     : HoverButton(std::chrono::milliseconds(0), parent)
     , m_on(on)
 {
-    setText(name);
+    setText(OutsideText::forButton(name));
     setFocusPolicy(Qt::TabFocus);
     setCheckable(false);
     setFont(WexaMacTheme::font(11, on ? QFont::DemiBold : QFont::Normal));
     setFixedSize(sizeHint());
 }
 
-QSize GroupChip::sizeHint() const { return QSize(QFontMetrics(font()).horizontalAdvance(text()) + 20, 24); }
+QSize GroupChip::sizeHint() const
+{
+    return QSize(QFontMetrics(font()).horizontalAdvance(OutsideText::asWritten(text())) + 20, 24);
+}
 
 void GroupChip::paintEvent(QPaintEvent*)
 {
@@ -38,7 +42,7 @@ void GroupChip::paintEvent(QPaintEvent*)
     painter.setPen(m_on    ? WexaMacTheme::obsidian()
             : isHovering() ? WexaMacTheme::ivory()
                            : WexaMacTheme::secondary());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(rect(), Qt::AlignCenter, OutsideText::asWritten(text()));
 }
 
 } // namespace wexa

@@ -2,6 +2,7 @@
 
 #include "records/initials.h"
 #include "records/two_lines.h"
+#include "ui/outside_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -14,7 +15,7 @@ PersonRow::PersonRow(const WexaContact& person, bool selected, QWidget* parent)
     , m_person(person)
     , m_selected(selected)
 {
-    setText(nameText());
+    setText(OutsideText::forButton(nameText()));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* badge = new Initials(person.name, 1, this);

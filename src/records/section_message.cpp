@@ -17,6 +17,7 @@ SectionMessage::SectionMessage(Clock& clock, std::chrono::milliseconds delay, in
     , m_delay(delay)
     , m_top(top)
 {
+    setTextFormat(Qt::PlainText);
     setFont(WexaMacTheme::font(12));
     setContentsMargins(14, 8, 14, 8);
     QPalette palette = this->palette();

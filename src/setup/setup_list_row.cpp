@@ -2,6 +2,7 @@
 
 #include "setup/setup_text_button.h"
 #include "ui/elided_label.h"
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -42,7 +43,7 @@ SetupListRow::SetupListRow(const QString& icon, const QString& title, const QStr
     m_detail->setStyleSheet(
         QStringLiteral("color: %1;").arg(WexaMacTheme::secondary().name(QColor::HexArgb)));
     m_detail->setFullText(detail);
-    m_detail->setToolTip(detail);
+    OutsideText::setToolTip(m_detail, detail);
     words->addWidget(m_detail);
     row->addLayout(words, 1);
     row->addSpacing(8);

@@ -1,5 +1,6 @@
 #include "setup/text_button.h"
 
+#include "ui/outside_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -15,7 +16,7 @@ TextButton::TextButton(const QString& text, const QFont& font, const QColor& col
     : HoverButton(kHoverDuration, parent)
     , m_color(color)
 {
-    setText(text);
+    setText(OutsideText::forButton(text));
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -29,7 +30,7 @@ void TextButton::setColor(const QColor& color)
 QSize TextButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return { metrics.horizontalAdvance(text()) + 8, metrics.height() + 4 };
+    return { metrics.horizontalAdvance(OutsideText::asWritten(text())) + 8, metrics.height() + 4 };
 }
 
 QSize TextButton::minimumSizeHint() const { return { 40, QFontMetrics(font()).height() + 4 }; }
@@ -37,7 +38,8 @@ QSize TextButton::minimumSizeHint() const { return { 40, QFontMetrics(font()).he
 int TextButton::heightForWidth(int width) const
 {
     return QFontMetrics(font())
-               .boundingRect(QRect(0, 0, std::max(1, width - 4), 10000), kFlags, text())
+               .boundingRect(
+                   QRect(0, 0, std::max(1, width - 4), 10000), kFlags, OutsideText::asWritten(text()))
                .height()
         + 4;
 }
@@ -47,7 +49,7 @@ void TextButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(WexaMacTheme::mix(m_color, WexaMacTheme::goldBright(), 0.6 * hoverProgress()));
-    painter.drawText(rect().adjusted(2, 2, -2, -2), kFlags, text());
+    painter.drawText(rect().adjusted(2, 2, -2, -2), kFlags, OutsideText::asWritten(text()));
 }
 
 } // namespace wexa

@@ -7,6 +7,7 @@
 #include "setup/setup_rules.h"
 #include "setup/text_button.h"
 #include "ui/ghost_button.h"
+#include "ui/outside_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -67,7 +68,7 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
-        return { metrics.horizontalAdvance(text()) + 32, metrics.height() + 16 };
+        return { metrics.horizontalAdvance(OutsideText::asWritten(text())) + 32, metrics.height() + 16 };
     }
     bool hasHeightForWidth() const override { return false; }
 
@@ -81,7 +82,7 @@ protected:
         painter.drawRoundedRect(shape, shape.height() / 2, shape.height() / 2);
         painter.setFont(font());
         painter.setPen(color());
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        painter.drawText(rect(), Qt::AlignCenter, OutsideText::asWritten(text()));
     }
 };
 
@@ -236,7 +237,7 @@ void WexaAddressCard::addGuide(const ForwardingGuide& guide)
     connect(m_toggle, &QAbstractButton::clicked, this, [this, folded] {
         const bool show = m_steps->isHidden();
         m_steps->setVisible(show);
-        m_toggle->setText(show ? QStringLiteral("Hide") : folded);
+        m_toggle->setText(OutsideText::forButton(show ? QStringLiteral("Hide") : folded));
         m_toggle->updateGeometry();
     });
 }

@@ -83,6 +83,7 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     header->addWidget(m_dot, 0, Qt::AlignVCenter);
     layout->addLayout(header);
 
+    m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
     m_status->setFont(WexaMacTheme::font(12));
     m_status->setStyleSheet(QStringLiteral("color: %1; padding: 0 14px 10px 14px;")

@@ -1,5 +1,6 @@
 #include "shell/sidebar_row.h"
 
+#include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -30,7 +31,7 @@ SidebarRow::SidebarRow(Surface item, QWidget* parent)
     , m_item(item)
     , m_hoverAnimation(new QVariantAnimation(this))
 {
-    setText(surfaceTitle(item));
+    setText(OutsideText::forButton(surfaceTitle(item)));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -148,7 +149,8 @@ void SidebarRow::paintEvent(QPaintEvent*)
     painter.setPen(foreground);
     const QRectF titleRect(x, plate.top(), right - x, plate.height());
     painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
-        painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(titleRect.width())));
+        painter.fontMetrics().elidedText(
+            OutsideText::asWritten(text()), Qt::ElideRight, int(titleRect.width())));
 }
 
 } // namespace wexa

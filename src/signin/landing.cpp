@@ -322,6 +322,7 @@ QWidget* Landing::buildForm()
     stack->addWidget(m_submitDoor);
 
     m_problem = label({}, WexaMacTheme::font(12), WexaMacTheme::bad(), form);
+    m_problem->setTextFormat(Qt::PlainText);
     m_problem->setObjectName(QStringLiteral("problemText"));
     m_problem->setAlignment(Qt::AlignHCenter);
     m_problem->setWordWrap(true);
@@ -330,6 +331,7 @@ QWidget* Landing::buildForm()
     // A provider step that failed, and the Google page to open by hand when
     // the browser could not be started.
     m_providerProblem = label({}, WexaMacTheme::font(12), WexaMacTheme::bad(), form);
+    m_providerProblem->setTextFormat(Qt::PlainText);
     m_providerProblem->setObjectName(QStringLiteral("providerProblem"));
     m_providerProblem->setAlignment(Qt::AlignHCenter);
     m_providerProblem->setWordWrap(true);

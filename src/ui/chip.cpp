@@ -1,5 +1,6 @@
 #include "ui/chip.h"
 
+#include "ui/outside_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -30,7 +31,7 @@ QPainterPath capsule(const QRectF& area)
 Chip::Chip(const QString& text, QWidget* parent)
     : HoverButton(kHover, parent)
 {
-    setText(text);
+    setText(OutsideText::forButton(text));
     setFont(WexaMacTheme::font(12.5));
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -51,7 +52,10 @@ QColor Chip::strokeColor() const
     return WexaMacTheme::mix(WexaMacTheme::border(), withAlpha(WexaMacTheme::gold(), 0.55), hoverProgress());
 }
 
-QSize Chip::sizeHint() const { return { fontMetrics().horizontalAdvance(text()) + 2 * kPadding, kHeight }; }
+QSize Chip::sizeHint() const
+{
+    return { fontMetrics().horizontalAdvance(OutsideText::asWritten(text())) + 2 * kPadding, kHeight };
+}
 
 void Chip::paintEvent(QPaintEvent*)
 {
@@ -62,7 +66,8 @@ void Chip::paintEvent(QPaintEvent*)
     painter.setPen(QPen(strokeColor(), 1));
     painter.drawPath(shape);
     painter.setPen(textColor());
-    painter.drawText(rect().adjusted(kPadding, 0, -kPadding, 0), Qt::AlignCenter, text());
+    painter.drawText(
+        rect().adjusted(kPadding, 0, -kPadding, 0), Qt::AlignCenter, OutsideText::asWritten(text()));
 }
 
 bool Chip::hitButton(const QPoint& position) const { return capsule(QRectF(rect())).contains(position); }

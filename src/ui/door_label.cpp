@@ -13,6 +13,7 @@ DoorLabel::DoorLabel(
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setFont(font);
     QPalette colours = m_text->palette();
     colours.setColor(QPalette::WindowText, color);

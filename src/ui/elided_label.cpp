@@ -1,4 +1,5 @@
 #include "ui/elided_label.h"
+#include "ui/outside_text.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -15,7 +16,7 @@ ElidedLabel::ElidedLabel(QWidget* parent)
 void ElidedLabel::setFullText(const QString& text)
 {
     m_full = text;
-    setToolTip(text);
+    OutsideText::setToolTip(this, text);
     setAccessibleName(text);
     elide();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/chip.h"
 #include "ui/flow_layout.h"
+#include "ui/outside_text.h"
 
 namespace wexa {
 
@@ -24,7 +25,7 @@ FlowChips::FlowChips(const QStringList& items, QWidget* parent)
 Chip* FlowChips::chip(const QString& text) const
 {
     for (Chip* chip : m_chips) {
-        if (chip->text() == text)
+        if (OutsideText::asWritten(chip->text()) == text)
             return chip;
     }
     return nullptr;

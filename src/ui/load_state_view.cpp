@@ -15,6 +15,7 @@ namespace {
 QLabel* quietLabel(const QString& text, const QColor& colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(WexaMacTheme::font(14));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     label->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "ui/selectable_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -10,6 +11,13 @@
 #include <cmath>
 
 namespace wexa {
+
+namespace {
+
+// Widths whose heights a widget keeps; a layout asks about a few at most.
+constexpr int kKeptHeights = 8;
+
+} // namespace
 
 SelectableText::SelectableText(const QString& text, const Style& style, QWidget* parent)
     : QTextEdit(parent)
@@ -44,6 +52,8 @@ void SelectableText::setText(const QString& text)
     const int position = textCursor().position();
     const QString selected = textCursor().selectedText();
     m_text = text;
+    m_natural.reset();
+    m_heights.clear();
     fill(*document(), text, m_style);
 
     const int end = document()->characterCount() - 1;
@@ -102,16 +112,52 @@ int SelectableText::naturalWidth(const QString& text, const Style& style)
     return int(std::ceil(document.idealWidth()));
 }
 
-int SelectableText::heightForWidth(int width) const { return heightFor(m_text, m_style, width); }
+int SelectableText::heightForWidth(int width) const
+{
+    width = std::max(1, width);
+    if (const auto known = m_heights.constFind(width); known != m_heights.cend())
+        return *known;
+    // No line wraps at the unwrapped width or wider.
+    const QSize natural = sizeHint();
+    const int height = width >= natural.width() ? natural.height() : heightFor(m_text, m_style, width);
+    if (m_heights.size() >= kKeptHeights)
+        m_heights.clear();
+    m_heights.insert(width, height);
+    return height;
+}
 
 QSize SelectableText::sizeHint() const
 {
-    const int width = naturalWidth(m_text, m_style);
-    return { width, heightFor(m_text, m_style, width) };
+    if (!m_natural) {
+        // Unwrapped, the text is as wide as its widest line and no line
+        // wraps: one layout gives both.
+        QTextDocument unwrapped;
+        fill(unwrapped, m_text, m_style);
+        m_natural = QSize(int(std::ceil(unwrapped.idealWidth())), int(std::ceil(unwrapped.size().height())));
+    }
+    return *m_natural;
 }
 
 QSize SelectableText::minimumSizeHint() const { return { 0, 0 }; }
 
 void SelectableText::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+void SelectableText::resizeEvent(QResizeEvent* event)
+{
+    // A text edit wraps its document again whenever its width changes, and
+    // a layout may resize it a few times in a row: it is wrapped once, when
+    // it is painted.
+    QResizeEvent sameWidth(event->size(), QSize(event->size().width(), event->oldSize().height()));
+    QTextEdit::resizeEvent(&sameWidth);
+}
+
+void SelectableText::paintEvent(QPaintEvent* event)
+{
+    if (document()->textWidth() != viewport()->width()) {
+        QResizeEvent rewrap(size(), QSize(-1, -1));
+        QTextEdit::resizeEvent(&rewrap);
+    }
+    QTextEdit::paintEvent(event);
+}
 
 } // namespace wexa

@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QTextEdit>
+
+#include <optional>
 
 class QTextDocument;
 
@@ -11,6 +14,10 @@ namespace wexa {
 // Wrapped plain text that the user can select and copy, drawn on whatever is
 // behind it, with extra space between its lines. Its height for a width can
 // be measured without making the widget, and the widget takes exactly that.
+// Laying out a long text takes a while, so the widget lays its text out as
+// seldom as it can: it keeps what it measured, and wraps the document it
+// shows to its own width only when it paints, once however often a layout
+// resized it.
 class SelectableText : public QTextEdit {
     Q_OBJECT
 
@@ -45,12 +52,17 @@ public:
 protected:
     // The conversation around it scrolls, not the text.
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     static void fill(QTextDocument& document, const QString& text, const Style& style);
 
     QString m_text;
     Style m_style;
+    // What was measured of m_text: its unwrapped size, and heights by width.
+    mutable std::optional<QSize> m_natural;
+    mutable QHash<int, int> m_heights;
     QString m_nameFromText; // the accessible name this widget last set from its text
 };
 

@@ -2,6 +2,7 @@
 
 #include "ui/door.h"
 #include "ui/ghost_button.h"
+#include "ui/outside_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 #include "workspaces/glyph_button.h"
@@ -124,7 +125,7 @@ RoomHeader::RoomHeader(QWidget* parent)
 void RoomHeader::setTitle(const QString& title)
 {
     m_title = title;
-    m_titleButton->setText(title);
+    m_titleButton->setText(OutsideText::forButton(title));
     m_titleButton->updateGeometry();
     if (!m_renaming)
         m_titleField->setText(title);
@@ -143,7 +144,7 @@ void RoomHeader::finishRenaming()
 {
     m_renaming = false;
     m_title = m_titleField->text();
-    m_titleButton->setText(m_title);
+    m_titleButton->setText(OutsideText::forButton(m_title));
     m_titlePages->setCurrentWidget(m_titleButton);
     Q_EMIT renamed(m_title);
 }

@@ -1,5 +1,6 @@
 #include "workspaces/title_button.h"
 
+#include "ui/outside_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -16,7 +17,8 @@ TitleButton::TitleButton(QWidget* parent)
 
 QSize TitleButton::sizeHint() const
 {
-    return { QFontMetrics(font()).horizontalAdvance(text()) + 4, QFontMetrics(font()).height() + 4 };
+    return { QFontMetrics(font()).horizontalAdvance(OutsideText::asWritten(text())) + 4,
+        QFontMetrics(font()).height() + 4 };
 }
 
 QSize TitleButton::minimumSizeHint() const { return { 40, sizeHint().height() }; }
@@ -26,7 +28,8 @@ void TitleButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(WexaMacTheme::ivory());
     painter.setFont(font());
-    const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 2);
+    const QString shown
+        = QFontMetrics(font()).elidedText(OutsideText::asWritten(text()), Qt::ElideRight, width() - 2);
     painter.drawText(rect().adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 

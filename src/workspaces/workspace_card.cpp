@@ -1,6 +1,7 @@
 #include "workspaces/workspace_card.h"
 
 #include "ui/ghost_button.h"
+#include "ui/outside_text.h"
 #include "ui/relative_date_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -130,7 +131,7 @@ void WorkspaceCard::setConfirming(bool confirming)
 
 void WorkspaceCard::refreshTexts()
 {
-    setText(m_item.title);
+    setText(OutsideText::forButton(m_item.title));
     setAccessibleName(m_item.title);
     setAccessibleDescription(snippetOf(m_item));
     m_question->setText(QStringLiteral("Delete “%1”?").arg(m_item.title));

@@ -10,6 +10,7 @@
 #include "ask_doubles.h"
 #include "focus_check.h"
 #include "manual_clock.h"
+#include "outside_text_check.h"
 #include "ui/selectable_text.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -174,6 +175,23 @@ private Q_SLOTS:
         // The text wraps inside the bubble and the bubble holds all of it.
         QVERIFY(longTurn.height() > 3 * longTurn.textView()->fontMetrics().height());
         QCOMPARE(longTurn.textView()->height(), longTurn.height() - 20);
+    }
+
+    // Titles of links and files (on their cards, in the dock's rows and in
+    // their tool tips) show as written.
+    void linkTitlesShowAsWritten_data() { test::addHostileTexts(); }
+    void linkTitlesShowAsWritten()
+    {
+        QFETCH(QString, hostile);
+        TurnView view(turn(QStringLiteral("assistant"), QStringLiteral("See these."),
+            { { hostile, QStringLiteral("/notifications") } },
+            { { QStringLiteral("f1"), hostile, std::nullopt } }));
+        view.resize(500, view.heightForWidth(500));
+        view.show();
+        QCOMPARE(view.cards().size(), 2);
+        QCOMPARE(test::notAsWritten(&view, hostile).join(u'\n'), QString());
+        LinkRow row(hostile, QStringLiteral("/files/1"), 12, 6);
+        QCOMPARE(test::notAsWritten(&row, hostile).join(u'\n'), QString());
     }
 
     void assistantTurnsShowTheirTextThenOneCardPerLinkAndFile()

@@ -6,6 +6,7 @@
 #include "ask/wexa_dock.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
+#include "outside_text_check.h"
 #include "signed_in_service.h"
 #include "ui/main_window_bindings.h"
 #include "ui/selectable_text.h"
@@ -173,6 +174,16 @@ private Q_SLOTS:
         QVERIFY(corner.ask(QStringLiteral("Hello")));
         QCOMPARE(corner.dock->sightText(), std::nullopt);
         QCOMPARE(test::askedJson(server()).first().contains(QStringLiteral("viewing")), viewing.has_value());
+    }
+
+    void theSightChipShowsItsLabelAsWritten_data() { test::addHostileTexts(); }
+    void theSightChipShowsItsLabelAsWritten()
+    {
+        QFETCH(QString, hostile);
+        Corner corner(*m_service, Viewing { QStringLiteral("Diary"), hostile, std::nullopt });
+        corner.dock->setOpen(true);
+        QCOMPARE(corner.dock->sightText(), QStringLiteral("Wexa can see: ") + hostile);
+        QCOMPARE(test::notAsWritten(corner.dock, hostile).join(u'\n'), QString());
     }
 
     void aFailureIsAFailedTurnAndTheQuestionComesBack()

@@ -11,6 +11,7 @@
 #include "mail/reader_actions.h"
 #include "mail/sender_line.h"
 #include "mail_fixture.h"
+#include "outside_text_check.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 
@@ -509,6 +510,21 @@ private Q_SLOTS:
         reader.reset();
         QTest::qWait(400);
         QCOMPARE(f->calls(), QStringList { "GET /api/message/" + id });
+    }
+
+    // The subject (the title and its tool tip) and an attachment's name
+    // (its row and tool tip) show as written.
+    void outsideTextShowsAsWritten_data() { test::addHostileTexts(); }
+    void outsideTextShowsAsWritten()
+    {
+        QFETCH(QString, hostile);
+        const QString id = QStringLiteral("em-%1").arg(++next);
+        f->mail.addEmail(id, kThandi, hostile, QStringLiteral("Please sign."),
+            { { hostile, QStringLiteral("application/pdf"), "%PDF", kThandi, hostile, QString() } });
+        open(id);
+        QCOMPARE(reader->title(), hostile);
+        QCOMPARE(reader->findChildren<AttachmentRow*>().size(), 1);
+        QCOMPARE(test::notAsWritten(reader.get(), hostile).join(u'\n'), QString());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "outbox/draft_texts.h"
 #include "outbox/field_line.h"
 #include "outbox/list_line.h"
+#include "outside_text_check.h"
 #include "recording_file_chooser.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
@@ -441,6 +442,26 @@ private Q_SLOTS:
         QCOMPARE(open.card.fillColor(), QColor::fromRgbF(1, 1, 1, 0.04f));
         open.card.setOpen(true);
         QCOMPARE(open.card.fillColor(), WexaMacTheme::card());
+    }
+
+    // A sent draft's lines, its attachment marks and an open draft's header
+    // show its texts as written.
+    void outsideTextShowsAsWritten_data() { test::addHostileTexts(); }
+    void outsideTextShowsAsWritten()
+    {
+        QFETCH(QString, hostile);
+        WexaDraft draft = sentDraft(QStringLiteral("2025-03-04T09:15:00Z"));
+        draft.to = hostile;
+        draft.subject = hostile;
+        draft.attachments = { { QStringLiteral("a1"), hostile } };
+        OpenCard sent(draft);
+        QCOMPARE(sent.card.subjectLine()->text(), hostile);
+        QCOMPARE(test::notAsWritten(&sent.card, hostile).join(u'\n'), QString());
+
+        draft.status = QStringLiteral("draft");
+        OpenCard open(draft);
+        open.card.setOpen(false);
+        QCOMPARE(test::notAsWritten(&open.card, hostile).join(u'\n'), QString());
     }
 };
 

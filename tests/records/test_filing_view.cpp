@@ -1,4 +1,5 @@
 #include "fake_filing_service.h"
+#include "outside_text_check.h"
 #include "records/crumb.h"
 #include "records/file_row.h"
 #include "records/filing_view.h"
@@ -317,6 +318,34 @@ private Q_SLOTS:
         view->setCurrent(m_lease);
         QTRY_COMPARE(view->message(), QStringLiteral("Couldn't load this folder."));
         QCOMPARE(view->emptyTitle(), QStringLiteral("Nothing filed here yet."));
+    }
+
+    // Folder and document names from the service (tiles, the trail, rows)
+    // and a message show as written, and no name makes an Alt shortcut.
+    void namesShowAsWritten_data() { test::addHostileTexts(); }
+    void namesShowAsWritten()
+    {
+        QFETCH(QString, hostile);
+        const QString folder = m_stand.addFolder(hostile);
+        m_stand.addFile({ { QStringLiteral("folderId"), folder }, { QStringLiteral("name"), hostile },
+                            { QStringLiteral("contentType"), QStringLiteral("application/pdf") },
+                            { QStringLiteral("subject"), hostile }, { QStringLiteral("from"), hostile } },
+            "%PDF");
+        const auto view = open();
+        // Earlier rows left their folders at home: only this row's tile is checked there.
+        const auto tiles = view->tiles();
+        const auto tile
+            = std::ranges::find_if(tiles, [&](FolderTile* tile) { return tile->folder().id == folder; });
+        QVERIFY(tile != tiles.end());
+        QCOMPARE(test::notAsWritten(*tile, hostile).join(u'\n'), QString());
+        view->setCurrent(folder);
+        QTRY_COMPARE(view->rows().size(), 1);
+        QCOMPARE(view->crumbs().size(), 2);
+        QCOMPARE(test::notAsWritten(view.get(), hostile).join(u'\n'), QString());
+
+        SectionMessage message(m_clock, 1s, 0, view.get());
+        message.say(hostile);
+        QCOMPARE(test::notAsWritten(&message, hostile).join(u'\n'), QString());
     }
 };
 

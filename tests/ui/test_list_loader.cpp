@@ -1,4 +1,5 @@
 #include "answer_gate.h"
+#include "outside_text_check.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/list_loader.h"
@@ -175,6 +176,18 @@ private Q_SLOTS:
         QCOMPARE(view.shown(), before);
         fixture.gates.at(1).answer(QStringList { QStringLiteral("b") });
         QCOMPARE(view.shown(), content);
+    }
+
+    void aFailureTextShowsAsWritten_data() { test::addHostileTexts(); }
+    void aFailureTextShowsAsWritten()
+    {
+        QFETCH(QString, hostile);
+        LoaderFixture fixture;
+        LoadStateView view(fixture.loader, new QWidget, QStringLiteral("Nothing here."));
+        fixture.load();
+        fixture.gates.at(0).refuse(hostile);
+        QCOMPARE(view.failureLabel()->text(), hostile);
+        QCOMPARE(test::notAsWritten(&view, hostile).join(u'\n'), QString());
     }
 
     void aFailureShowsItsTextAndTryAgainLoadsAgain()

@@ -56,6 +56,9 @@ private Q_SLOTS:
         cursor.setPosition(position, QTextCursor::KeepAnchor);
         text.setTextCursor(cursor);
         const QString selected = text.textCursor().selectedText();
+        // Measured before the change: nothing of it may stay.
+        text.sizeHint();
+        text.heightForWidth(120);
 
         text.setText(after);
 
@@ -75,6 +78,29 @@ private Q_SLOTS:
         } else {
             QVERIFY(!text.textCursor().hasSelection());
         }
+    }
+
+    // Widths are measured as a fresh document would be, however often they
+    // are asked for, and the text is drawn wrapped to the widget's width
+    // after a layout resized it a few times.
+    void measuringAndResizingKeepTheShownWrapping()
+    {
+        const QString words = QStringLiteral("Twelve-month renewal of the flat in Sea Point. ").repeated(20);
+        SelectableText text(words, spaced());
+        text.show();
+        for (const int width : { 50, 200, 333, 10000, 50 })
+            QCOMPARE(text.heightForWidth(width), SelectableText::heightFor(words, spaced(), width));
+        text.resize(120, 400);
+        text.resize(333, 400);
+        text.resize(200, text.heightForWidth(200));
+        text.grab();
+        QCOMPARE(text.document()->textWidth(), 200.0);
+        QCOMPARE(int(std::ceil(text.document()->size().height())),
+            SelectableText::heightFor(words, spaced(), 200));
+        QCOMPARE(text.heightForWidth(10000), SelectableText::heightFor(words, spaced(), 10000));
+        QCOMPARE(text.sizeHint(),
+            QSize(SelectableText::naturalWidth(words, spaced()),
+                SelectableText::heightFor(words, spaced(), SelectableText::naturalWidth(words, spaced()))));
     }
 
     void theAccessibleNameFollowsTheTextUnlessSet()

@@ -1,10 +1,12 @@
 #include "focus_check.h"
+#include "outside_text_check.h"
 #include "signin/apple_door.h"
 #include "ui/chip.h"
 #include "ui/door.h"
 #include "ui/elided_label.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_link.h"
+#include "ui/outside_text.h"
 #include "ui/relative_date_text.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -335,13 +337,30 @@ private Q_SLOTS:
         QVERIFY(metrics.horizontalAdvance(email) < 260); // the case the old fixed cut got wrong
         QCOMPARE(label.text() == email, whole);
         QVERIFY(metrics.horizontalAdvance(label.text()) <= width);
-        QCOMPARE(label.toolTip(), email);
+        QCOMPARE(label.toolTip(), OutsideText::toolTip(email));
         if (!whole) {
             QVERIFY(label.text().startsWith(QStringLiteral("mar")));
             QVERIFY(label.text().endsWith(QStringLiteral(".com")));
         }
         label.resize(400, 20);
         QCOMPARE(label.text(), email);
+    }
+
+    // Outside text on the shared controls shows as written.
+    void outsideTextShowsAsWritten_data() { test::addHostileTexts(); }
+    void outsideTextShowsAsWritten()
+    {
+        QFETCH(QString, hostile);
+        ElidedLabel label;
+        label.setFullText(hostile);
+        label.resize(200, 20);
+        QCOMPARE(test::notAsWritten(&label, hostile).join(u'\n'), QString());
+        Chip chip(hostile);
+        QCOMPARE(test::notAsWritten(&chip, hostile).join(u'\n'), QString());
+        // It is measured (and drawn) as written: its padding is all it adds.
+        const Chip plain(QStringLiteral("x"));
+        QCOMPARE(chip.sizeHint().width() - chip.fontMetrics().horizontalAdvance(hostile),
+            plain.sizeHint().width() - plain.fontMetrics().horizontalAdvance(QStringLiteral("x")));
     }
 
     void relativeDates_data()
