@@ -51,8 +51,9 @@ int main(int argc, char* argv[])
 {
     qSetMessagePattern(QStringLiteral("[wexa] %{message}"));
     quietLibraryLogs();
-    // The sign-in web page shares the application's graphics context.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: the shared OpenGL context, which loads
+    // the desktop's OpenGL stack, is made with the first web page (see
+    // WebComponents::load).
     QApplication app(argc, argv);
     // Before any window: a screen reader may ask from the first one on.
     ScrollAreaAccessible::install();

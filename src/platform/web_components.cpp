@@ -4,7 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QPluginLoader>
+
+// QtGui's context that every OpenGL context of the process shares with; no
+// public header declares it, the web engine reads it the same way.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace wexa {
 
@@ -25,11 +31,30 @@ QStringList candidates()
     return paths;
 }
 
+// The web engine shares its textures with the views through the global
+// shared OpenGL context, which must exist before the engine's library loads.
+// It is made here rather than at start-up, where it would load the desktop's
+// OpenGL stack before any web page is wanted. Without OpenGL (remote X, no
+// GLX) it stays an empty context, as Qt leaves it when it cannot make one at
+// start-up, and the plug-in draws its pages in software.
+void shareOpenGL()
+{
+    if (qt_gl_global_share_context())
+        return; // made at start-up (Qt::AA_ShareOpenGLContexts)
+    auto* context = new QOpenGLContext(QCoreApplication::instance());
+    // False, and silent, when the platform has no OpenGL at all: creating a
+    // context there would only log that it cannot.
+    if (QOpenGLContext::supportsThreadedOpenGL())
+        context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 } // namespace
 
 WebComponents* WebComponents::load()
 {
     static WebComponents* loaded = []() -> WebComponents* {
+        shareOpenGL();
         for (const QString& path : candidates()) {
             if (!QFileInfo::exists(path))
                 continue;

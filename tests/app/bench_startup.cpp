@@ -1,9 +1,11 @@
 // bench_startup: the time from starting the client to its main window drawn,
 // and its resident memory then, against a bare Qt Widgets window measured in
-// the same run, in two cases: on the session bus it was started with (run it
-// under tests/support/with-keyring for a Secret Service), and on a private bus
-// where nothing can be activated, so that no Secret Service runs. Run it on a
-// real display:
+// the same run, in three cases: on the session bus it was started with (run
+// it under tests/support/with-keyring for a Secret Service), on a private bus
+// where nothing can be activated, so that no Secret Service runs, and on that
+// bus with the X server's OpenGL (GLX) offered to Qt, which tests/support/
+// with-xvfb turns off: there a shared OpenGL context made at start-up would
+// load the desktop's OpenGL stack. Run it on a real display:
 //
 //   tests/support/with-keyring tests/support/with-xvfb build/.../bench_startup [runs]
 //
@@ -76,7 +78,13 @@ private:
     QString m_address;
 };
 
-std::optional<Sample> measure(const QString& program, const QString& bus)
+// What a case changes in the programs' environment.
+struct Case {
+    QString bus; // empty: the one this bench has
+    bool openGL = false; // GLX offered to Qt
+};
+
+std::optional<Sample> measure(const QString& program, const Case& given)
 {
     QTemporaryDir home;
     for (const char* folder : { "config", "data", "runtime" })
@@ -86,8 +94,10 @@ std::optional<Sample> measure(const QString& program, const QString& bus)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    if (!bus.isEmpty())
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+    if (!given.bus.isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), given.bus);
+    if (given.openGL)
+        environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("xcb_glx"));
 
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -115,10 +125,10 @@ Sample median(QList<Sample> samples)
     return { middle(&Sample::milliseconds), middle(&Sample::residentKb) };
 }
 
-// The medians of each program on one bus (empty: the one this bench has),
-// printed; the client's over the bare window's. The two programs take turns,
-// so that a change in the machine's load falls on both alike.
-std::optional<std::pair<double, double>> compare(const QString& caseName, const QString& bus, int runs)
+// The medians of each program in one case, printed; the client's over the
+// bare window's. The two programs take turns, so that a change in the
+// machine's load falls on both alike.
+std::optional<std::pair<double, double>> compare(const QString& caseName, const Case& given, int runs)
 {
     const QString here = QCoreApplication::applicationDirPath();
     const QList<std::pair<QString, QString>> programs { { QStringLiteral("bare window"),
@@ -126,11 +136,11 @@ std::optional<std::pair<double, double>> compare(const QString& caseName, const 
         { QStringLiteral("wexa"), QStringLiteral(WEXA_CLIENT_PATH) } };
     std::printf("%s\n", qPrintable(caseName));
     for (const auto& program : programs)
-        measure(program.second, bus); // warm the file cache
+        measure(program.second, given); // warm the file cache
     QList<QList<Sample>> samples(programs.size());
     for (int run = 0; run < runs; ++run) {
         for (qsizetype index = 0; index < programs.size(); ++index) {
-            const auto sample = measure(programs[index].second, bus);
+            const auto sample = measure(programs[index].second, given);
             if (!sample) {
                 std::fprintf(stderr, "%s did not report its window\n", qPrintable(programs[index].first));
                 return std::nullopt;
@@ -168,6 +178,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     const auto without = compare(
-        QStringLiteral("with no Secret Service (a bus with nothing to activate)"), empty.address(), runs);
-    return withService && without ? 0 : 1;
+        QStringLiteral("with no Secret Service (a bus with nothing to activate)"), { empty.address() }, runs);
+    const auto openGL = compare(
+        QStringLiteral("with no Secret Service, with OpenGL (GLX) offered"), { empty.address(), true }, runs);
+    return withService && without && openGL ? 0 : 1;
 }
