@@ -152,7 +152,12 @@ void WorkspacesView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Each showing of the section starts over: the list, not a room left
-    // open, without the last problem, loaded again.
+    // open, without the last problem, loaded again. A room whose document is
+    // being edited by hand stays, so the edit is never thrown away.
+    if (m_room && m_room->isEditing()) {
+        announce();
+        return;
+    }
     dropRoom();
     setProblem({});
     load();

@@ -12,8 +12,11 @@
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 #include "workspaces/delete_capsule.h"
+#include "workspaces/document_side.h"
+#include "workspaces/editor_pane.h"
 #include "workspaces/fitted_placeholder_field.h"
 #include "workspaces/glyph_button.h"
+#include "workspaces/markdown_editor.h"
 #include "workspaces/room_header.h"
 #include "workspaces/workspace_card.h"
 #include "workspaces/workspace_room.h"
@@ -194,6 +197,31 @@ private Q_SLOTS:
         QCOMPARE(m_bindings.viewing()->label, std::nullopt);
         QTRY_COMPARE(shownTitles(), (QStringList { "Alpha", "Beta", "Gamma", "Delta" }));
         QCOMPARE(service().server.requestsTo(QStringLiteral("/api/workspaces")).size(), loads + 1);
+    }
+
+    // A hand edit of the document outlives leaving the section: the room
+    // that holds it is there again, still editing, with the typed text.
+    void aRoomWithAHandEditStaysOpen()
+    {
+        seedThree();
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        view.enter(QStringLiteral("ws-c"));
+        QTRY_VERIFY(view.room());
+        WorkspaceRoom* room = view.room();
+        room->startEditing();
+        QVERIFY(room->isEditing());
+        MarkdownEditor* editor = room->documentSide()->editorPane()->editor();
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, QStringLiteral(" typed by hand"));
+        const QString typed = editor->text();
+        QVERIFY(typed.endsWith(QStringLiteral(" typed by hand")));
+
+        view.hide();
+        view.show();
+        QCOMPARE(view.room(), room);
+        QVERIFY(room->isEditing());
+        QCOMPARE(editor->text(), typed);
     }
 
     void theCardsShowTheirTexts_data()
