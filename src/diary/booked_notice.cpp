@@ -1,5 +1,6 @@
 #include "diary/booked_notice.h"
 
+#include "diary/sheet_face.h"
 #include "ui/door.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -7,8 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace wexa {
@@ -50,15 +49,6 @@ void BookedNotice::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void BookedNotice::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(shape, WexaMacTheme::obsidian());
-    painter.setPen(QPen(WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
-}
+void BookedNotice::paintEvent(QPaintEvent*) { paintSheetFace(*this); }
 
 } // namespace wexa

@@ -2,6 +2,7 @@
 
 #include "client/booking_client.h"
 #include "diary/booking_rules.h"
+#include "diary/sheet_face.h"
 #include "ui/door.h"
 #include "ui/gold_link.h"
 #include "ui/gold_spinner.h"
@@ -11,8 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -166,15 +165,6 @@ void BookingSheet::render()
     m_problemLabel->setVisible(m_problem.has_value());
 }
 
-void BookingSheet::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(shape, WexaMacTheme::obsidian());
-    painter.setPen(QPen(WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
-}
+void BookingSheet::paintEvent(QPaintEvent*) { paintSheetFace(*this); }
 
 } // namespace wexa
