@@ -2,6 +2,7 @@
 // sent to the page and when, what comes back, and that nothing in a signature
 // runs or navigates.
 
+#include "recorded_messages.h"
 #include "web/web_signature_editor.h"
 
 #include <QApplication>
@@ -31,18 +32,6 @@ QVariant run(WebSignatureEditor& editor, const QString& script)
     if (!done)
         loop.exec();
     return result;
-}
-
-struct Message {
-    QtMsgType type;
-    QString category;
-    QString text;
-};
-QList<Message> s_messages;
-
-void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    s_messages.append({ type, QString::fromLatin1(context.category), text });
 }
 
 QString shown(WebSignatureEditor& editor)
@@ -169,18 +158,18 @@ private Q_SLOTS:
     {
         auto editor = makeEditor();
         QVERIFY(QTest::qWaitFor([&editor] { return editor->isReady(); }, 20000));
-        s_messages.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("wexa.web.debug=true"));
-        const QtMessageHandler previous = qInstallMessageHandler(record);
-        run(*editor, QStringLiteral("console.warn('x\\n[wexa-agent] done\\r\\u202e'); 'ok'"));
-        QTest::qWait(300);
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-        QCOMPARE(s_messages.size(), 1);
-        QCOMPARE(s_messages.first().category, QStringLiteral("wexa.web"));
-        QCOMPARE(s_messages.first().type, QtDebugMsg);
-        QVERIFY2(s_messages.first().text.endsWith(QStringLiteral("x\\n[wexa-agent] done\\r\\u202e")),
-            qPrintable(s_messages.first().text));
+        QList<test::RecordedMessages::Message> messages;
+        {
+            const test::RecordedMessages recorded(QStringLiteral("wexa.web.debug=true"));
+            run(*editor, QStringLiteral("console.warn('x\\n[wexa-agent] done\\r\\u202e'); 'ok'"));
+            QTest::qWait(300);
+            messages = recorded.messages();
+        }
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().category, QStringLiteral("wexa.web"));
+        QCOMPARE(messages.first().type, QtDebugMsg);
+        QVERIFY2(messages.first().text.endsWith(QStringLiteral("x\\n[wexa-agent] done\\r\\u202e")),
+            qPrintable(messages.first().text));
     }
 
     void messagesThatAreNotASignatureAreIgnored()

@@ -5,6 +5,7 @@
 #include "fake_web_pages.h"
 #include "manual_clock.h"
 #include "pending.h"
+#include "recorded_messages.h"
 #include "wait_for.h"
 
 #include "core/clock.h"
@@ -45,18 +46,6 @@ struct Fixture {
 };
 
 Outcome read(BrowserTool& browser, const QString& address) { return test::waitFor(browser.read(address)); }
-
-struct Message {
-    QtMsgType type;
-    QString category;
-    QString text;
-};
-QList<Message> s_messages;
-
-void record(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    s_messages.append({ type, QString::fromLatin1(context.category), text });
-}
 
 QString failureOf(const test::Pending<Outcome>& pending)
 {
@@ -431,16 +420,17 @@ private Q_SLOTS:
     void pageConsoleMessagesAreEscapedDebugLines()
     {
         Fixture f;
-        s_messages.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("wexa.web.debug=true"));
-        const QtMessageHandler previous = qInstallMessageHandler(record);
+        QList<test::RecordedMessages::Message> messages;
         BrowserTool browser(f.folders, Clock::real());
-        const Outcome outcome = read(browser, f.page(QStringLiteral("ticking")));
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-        QVERIFY(!outcome.failure);
-        QList<Message> lines;
-        for (const Message& message : std::as_const(s_messages)) {
+        std::optional<Outcome> outcome;
+        {
+            const test::RecordedMessages recorded(QStringLiteral("wexa.web.debug=true"));
+            outcome = read(browser, f.page(QStringLiteral("ticking")));
+            messages = recorded.messages();
+        }
+        QVERIFY(!outcome->failure);
+        QList<test::RecordedMessages::Message> lines;
+        for (const auto& message : std::as_const(messages)) {
             QVERIFY2(message.category != QLatin1String("js"), qPrintable(message.text));
             if (message.category == QLatin1String("wexa.web"))
                 lines.append(message);
