@@ -1,5 +1,7 @@
 #include "core/safe_file_name.h"
 
+#include <QList>
+
 namespace wexa {
 
 namespace {
