@@ -3,7 +3,10 @@
 
 # GCC 12 reports std::optional members as maybe-uninitialized in optimised builds
 # (a known false positive), which would bury real warnings.
-set(WEXA_WARNINGS -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+# -Winvalid-pch: a target whose flags would make the shared precompiled header
+# unusable says so (and fails with WEXA_WERROR) instead of silently compiling
+# without it.
+set(WEXA_WARNINGS -Wall -Wextra -Winvalid-pch $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
 if(WEXA_WERROR)
   list(APPEND WEXA_WARNINGS -Werror)
 endif()
@@ -22,10 +25,21 @@ if(WEXA_LINKER_PACKS_RELOCATIONS)
   add_link_options(-Wl,-z,pack-relative-relocs)
 endif()
 
-# Every project target gets the warnings and QCoro's coroutine flags.
+# One precompiled header serves every library, program and test: it holds only
+# Qt Core headers, which read none of the definitions the targets differ in
+# (QT_WIDGETS_LIB, QT_TESTCASE_BUILDDIR, ...), so the compiler accepts it for
+# all of them and it is built once instead of once per target.
+add_library(wexa_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+target_link_libraries(wexa_pch PRIVATE Qt6::Core)
+target_compile_options(wexa_pch PRIVATE ${WEXA_WARNINGS})
+target_compile_definitions(wexa_pch PRIVATE QT_NO_KEYWORDS)
+target_precompile_headers(wexa_pch PRIVATE <QtCore/QObject> <QtCore/QString> <QtCore/QJsonObject> <QtCore/QJsonValue>)
+
+# Every project target gets the warnings and the shared precompiled header.
 function(wexa_configure_target target)
   target_compile_options(${target} PRIVATE ${WEXA_WARNINGS})
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  target_precompile_headers(${target} REUSE_FROM wexa_pch)
 endfunction()
 
 # wexa_add_library(name SOURCES ... LIBS ...)
@@ -34,7 +48,6 @@ function(wexa_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  target_precompile_headers(${name} PRIVATE <QtCore/QObject> <QtCore/QString> <QtCore/QJsonObject> <QtCore/QJsonValue>)
   wexa_configure_target(${name})
 endfunction()
 
