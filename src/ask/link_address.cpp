@@ -2,30 +2,17 @@
 
 #include "client/service_address.h"
 #include "client/wexa_mac_config.h"
+#include "core/web_address.h"
 #include "platform/url_opener.h"
 
 namespace wexa {
 
-namespace {
-
-std::optional<QUrl> wholeWebAddress(const QString& text)
-{
-    const QUrl address(text, QUrl::StrictMode);
-    if (!address.isValid() || address.host().isEmpty())
-        return std::nullopt;
-    if (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))
-        return std::nullopt;
-    return address;
-}
-
-} // namespace
-
-std::optional<QUrl> LinkAddress::forOpenRequest(const QString& url) { return wholeWebAddress(url); }
+std::optional<QUrl> LinkAddress::forOpenRequest(const QString& url) { return webAddress(url); }
 
 std::optional<QUrl> LinkAddress::forLink(const QString& path, const QUrl& web)
 {
     if (path.startsWith(QLatin1String("http")))
-        return wholeWebAddress(path);
+        return webAddress(path);
     if (path.isEmpty())
         return web.isValid() ? std::optional(web) : std::nullopt;
     const QString segment = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;

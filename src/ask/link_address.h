@@ -12,11 +12,11 @@ namespace wexa {
 class LinkAddress {
 public:
     // A page the assistant asks to open: the address as it is, when it is a
-    // whole http(s) address with a host.
+    // web address (see isWebAddress).
     static std::optional<QUrl> forOpenRequest(const QString& url);
 
-    // A link's address. A path beginning with "http" must be a whole http(s)
-    // address and is opened as it is (nothing when it is not one); any other
+    // A link's address. A path beginning with "http" must be a web address
+    // and is opened as it is (nothing when it is not one); any other
     // path is appended as text to the web application's address, never
     // resolved, so "//host" or "file:" stay under it. The empty path is the
     // web application's address itself.
