@@ -5,6 +5,8 @@
 #include "core/web_address.h"
 #include "platform/url_opener.h"
 
+#include <QAbstractButton>
+
 namespace wexa {
 
 std::optional<QUrl> LinkAddress::forOpenRequest(const QString& url) { return webAddress(url); }
@@ -24,10 +26,16 @@ std::optional<QUrl> LinkAddress::forLink(const QString& path, const QUrl& web)
 
 std::optional<QUrl> LinkAddress::forLink(const QString& path) { return forLink(path, WexaMacConfig::web()); }
 
-void LinkAddress::open(const std::optional<QUrl>& address)
+void LinkAddress::open(UrlOpener& opener, const std::optional<QUrl>& address)
 {
     if (address)
-        UrlOpener::instance().open(*address);
+        opener.open(*address);
+}
+
+void LinkAddress::openOnClick(QAbstractButton& link, const QString& path, UrlOpener& opener)
+{
+    QObject::connect(
+        &link, &QAbstractButton::clicked, &link, [path, &opener] { open(opener, forLink(path)); });
 }
 
 } // namespace wexa

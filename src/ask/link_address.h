@@ -5,7 +5,11 @@
 
 #include <optional>
 
+class QAbstractButton;
+
 namespace wexa {
+
+class UrlOpener;
 
 // Which address a link or an answer's page request opens. Only http and
 // https addresses are ever opened; anything else from the service is dropped.
@@ -24,8 +28,10 @@ public:
     // The same under WexaMacConfig::web().
     static std::optional<QUrl> forLink(const QString& path);
 
-    // Opens the address through the application's UrlOpener; nothing for none.
-    static void open(const std::optional<QUrl>& address);
+    // Opens the address through opener; nothing for none.
+    static void open(UrlOpener& opener, const std::optional<QUrl>& address);
+    // Makes a click on the link open its address (forLink(path)) through opener.
+    static void openOnClick(QAbstractButton& link, const QString& path, UrlOpener& opener);
 };
 
 } // namespace wexa
