@@ -5,14 +5,12 @@
 #include "agent/grants.h"
 #include "agent/tools.h"
 #include "client/json_decode.h"
-#include "client/owned_reply.h"
-#include "client/service_address.h"
+#include "client/service_transport.h"
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
 #include "core/clock.h"
 #include "core/file_chooser.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroSignal>
 #include <QFile>
 #include <QJsonDocument>
@@ -182,29 +180,27 @@ QCoro::Task<> MachineState::registerThisMac(Session* session)
         setProblem(kNotAuthorised);
         co_return;
     }
-    const auto token = co_await signedIn->idToken();
-    if (!self)
-        co_return;
-    if (!token) {
-        setProblem(kNotAuthorised);
-        co_return;
-    }
-
-    QNetworkRequest request(ServiceAddress::join(WexaMacConfig::api(), QStringLiteral("/api/machines")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("Authorization", "Bearer " + token.value().toUtf8());
-    request.setTransferTimeout(int(std::chrono::milliseconds(kRegisterTimeout).count()));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     const QJsonObject body { { QStringLiteral("name"), hostName() } };
-    OwnedReply reply(network().post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
-    co_await qCoro(reply.get()).waitForFinished(kRegisterTimeout + std::chrono::seconds(5));
+    ServiceTransport::Request request {
+        .method = "POST",
+        .path = QStringLiteral("/api/machines"),
+        .timeout = kRegisterTimeout,
+        .contentType = "application/json",
+        .body = QJsonDocument(body).toJson(QJsonDocument::Compact),
+        .refusal = ServiceTransport::Refusal::AlwaysFixedText,
+        .fixedText = kNotAuthorised,
+    };
+    const ServiceTransport transport(*signedIn);
+    const auto reply = co_await transport.exchange(std::move(request));
     if (!self)
         co_return;
-    if (!reply || !reply->isFinished() || reply.isTransportFailure() || reply.httpStatus() != 200) {
+    // The service answers a registration with 200 and the code; any other
+    // answer, another success status included, registers nothing.
+    if (!reply || reply->status != 200) {
         setProblem(kNotAuthorised);
         co_return;
     }
-    const std::optional<QString> code = decodeEnvelope<QString>(reply->readAll(), "code");
+    const std::optional<QString> code = decodeEnvelope<QString>(reply->body, "code");
     if (!code) {
         setProblem(kNotAuthorised);
         co_return;

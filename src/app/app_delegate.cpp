@@ -176,7 +176,7 @@ QCoro::Task<> AppDelegate::launch()
         Clock::real());
     WebBrowser::setInstance(m_browser.get());
     Agent::setBrowser(&browse);
-    m_panel = new AskPanel(*m_session, this);
+    m_panel = new AskPanel(*m_session, UrlOpener::instance(), this);
 
     // The stored session and pairing decide whether the window opens. The
     // window comes first: the hot key and the tray icon follow once it is

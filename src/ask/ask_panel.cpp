@@ -10,9 +10,10 @@
 
 namespace wexa {
 
-AskPanel::AskPanel(Session& session, QObject* parent)
+AskPanel::AskPanel(Session& session, UrlOpener& opener, QObject* parent)
     : QObject(parent)
     , m_session(session)
+    , m_opener(opener)
 {
 }
 
@@ -34,7 +35,7 @@ void AskPanel::build()
     QPointer<AskPanel> self(this);
     auto asked = std::make_shared<QPointer<AskPanelView>>();
     auto* panel = new AskPanelView(
-        m_session,
+        m_session, m_opener,
         [self, asked] {
             if (self && *asked && self->m_window == *asked)
                 self->close();

@@ -10,6 +10,7 @@
 namespace wexa {
 
 class Session;
+class UrlOpener;
 
 // The floating ask panel the global hot key opens over any application. Each
 // show builds a fresh panel, so every showing starts a new conversation;
@@ -20,7 +21,8 @@ class AskPanel : public QObject {
 public:
     static constexpr int kWidth = AskPanelView::kWidth;
 
-    explicit AskPanel(Session& session, QObject* parent = nullptr);
+    // opener: opens answers' pages and links.
+    AskPanel(Session& session, UrlOpener& opener, QObject* parent = nullptr);
     ~AskPanel() override;
 
     // The panel's window while it exists (absent until first shown and after close()).
@@ -45,6 +47,7 @@ private:
     void build();
 
     Session& m_session;
+    UrlOpener& m_opener;
     AskPanelView::Capture m_capture;
     QPointer<AskPanelView> m_window;
 };

@@ -1,6 +1,7 @@
 #include "ask/ask_panel_view.h"
 
 #include "ask/conversation.h"
+#include "ask/link_address.h"
 #include "ask/link_row.h"
 #include "ask/screen_toggle.h"
 #include "client/ask_client.h"
@@ -40,8 +41,10 @@ const QString AskPanelView::kEmptyAnswer = QStringLiteral("Done \u2014 but I can
 const QString AskPanelView::kPlaceholder = QStringLiteral("Ask Wexa to do something\u2026");
 const QString AskPanelView::kHint = QStringLiteral("\u23ce ask again \u00b7 esc to close");
 
-AskPanelView::AskPanelView(Session& session, std::function<void()> dismiss, Capture capture, QWidget* parent)
+AskPanelView::AskPanelView(
+    Session& session, UrlOpener& opener, std::function<void()> dismiss, Capture capture, QWidget* parent)
     : QWidget(parent)
+    , m_opener(opener)
     , m_dismiss(std::move(dismiss))
     , m_capture(capture ? std::move(capture) : Capture(&ScreenContext::capture))
     , m_input(new QLineEdit(this))
@@ -61,7 +64,7 @@ AskPanelView::AskPanelView(Session& session, std::function<void()> dismiss, Capt
         [this, session = QPointer<Session>(&session)](QString question, QList<Turn>) {
             return askWithScreen(session, question, m_capture, m_toggle->isOn(), applicationPanels());
         },
-        this);
+        opener, this);
 
     auto* mark = new QLabel(QStringLiteral("w"), this);
     mark->setFont(WexaMacTheme::titleFont(24));
@@ -191,6 +194,7 @@ void AskPanelView::showAnswer()
     m_answerLayout->addWidget(m_answerText);
     for (const AnswerLink& link : turn.links) {
         auto* row = new LinkRow(link.title, link.path, 11, 7, m_answerContent);
+        LinkAddress::openOnClick(*row, link.path, m_opener);
         m_links.append(row);
         m_answerLayout->addWidget(row, 0, Qt::AlignLeft);
     }

@@ -23,6 +23,7 @@ class GoldSpinner;
 class ScreenToggle;
 class SelectableText;
 class Session;
+class UrlOpener;
 
 // The floating panel's content, 620 pixels wide: the input line with the
 // screen toggle and, once a question has been answered, the latest answer
@@ -46,9 +47,10 @@ public:
     // Takes the picture of the screen, leaving the given windows out.
     using Capture = std::function<QCoro::Task<std::optional<QByteArray>>(QList<QWidget*> excluding)>;
 
-    // dismiss closes the panel; capture is ScreenContext::capture when empty.
-    AskPanelView(
-        Session& session, std::function<void()> dismiss, Capture capture = {}, QWidget* parent = nullptr);
+    // opener opens answers' pages and links; dismiss closes the panel;
+    // capture is ScreenContext::capture when empty.
+    AskPanelView(Session& session, UrlOpener& opener, std::function<void()> dismiss, Capture capture = {},
+        QWidget* parent = nullptr);
 
     Conversation* conversation() const { return m_conversation; }
     QLineEdit* input() const { return m_input; }
@@ -77,6 +79,7 @@ private:
     void refresh();
     void fitHeight();
 
+    UrlOpener& m_opener;
     std::function<void()> m_dismiss;
     Capture m_capture;
     Conversation* m_conversation;

@@ -12,12 +12,12 @@ QWidget* makeAskSection(const SectionContext& context)
     AskView::Options options;
     options.clock = &context.clock;
     options.chooser = &context.chooser;
-    return new AskView(context.session, std::move(options));
+    return new AskView(context.session, context.opener, std::move(options));
 }
 
 QWidget* makeAskDock(const SectionContext& context, QWidget* parent)
 {
-    auto* dock = new WexaDock(context.session, context.bindings.viewing(), parent);
+    auto* dock = new WexaDock(context.session, context.opener, context.bindings.viewing(), parent);
     dock->follow(context.bindings);
     return dock;
 }

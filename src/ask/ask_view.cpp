@@ -89,18 +89,18 @@ QHBoxLayout* centredColumn(QWidget* column)
 const QString AskView::kEmptyAnswer = QStringLiteral("I finished, but I can't tell you what changed.");
 const QString AskView::kChooserPrompt = QStringLiteral("Give it to Wexa");
 
-AskView::AskView(Session& session, QWidget* parent)
-    : AskView(session, Options {}, parent)
+AskView::AskView(Session& session, UrlOpener& opener, QWidget* parent)
+    : AskView(session, opener, Options {}, parent)
 {
 }
 
-AskView::AskView(Session& session, Options options, QWidget* parent)
+AskView::AskView(Session& session, UrlOpener& opener, Options options, QWidget* parent)
     : QWidget(parent)
     , m_clock(options.clock ? *options.clock : Clock::real())
     , m_chooser(options.chooser ? *options.chooser : desktopChooser())
     , m_area(new QStackedWidget(this))
     , m_opening(new AskOpening)
-    , m_list(new ConversationList(m_clock))
+    , m_list(new ConversationList(m_clock, opener))
     , m_composer(new ComposerEdit)
     , m_attach(new AttachButton)
     , m_send(new Door(Door::Look::Gold, QStringLiteral("Ask")))
@@ -110,7 +110,7 @@ AskView::AskView(Session& session, Options options, QWidget* parent)
         [this, session = QPointer<Session>(&session)](QString question, QList<Turn> history) {
             return ask(session, question, history, std::exchange(m_outgoing, {}));
         },
-        this);
+        opener, this);
     m_typewriter = new ExampleTypewriter(
         m_clock,
         [this] { return m_composer->draft().isEmpty() && m_conversation->turns().isEmpty() && !m_writing; },

@@ -29,6 +29,7 @@ class ExampleTypewriter;
 class FlowLayout;
 class FileChooser;
 class Session;
+class UrlOpener;
 
 // The main window's Ask section: the conversation above, the composer bar
 // below (attach button, text editor, send button). Each question goes with
@@ -50,8 +51,9 @@ public:
         FileChooser* chooser = nullptr; // asks for files to attach; the desktop's when null
     };
 
-    explicit AskView(Session& session, QWidget* parent = nullptr);
-    AskView(Session& session, Options options, QWidget* parent = nullptr);
+    // opener: opens answers' pages and links.
+    AskView(Session& session, UrlOpener& opener, QWidget* parent = nullptr);
+    AskView(Session& session, UrlOpener& opener, Options options, QWidget* parent = nullptr);
     ~AskView() override;
 
     Conversation* conversation() const { return m_conversation; }

@@ -13,10 +13,11 @@ const QString kAssistant = QStringLiteral("assistant");
 
 } // namespace
 
-Conversation::Conversation(Options options, Ask ask, QObject* parent)
+Conversation::Conversation(Options options, Ask ask, UrlOpener& opener, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
     , m_ask(std::move(ask))
+    , m_opener(opener)
 {
 }
 
@@ -50,11 +51,12 @@ QCoro::Task<> Conversation::run(QString question, QList<Turn> history)
     QPointer<Conversation> self(this);
     // A copy: the conversation may be gone before the answer comes.
     const Ask ask = m_ask;
+    UrlOpener& opener = m_opener;
     const Result<Answer, ServiceFailure> answer = co_await ask(question, history);
 
     if (answer && answer->open) {
         if (const auto address = LinkAddress::forOpenRequest(answer->open->url)) {
-            LinkAddress::open(address);
+            LinkAddress::open(opener, address);
             if (self)
                 Q_EMIT self->pageOpened(*address);
         }

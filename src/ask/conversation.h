@@ -13,6 +13,8 @@
 
 namespace wexa {
 
+class UrlOpener;
+
 // The logic of one conversation with the assistant, shared by the ask
 // surfaces: the turns, the question in flight, the history each question
 // carries, and what an answer or a failure does to the turns.
@@ -30,7 +32,8 @@ public:
         bool keepsFiles = false; // whether assistant turns carry the answer's files
     };
 
-    Conversation(Options options, Ask ask, QObject* parent = nullptr);
+    // opener: opens an answer's page; it outlives the conversation.
+    Conversation(Options options, Ask ask, UrlOpener& opener, QObject* parent = nullptr);
 
     const QList<Turn>& turns() const { return m_turns; }
     bool isThinking() const { return m_thinking; }
@@ -67,6 +70,7 @@ private:
 
     Options m_options;
     Ask m_ask;
+    UrlOpener& m_opener;
     QList<Turn> m_turns;
     bool m_thinking = false;
 };

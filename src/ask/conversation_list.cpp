@@ -1,18 +1,25 @@
 #include "ask/conversation_list.h"
 
+#include "ask/link_address.h"
+#include "ask/link_card.h"
 #include "ask/thinking.h"
 #include "ask/turn_view.h"
 
 namespace wexa {
 
-ConversationList::ConversationList(Clock& clock, QWidget* parent)
+ConversationList::ConversationList(Clock& clock, UrlOpener& opener, QWidget* parent)
     : LazyRowList(parent)
     , m_clock(clock)
+    , m_opener(opener)
     , m_turns([](const TurnRow& row) { return row.turn.id.toString(); })
 {
     setColumn({ kMaxWidth, kPaddingX, kPaddingY, kSpacing });
-    setRowFactory(
-        [this](int row, QWidget* parent) { return new TurnView(m_turns.record(row).turn, parent); });
+    setRowFactory([this](int row, QWidget* parent) {
+        auto* view = new TurnView(m_turns.record(row).turn, parent);
+        for (LinkCard* card : view->cards())
+            LinkAddress::openOnClick(*card, card->path(), m_opener);
+        return view;
+    });
     setHeightEstimate([this](int row, int width) {
         const TurnRow& turn = m_turns.record(row);
         return TurnView::estimateHeight(turn.turn, turn.lineWidths, width);

@@ -9,6 +9,7 @@ namespace wexa {
 class Clock;
 class Thinking;
 class TurnView;
+class UrlOpener;
 
 // The Ask section's conversation: its turns in a column at most 780 wide,
 // centred, 18 apart, then the thinking row while a question is pending.
@@ -24,7 +25,8 @@ public:
     static constexpr int kPaddingY = 24;
     static constexpr int kSpacing = 18;
 
-    explicit ConversationList(Clock& clock, QWidget* parent = nullptr);
+    // opener: what the turns' link cards open their addresses with.
+    ConversationList(Clock& clock, UrlOpener& opener, QWidget* parent = nullptr);
     ~ConversationList() override;
 
     void append(const Turn& turn);
@@ -43,6 +45,7 @@ private:
     };
 
     Clock& m_clock;
+    UrlOpener& m_opener;
     KeyedListModel<TurnRow> m_turns;
     bool m_thinking = false;
 };

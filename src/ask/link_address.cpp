@@ -2,30 +2,19 @@
 
 #include "client/service_address.h"
 #include "client/wexa_mac_config.h"
+#include "core/web_address.h"
 #include "platform/url_opener.h"
+
+#include <QAbstractButton>
 
 namespace wexa {
 
-namespace {
-
-std::optional<QUrl> wholeWebAddress(const QString& text)
-{
-    const QUrl address(text, QUrl::StrictMode);
-    if (!address.isValid() || address.host().isEmpty())
-        return std::nullopt;
-    if (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https"))
-        return std::nullopt;
-    return address;
-}
-
-} // namespace
-
-std::optional<QUrl> LinkAddress::forOpenRequest(const QString& url) { return wholeWebAddress(url); }
+std::optional<QUrl> LinkAddress::forOpenRequest(const QString& url) { return webAddress(url); }
 
 std::optional<QUrl> LinkAddress::forLink(const QString& path, const QUrl& web)
 {
     if (path.startsWith(QLatin1String("http")))
-        return wholeWebAddress(path);
+        return webAddress(path);
     if (path.isEmpty())
         return web.isValid() ? std::optional(web) : std::nullopt;
     const QString segment = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
@@ -37,10 +26,16 @@ std::optional<QUrl> LinkAddress::forLink(const QString& path, const QUrl& web)
 
 std::optional<QUrl> LinkAddress::forLink(const QString& path) { return forLink(path, WexaMacConfig::web()); }
 
-void LinkAddress::open(const std::optional<QUrl>& address)
+void LinkAddress::open(UrlOpener& opener, const std::optional<QUrl>& address)
 {
     if (address)
-        UrlOpener::instance().open(*address);
+        opener.open(*address);
+}
+
+void LinkAddress::openOnClick(QAbstractButton& link, const QString& path, UrlOpener& opener)
+{
+    QObject::connect(
+        &link, &QAbstractButton::clicked, &link, [path, &opener] { open(opener, forLink(path)); });
 }
 
 } // namespace wexa

@@ -1,6 +1,5 @@
 #include "ask/link_card.h"
 
-#include "ask/link_address.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
@@ -30,7 +29,6 @@ LinkCard::LinkCard(const QString& title, const QString& path, QWidget* parent)
     setFixedHeight(kHeight);
     setMaximumWidth(kMaxWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &LinkCard::clicked, this, [this] { LinkAddress::open(LinkAddress::forLink(m_path)); });
 }
 
 QColor LinkCard::contentColor() const

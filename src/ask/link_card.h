@@ -6,8 +6,8 @@ namespace wexa {
 
 // A link or file of an answer, as a card 36 pixels high and at most 380 wide:
 // the link mark and the title on one line, gold on the card fill; bright gold
-// with a gold border while the pointer is over it. A click opens its address
-// (see LinkAddress::forLink).
+// with a gold border while the pointer is over it. Its owner makes a click
+// open the address (LinkAddress::openOnClick).
 class LinkCard : public HoverButton {
     Q_OBJECT
 

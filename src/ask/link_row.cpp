@@ -1,6 +1,5 @@
 #include "ask/link_row.h"
 
-#include "ask/link_address.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
@@ -19,7 +18,6 @@ LinkRow::LinkRow(const QString& title, const QString& path, int iconSize, int sp
     OutsideText::setToolTip(this, title);
     setFont(WexaMacTheme::font(12, QFont::Medium));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    connect(this, &LinkRow::clicked, this, [this] { LinkAddress::open(LinkAddress::forLink(m_path)); });
 }
 
 QSize LinkRow::sizeHint() const

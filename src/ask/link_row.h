@@ -5,8 +5,8 @@
 namespace wexa {
 
 // A link of an answer as one gold line: the link mark, then the title. The
-// floating panel and the dock list their links this way; a click opens the
-// link's address (see LinkAddress::forLink).
+// floating panel and the dock list their links this way; their owner makes a
+// click open the link's address (LinkAddress::openOnClick).
 class LinkRow : public HoverButton {
     Q_OBJECT
 

@@ -4,6 +4,8 @@
 #include "ask/dock_button.h"
 #include "ask/dock_send.h"
 #include "ask/dock_turn.h"
+#include "ask/link_address.h"
+#include "ask/link_row.h"
 #include "client/ask_client.h"
 #include "client/session.h"
 #include "ui/gold_spinner.h"
@@ -138,9 +140,10 @@ const QString WexaDock::kIntro = QStringLiteral("Wexa acts right here \u2014 add
                                                 "set up a meeting, or ask anything about your world.");
 const QString WexaDock::kPlaceholder = QStringLiteral("Ask Wexa, or tell it to do something\u2026");
 
-WexaDock::WexaDock(Session& session, std::optional<Viewing> viewing, QWidget* parent)
+WexaDock::WexaDock(Session& session, UrlOpener& opener, std::optional<Viewing> viewing, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
+    , m_opener(opener)
     , m_viewing(std::move(viewing))
     , m_transition(new QVariantAnimation(this))
     , m_launcher(new DockButton(this))
@@ -290,7 +293,7 @@ void WexaDock::startConversation()
         { kHistory, kEmptyAnswer, false },
         [this, session = QPointer<Session>(&m_session)](
             QString question, QList<Turn> history) { return ask(session, question, history, m_viewing); },
-        this);
+        m_opener, this);
     connect(m_conversation, &Conversation::questionAccepted, m_input, &QLineEdit::clear);
     connect(m_conversation, &Conversation::turnAppended, this, &WexaDock::turnAppended);
     connect(m_conversation, &Conversation::thinkingChanged, this, &WexaDock::refresh);
@@ -376,6 +379,10 @@ void WexaDock::send() { m_conversation->send(m_input->text()); }
 void WexaDock::turnAppended(int index)
 {
     auto* view = new DockTurn(m_conversation->turns().at(index), m_rows);
+    for (QWidget* row : view->linkRows()) {
+        if (auto* link = qobject_cast<LinkRow*>(row))
+            LinkAddress::openOnClick(*link, link->path(), m_opener);
+    }
     // Before the working row and the closing stretch.
     m_rowsLayout->insertWidget(m_rowsLayout->indexOf(m_working), view);
     m_turns.append(view);

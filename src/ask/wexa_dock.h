@@ -27,6 +27,7 @@ class DockSend;
 class DockTurn;
 class MainWindowBindings;
 class Session;
+class UrlOpener;
 
 // The small conversation that floats over every section of the main window
 // but Ask: a round launcher in the corner and, while open, a panel above it.
@@ -46,7 +47,8 @@ public:
     static const QString kIntro;
     static const QString kPlaceholder;
 
-    WexaDock(Session& session, std::optional<Viewing> viewing, QWidget* parent = nullptr);
+    // opener: opens answers' pages and links.
+    WexaDock(Session& session, UrlOpener& opener, std::optional<Viewing> viewing, QWidget* parent = nullptr);
     ~WexaDock() override;
 
     // Keeps the dock's viewing in step with the main window's.
@@ -92,6 +94,7 @@ private:
     QRect panelRect() const;
 
     Session& m_session;
+    UrlOpener& m_opener;
     std::optional<Viewing> m_viewing;
     Conversation* m_conversation = nullptr;
     bool m_open = false;

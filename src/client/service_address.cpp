@@ -1,6 +1,7 @@
 #include "client/service_address.h"
 
 #include "client/client_log.h"
+#include "core/web_address.h"
 
 #include <QHostAddress>
 
@@ -25,13 +26,10 @@ QString ServiceAddress::setting(const char* variable, const char* builtIn)
 
 bool ServiceAddress::isSafeBase(const QUrl& address)
 {
-    if (!address.isValid() || address.isRelative() || address.host().isEmpty())
+    if (!isWebAddress(address))
         return false;
-    const QString scheme = address.scheme();
-    if (scheme == QLatin1String("https"))
+    if (address.scheme() == QLatin1String("https"))
         return true;
-    if (scheme != QLatin1String("http"))
-        return false;
     const QString host = address.host();
     if (host == QLatin1String("localhost"))
         return true;

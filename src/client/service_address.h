@@ -27,7 +27,8 @@ public:
     // otherwise the value built in.
     static QString setting(const char* variable, const char* builtIn);
 
-    // Whether the address is https, or http to a loopback host.
+    // Whether the address is a web address (see isWebAddress) that is https,
+    // or http to a loopback host.
     static bool isSafeBase(const QUrl& address);
 };
 

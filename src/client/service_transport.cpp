@@ -47,20 +47,21 @@ QNetworkRequest networkRequest(const ServiceTransport::Request& request, const Q
     return built;
 }
 
-Result<ServiceReply, ServiceFailure> judge(
-    ServiceReply reply, ServiceTransport::Refusal refusal, const QString& fixedText)
-{
-    using Refusal = ServiceTransport::Refusal;
-    if (reply.status >= 200 && reply.status <= 299)
-        return reply;
-    if ((reply.status == 401 || reply.status == 403) && refusal != Refusal::AlwaysFixedText)
-        return fail(ServiceFailure::signedOut());
-    if (refusal == Refusal::ServiceText)
-        return fail(ServiceFailure::server(serverErrorText(reply.body).value_or(fixedText)));
-    return fail(ServiceFailure::server(fixedText));
-}
-
 } // namespace
+
+bool ServiceTransport::isSuccess(int status) { return status >= 200 && status <= 299; }
+
+std::optional<ServiceFailure> ServiceTransport::failureOf(
+    int status, Refusal refusal, const QString& fixedText, const QByteArray& body)
+{
+    if (isSuccess(status))
+        return std::nullopt;
+    if ((status == 401 || status == 403) && refusal != Refusal::AlwaysFixedText)
+        return Failure::signedOut();
+    if (refusal == Refusal::ServiceText)
+        return Failure::server(serverErrorText(body).value_or(fixedText));
+    return Failure::server(fixedText);
+}
 
 void ServiceTransport::Canceller::cancel()
 {
@@ -106,9 +107,10 @@ ServiceTransport::Outcome<ServiceReply> ServiceTransport::exchangeAnyStatus(Requ
     return finish(m_session, std::move(request), {});
 }
 
-ServiceTransport::Outcome<OwnedReply> ServiceTransport::stream(Request request) const
+ServiceTransport::Outcome<OwnedReply> ServiceTransport::stream(
+    Request request, std::shared_ptr<Canceller> canceller) const
 {
-    return open(m_session, std::move(request), {});
+    return open(m_session, std::move(request), std::move(canceller));
 }
 
 ServiceTransport::Outcome<QString> ServiceTransport::bearerToken(QPointer<Session> session)
@@ -174,7 +176,10 @@ ServiceTransport::Outcome<ServiceReply> ServiceTransport::judged(
     auto reply = co_await finish(session, std::move(request), std::move(canceller));
     if (!reply)
         co_return fail(reply.error());
-    co_return judge(std::move(reply).value(), refusal, fixedText);
+    if (std::optional<Failure> refused
+        = ServiceTransport::failureOf(reply->status, refusal, fixedText, reply->body))
+        co_return fail(std::move(*refused));
+    co_return std::move(reply).value();
 }
 
 } // namespace wexa

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QNetworkReply;
 
@@ -97,17 +98,20 @@ public:
     // its status. Only no reply at all (or one cut short) is offline.
     Outcome<ServiceReply> exchangeAnyStatus(Request request) const;
     // The reply as soon as the request is sent, for reading its body as it
-    // arrives; its status and errors are the caller's to read.
-    Outcome<OwnedReply> stream(Request request) const;
+    // arrives (the workspace turn). The token and the path are judged as for
+    // every send; the reader judges the reply's status with failureOf() as it
+    // comes, and its transfer errors itself.
+    Outcome<OwnedReply> stream(Request request, std::shared_ptr<Canceller> canceller = {}) const;
 
-    // The two halves of a send, for a request that an object sends itself
-    // (the workspace turn): the token, then the request with it. dispatch
-    // gives null when the session is gone.
-    static Outcome<QString> bearerToken(QPointer<Session> session);
-    static QNetworkReply* dispatch(QPointer<Session> session, const Request& request, const QString& token);
-    QPointer<Session> session() const { return m_session; }
+    // How a reply's status is judged: none for 2xx, else the failure the
+    // refusal names (body: the reply's, for the service's "error" text).
+    static bool isSuccess(int status);
+    static std::optional<Failure> failureOf(
+        int status, Refusal refusal, const QString& fixedText, const QByteArray& body = {});
 
 private:
+    static Outcome<QString> bearerToken(QPointer<Session> session);
+    static QNetworkReply* dispatch(QPointer<Session> session, const Request& request, const QString& token);
     static Outcome<OwnedReply> open(
         QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller);
     static Outcome<ServiceReply> finish(

@@ -2,23 +2,27 @@
 
 #include "client/workspace_stream.h"
 
+#include <QCoroTask>
 #include <QNetworkReply>
+#include <QPointer>
 
 namespace wexa {
 
 namespace {
 
-const QString kTurnFailed = QStringLiteral("I couldn't reach my thinking just now — try again.");
 // Qt's own text for an aborted request.
 const QString kCanceled = QStringLiteral("Operation canceled");
 
-bool isSuccess(int status) { return status >= 200 && status <= 299; }
-
 } // namespace
 
-WorkspaceTurn::WorkspaceTurn(Sender sender, QString document, QObject* parent)
+WorkspaceTurn::WorkspaceTurn(
+    ServiceTransport transport, ServiceTransport::Request request, QString document, QObject* parent)
     : QObject(parent)
-    , m_sender(std::move(sender))
+    , m_transport(std::move(transport))
+    , m_request(std::move(request))
+    , m_refusal(m_request.refusal)
+    , m_fixedText(m_request.fixedText)
+    , m_canceller(std::make_shared<ServiceTransport::Canceller>())
     , m_base(std::move(document))
 {
     QMetaObject::invokeMethod(this, &WorkspaceTurn::start, Qt::QueuedConnection);
@@ -50,28 +54,30 @@ void WorkspaceTurn::start()
 {
     if (!m_running)
         return;
-    // Should the turn go first, the token's answer is dropped and nothing is sent.
-    QCoro::connect(
-        m_sender.token(), this, [this](const Result<QString, ServiceFailure>& token) { send(token); });
+    // Should the turn end before the request is sent, the canceller keeps it
+    // from going out; should the turn be gone by then, the reply is dropped.
+    QCoro::connect(m_transport.stream(std::move(m_request), m_canceller), this,
+        [this](Result<OwnedReply, ServiceFailure> opened) { follow(std::move(opened)); });
 }
 
-void WorkspaceTurn::send(const Result<QString, ServiceFailure>& token)
+void WorkspaceTurn::follow(Result<OwnedReply, ServiceFailure> opened)
 {
     if (!m_running)
         return;
-    if (!token) {
-        end(fail(token.error()));
+    if (!opened) {
+        end(fail(opened.error()));
         return;
     }
-    m_reply = m_sender.post(token.value());
+    m_reply = std::move(opened).value();
     if (!m_reply) {
         end(fail(ServiceFailure::signedOut()));
         return;
     }
-    connect(m_reply, &QNetworkReply::readyRead, this, &WorkspaceTurn::readAvailable);
-    connect(m_reply, &QNetworkReply::finished, this, &WorkspaceTurn::replyFinished);
+    QNetworkReply* const reply = m_reply.get();
+    connect(reply, &QNetworkReply::readyRead, this, &WorkspaceTurn::readAvailable);
+    connect(reply, &QNetworkReply::finished, this, &WorkspaceTurn::replyFinished);
     // Its network manager went first and took the reply with it.
-    connect(m_reply, &QObject::destroyed, this, [this] {
+    connect(reply, &QObject::destroyed, this, [this] {
         if (m_running)
             end(fail(ServiceFailure::system(kCanceled)));
     });
@@ -80,8 +86,7 @@ void WorkspaceTurn::send(const Result<QString, ServiceFailure>& token)
 // A refused reply's body is never read.
 void WorkspaceTurn::readAvailable()
 {
-    if (m_reading || !m_reply
-        || !isSuccess(m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
+    if (m_reading || !m_reply || !ServiceTransport::isSuccess(m_reply.httpStatus()))
         return;
     m_reading = true;
     do {
@@ -133,9 +138,12 @@ void WorkspaceTurn::replyFinished()
         return;
     }
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && !isSuccess(status.toInt())) {
-        end(fail(ServiceFailure::server(kTurnFailed)));
-        return;
+    if (status.isValid()) {
+        if (std::optional<ServiceFailure> refused
+            = ServiceTransport::failureOf(status.toInt(), m_refusal, m_fixedText)) {
+            end(fail(std::move(*refused)));
+            return;
+        }
     }
     // The lines that came with the end.
     const QPointer<WorkspaceTurn> self(this);
@@ -165,14 +173,13 @@ bool WorkspaceTurn::isCutShort() const
 
 void WorkspaceTurn::releaseReply()
 {
-    if (!m_reply)
-        return;
-    QNetworkReply* reply = m_reply;
-    m_reply.clear();
-    disconnect(reply, nullptr, this, nullptr);
-    reply->abort();
-    // A receiver may end the turn from inside one of the reply's own signals.
-    reply->deleteLater();
+    if (m_reply)
+        disconnect(m_reply.get(), nullptr, this, nullptr);
+    // A request not sent yet never goes out; one under way is aborted.
+    m_canceller->cancel();
+    // Deleted later: a receiver may end the turn from inside one of the
+    // reply's own signals.
+    const OwnedReply released = std::move(m_reply);
 }
 
 void WorkspaceTurn::end(Outcome outcome)

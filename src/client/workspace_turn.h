@@ -1,18 +1,16 @@
 #pragma once
 
+#include "client/owned_reply.h"
 #include "client/result.h"
 #include "client/service_failure.h"
+#include "client/service_transport.h"
 #include "client/workspace_reply_reader.h"
 
-#include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
-#include <functional>
+#include <memory>
 #include <optional>
-
-class QNetworkReply;
 
 namespace wexa {
 
@@ -36,16 +34,11 @@ class WorkspaceTurn : public QObject {
 public:
     using Outcome = Result<void, ServiceFailure>;
 
-    // How the turn reaches the service: a fresh token, then the request
-    // posted with it (null when it can no longer be sent).
-    struct Sender {
-        std::function<QCoro::Task<Result<QString, ServiceFailure>>()> token;
-        std::function<QNetworkReply*(const QString& token)> post;
-    };
-
-    // document: the workspace's document as it stood when the message was
-    // sent, the one the document part is merged into.
-    WorkspaceTurn(Sender sender, QString document, QObject* parent = nullptr);
+    // request: the message, streamed through the transport and refused as
+    // its Refusal says. document: the workspace's document as it stood when
+    // the message was sent, the one the document part is merged into.
+    WorkspaceTurn(ServiceTransport transport, ServiceTransport::Request request, QString document,
+        QObject* parent = nullptr);
     ~WorkspaceTurn() override;
 
     // Stops the turn where it stands: the request is aborted, and the turn
@@ -74,8 +67,9 @@ Q_SIGNALS:
     // One line was read. For a receiver that follows the stream line by line
     // (after replyGrew and documentGrew of the same line).
     void lineRead();
-    // The turn is over. Only a missing token is signedOut; a refused request
-    // is a server failure with the turn's own text, whatever the status; a
+    // The turn is over. The token, the path and a refused status fail as the
+    // transport judges them (for the turn's request: only a missing token is
+    // signedOut, a refusal is its own text whatever the status); a
     // connection that fails, times out or is cut short, even after lines
     // have come, is the network's own error (a System failure), and a last
     // line without its end is then not read. The last signal of the turn: a
@@ -84,7 +78,7 @@ Q_SIGNALS:
 
 private:
     void start();
-    void send(const Result<QString, ServiceFailure>& token);
+    void follow(Result<OwnedReply, ServiceFailure> opened);
     void readAvailable();
     void replyFinished();
     bool readLines();
@@ -92,10 +86,15 @@ private:
     void releaseReply();
     void end(Outcome outcome);
 
-    Sender m_sender;
+    ServiceTransport m_transport;
+    ServiceTransport::Request m_request; // sent when the turn starts
+    const ServiceTransport::Refusal m_refusal;
+    const QString m_fixedText;
+    // Keeps a request the turn no longer wants from going out.
+    const std::shared_ptr<ServiceTransport::Canceller> m_canceller;
     QString m_base;
     WorkspaceReplyReader m_reader;
-    QPointer<QNetworkReply> m_reply;
+    OwnedReply m_reply { nullptr };
     qint64 m_received = 0; // bytes of the body
     bool m_running = true;
     bool m_reading = false; // a receiver may run an event loop: lines stay in order

@@ -78,26 +78,18 @@ WorkspacesClient::Outcome<void> WorkspacesClient::renameWorkspace(QString id, QS
 WorkspaceTurn* WorkspacesClient::startWorkspaceTurn(
     QString id, QString message, QString document, QObject* parent)
 {
-    const QPointer<Session> session = m_transport.session();
     const QJsonObject payload { { QStringLiteral("message"), message } };
-    const ServiceTransport::Request request {
+    ServiceTransport::Request request {
         .method = "POST",
         .path = workspacePath(id, QStringLiteral("/message")),
         .timeout = kTurnTimeout,
         .contentType = "application/json",
         .body = QJsonDocument(payload).toJson(QJsonDocument::Compact),
+        // The turn's own text for any refusal, 401 and 403 included.
+        .refusal = ServiceTransport::Refusal::AlwaysFixedText,
         .fixedText = kTurnFailed,
     };
-    WorkspaceTurn::Sender sender {
-        [session, usable = request.path.usable()]() -> QCoro::Task<Result<QString, ServiceFailure>> {
-            if (!usable)
-                co_return fail(ServiceFailure::server(kTurnFailed));
-            co_return co_await ServiceTransport::bearerToken(session);
-        },
-        [session, request](
-            const QString& token) { return ServiceTransport::dispatch(session, request, token); },
-    };
-    return new WorkspaceTurn(std::move(sender), std::move(document), parent);
+    return new WorkspaceTurn(m_transport, std::move(request), std::move(document), parent);
 }
 
 // The same turn, followed line by line through the two callbacks.

@@ -2,6 +2,7 @@
 
 #include "client/booking_client.h"
 #include "core/clock.h"
+#include "core/web_address.h"
 #include "diary/booking_rules.h"
 #include "diary/booking_settings.h"
 #include "diary/handle_filter.h"
@@ -304,8 +305,7 @@ void BookingShareCard::copy()
 void BookingShareCard::openLink()
 {
     const QUrl address(url(), QUrl::StrictMode);
-    if (address.isValid()
-        && (address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http")))
+    if (isWebAddress(address))
         m_opener.open(address);
 }
 

@@ -1,5 +1,6 @@
 #include "diary/event_card_texts.h"
 
+#include "core/web_address.h"
 #include "diary/diary_rules.h"
 
 #include <QStringList>
@@ -9,18 +10,6 @@ namespace wexa {
 namespace {
 
 const QString kDot = QStringLiteral(" \u00B7 ");
-
-std::optional<QUrl> webAddress(const std::optional<QString>& text)
-{
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    const QUrl address(*text, QUrl::StrictMode);
-    const QString scheme = address.scheme();
-    if (!address.isValid() || address.host().isEmpty()
-        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        return std::nullopt;
-    return address;
-}
 
 } // namespace
 
@@ -64,7 +53,8 @@ EventCardTexts EventCardTexts::of(const DiaryEvent& event, const QLocale& locale
                 texts.fullTime += QStringLiteral(" \u2013 ") + *texts.endText;
         }
     }
-    texts.joinAddress = webAddress(event.conferenceUrl);
+    if (event.conferenceUrl)
+        texts.joinAddress = webAddress(*event.conferenceUrl);
     return texts;
 }
 

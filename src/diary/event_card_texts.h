@@ -19,7 +19,7 @@ struct EventCardTexts {
     std::optional<QString> place; // the detail's place row
     std::optional<QString> people; // "1 person", "4 people"
     QString fullTime; // "Monday 9 March · 09:30 – 10:00"
-    // The meeting's address: only a valid http(s) address gives a Join button.
+    // The meeting's address: only a web address (see isWebAddress) gives a Join button.
     std::optional<QUrl> joinAddress;
 
     static EventCardTexts of(const DiaryEvent& event, const QLocale& locale = QLocale());

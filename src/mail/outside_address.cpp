@@ -1,18 +1,12 @@
 #include "mail/outside_address.h"
 
+#include "core/web_address.h"
+
 #include <QRegularExpression>
 
 namespace wexa {
 
-std::optional<QUrl> OutsideAddress::web(const QString& text)
-{
-    const QUrl address(text.trimmed(), QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || address.host().isEmpty())
-        return std::nullopt;
-    return address;
-}
+std::optional<QUrl> OutsideAddress::web(const QString& text) { return webAddress(text.trimmed()); }
 
 std::optional<QUrl> OutsideAddress::mail(const QString& from)
 {

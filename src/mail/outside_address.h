@@ -8,7 +8,7 @@
 namespace wexa {
 
 // Addresses that come from mail, made safe to open: a web link only when it
-// is http(s), a mail address only as "mailto:" built from one plain address
+// is a web address (see isWebAddress), a mail address only as "mailto:" built from one plain address
 // with nothing after it (no query, no second address).
 class OutsideAddress {
 public:

@@ -1,12 +1,12 @@
 #include "mail/web_mail_link.h"
 
+#include "core/web_address.h"
+
 namespace wexa {
 
 std::optional<QUrl> webMailLink(const QString& messageId, const QUrl& host)
 {
-    const QString scheme = host.scheme();
-    if (messageId.isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
-        || host.host().isEmpty())
+    if (messageId.isEmpty() || !isWebAddress(host))
         return std::nullopt;
     QString identifier = messageId;
     identifier.remove(QLatin1Char('<')).remove(QLatin1Char('>'));

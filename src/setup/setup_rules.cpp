@@ -1,8 +1,7 @@
 #include "setup/setup_rules.h"
 
 #include "core/spaces_and_tabs.h"
-
-#include <QUrl>
+#include "core/web_address.h"
 
 #include <unicode/uchar.h>
 
@@ -50,12 +49,7 @@ std::optional<QUrl> openableAddress(const std::optional<QString>& text)
 {
     if (!text)
         return std::nullopt;
-    const QUrl url(*text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return std::nullopt;
-    return url;
+    return webAddress(*text);
 }
 
 } // namespace wexa::SetupRules

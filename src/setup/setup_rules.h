@@ -24,7 +24,7 @@ std::optional<QString> senderToAdd(const QStringList& values, const QString& dra
 // nothing when either is blank (spaces and tabs only).
 std::optional<WexaSettings::ContextPair> contextPairToAdd(const QString& label, const QString& value);
 
-// An address from the service that may be opened: http(s) with a host.
+// An address from the service that may be opened: a web address (see isWebAddress).
 std::optional<QUrl> openableAddress(const std::optional<QString>& text);
 
 } // namespace SetupRules

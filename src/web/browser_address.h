@@ -10,7 +10,7 @@ namespace wexa {
 class BrowserAddress {
 public:
     // Spaces and tabs trimmed from both ends, "https://" put in front of text
-    // without "://", then only an http or https address with a host.
+    // without "://", then only a web address (see isWebAddress).
     static std::optional<QUrl> normalise(const QString& typed);
 };
 

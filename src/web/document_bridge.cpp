@@ -1,8 +1,7 @@
 #include "web/document_bridge.h"
 
+#include "core/web_address.h"
 #include "platform/url_opener.h"
-
-#include <QUrl>
 
 namespace wexa {
 
@@ -19,12 +18,8 @@ void DocumentBridge::post(const QVariant& message)
     const QVariant open = message.toMap().value(QStringLiteral("open"));
     if (open.typeId() != QMetaType::QString)
         return;
-    const QUrl address(open.toString(), QUrl::StrictMode);
-    if (!address.isValid() || address.host().isEmpty())
-        return;
-    if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))
-        return;
-    m_opener.open(address);
+    if (const std::optional<QUrl> address = webAddress(open.toString()))
+        m_opener.open(*address);
 }
 
 } // namespace wexa

@@ -8,8 +8,8 @@ namespace wexa {
 class UrlOpener;
 
 // The object the document page reaches as "wexa" over the web channel. The
-// page posts {"open": address} when the reader follows a link; only an http
-// or https address is opened, anything else is dropped without a word.
+// page posts {"open": address} when the reader follows a link; only a web
+// address (see isWebAddress) is opened, anything else is dropped without a word.
 class DocumentBridge : public QObject {
     Q_OBJECT
 

@@ -1,12 +1,13 @@
 #pragma once
 
-// Stand-ins for the desktop around the ask surfaces: the opener of addresses,
-// the file chooser, the screen permission, and what the service was asked.
+// Stand-ins for the desktop around the ask surfaces: the opener of addresses
+// (the shared RecordingOpener), the file chooser, the screen permission, and
+// what the service was asked.
 
 #include "core/file_chooser.h"
 #include "fake_server.h"
 #include "platform/screen_permission.h"
-#include "platform/url_opener.h"
+#include "recording_opener.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,21 +15,6 @@
 #include <QQueue>
 
 namespace wexa::test {
-
-// Records every address instead of opening it, while it exists.
-class RecordingOpener final : public UrlOpener {
-public:
-    RecordingOpener() { UrlOpener::setInstance(this); }
-    ~RecordingOpener() override { UrlOpener::setInstance(nullptr); }
-
-    bool open(const QUrl& address) override
-    {
-        opened.append(address);
-        return true;
-    }
-
-    QList<QUrl> opened;
-};
 
 // Answers each choice of files with the next scripted list (empty:
 // cancelled); a folder or a single file is never chosen.

@@ -56,7 +56,8 @@ int main(int argc, char* argv[])
         window.resize(1000, 700);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new AskView(service.session, AskView::Options { &clock, [] { return 0; }, &chooser });
+        auto* view
+            = new AskView(service.session, opener, AskView::Options { &clock, [] { return 0; }, &chooser });
         layout->addWidget(view);
         window.show();
         QTest::qWait(200);
@@ -98,7 +99,7 @@ int main(int argc, char* argv[])
         auto* grid = new QGridLayout(&window);
         grid->setContentsMargins(0, 0, 0, 0);
         grid->addWidget(new SectionPlaceholder(QStringLiteral("Diary")), 0, 0);
-        auto* dock = new WexaDock(service.session,
+        auto* dock = new WexaDock(service.session, opener,
             Viewing { QStringLiteral("Diary"), QStringLiteral("Tuesday 4 March"), std::nullopt }, &window);
         grid->addWidget(dock, 0, 0, Qt::AlignBottom | Qt::AlignRight);
         window.show();
@@ -121,7 +122,7 @@ int main(int argc, char* argv[])
     {
         WexaBackground backdrop;
         backdrop.resize(760, 520);
-        auto* panel = new AskPanelView(service.session, [] {});
+        auto* panel = new AskPanelView(service.session, opener, [] {});
         panel->setParent(&backdrop);
         panel->move(70, 60);
         backdrop.show();

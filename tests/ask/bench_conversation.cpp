@@ -6,6 +6,7 @@
 #include "ask/ask_view.h"
 #include "ask/conversation.h"
 #include "ask/conversation_list.h"
+#include "recording_opener.h"
 #include "signed_in_service.h"
 
 #include <QApplication>
@@ -66,7 +67,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     test::SignedInService service;
 
-    AskView view(service.session);
+    test::RecordingOpener opener;
+    AskView view(service.session, opener);
     view.resize(1100, 760);
     view.show();
     QCoreApplication::processEvents();

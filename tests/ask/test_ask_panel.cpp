@@ -121,8 +121,9 @@ private Q_SLOTS:
 
     void everyShowStartsAFreshPanel()
     {
+        test::RecordingOpener opener;
         test::ScriptedPermission permission(true);
-        AskPanel panel(m_service->session);
+        AskPanel panel(m_service->session, opener);
         QVERIFY(!panel.window());
         // The hot key: shows, closes, shows.
         const auto hotKey = [&] { panel.isShown() ? panel.close() : panel.show(); };
@@ -156,7 +157,8 @@ private Q_SLOTS:
 
     void escapeInAnyWindowClosesThePanelAndGoesNoFurther()
     {
-        AskPanel panel(m_service->session);
+        test::RecordingOpener opener;
+        AskPanel panel(m_service->session, opener);
         KeyWindow other;
         int shortcuts = 0;
         auto* edit = new QLineEdit(&other);
@@ -193,7 +195,7 @@ private Q_SLOTS:
         test::RecordingOpener opener;
         test::ScriptedPermission permission(true);
         FakeCapture capture;
-        AskPanel panel(m_service->session);
+        AskPanel panel(m_service->session, opener);
         panel.setCapture(capture.function());
         panel.show();
         AskPanelView* view = panel.view();
@@ -236,10 +238,11 @@ private Q_SLOTS:
 
     void aRefusalNamesTheScreenOnlyWhenOneWasSent()
     {
+        test::RecordingOpener opener;
         test::ScriptedPermission permission(true);
         FakeCapture capture;
         AskPanelView view(
-            m_service->session, [] {}, capture.function());
+            m_service->session, opener, [] {}, capture.function());
         view.show();
         server().script("POST", kAsk, FakeReply::json(500, QJsonObject {}));
         QVERIFY(ask(&view, QStringLiteral("Plain")));
@@ -252,8 +255,9 @@ private Q_SLOTS:
 
     void withoutPermissionTheToggleAsksForItInstead()
     {
+        test::RecordingOpener opener;
         test::ScriptedPermission permission(false);
-        AskPanelView view(m_service->session, [] {});
+        AskPanelView view(m_service->session, opener, [] {});
         view.show();
         ScreenToggle* toggle = view.screenToggle();
         QCOMPARE(toggle->text(), QStringLiteral("Give Wexa permission to see your screen"));
@@ -275,7 +279,7 @@ private Q_SLOTS:
     void aFailureShowsItsTextAndGivesTheQuestionBack()
     {
         test::RecordingOpener opener;
-        AskPanelView view(m_service->session, [] {});
+        AskPanelView view(m_service->session, opener, [] {});
         view.show();
         server().script("POST", kAsk,
             FakeReply::json(500, QJsonObject { { QStringLiteral("error"), QStringLiteral("Busy.") } }));
@@ -323,7 +327,8 @@ private Q_SLOTS:
 
     void anEmptyAnswerSaysSo()
     {
-        AskPanelView view(m_service->session, [] {});
+        test::RecordingOpener opener;
+        AskPanelView view(m_service->session, opener, [] {});
         view.show();
         server().script("POST", kAsk, test::answerReply(QString()));
         QVERIFY(ask(&view, QStringLiteral("Tidy up")));
@@ -336,7 +341,7 @@ private Q_SLOTS:
     void anOpenedPageClosesThePanelAMomentLater()
     {
         test::RecordingOpener opener;
-        AskPanel panel(m_service->session);
+        AskPanel panel(m_service->session, opener);
         panel.show();
         server().script("POST", kAsk, opening(QStringLiteral("https://wexa.test/diary")));
         QPointer<AskPanelView> view = panel.view();
@@ -363,7 +368,7 @@ private Q_SLOTS:
     void aLateAnswerLeavesANewerPanelOpen()
     {
         test::RecordingOpener opener;
-        AskPanel panel(m_service->session);
+        AskPanel panel(m_service->session, opener);
         panel.show();
         server().script("POST", kAsk, delayed(opening(QStringLiteral("https://wexa.test/late")), 300ms));
         panel.view()->input()->setText(QStringLiteral("Open it"));

@@ -30,7 +30,7 @@ const QString kAsk = QStringLiteral("/api/ask");
 // and a typewriter without jitter.
 struct Section {
     explicit Section(test::SignedInService& service, FileChooser* chooser = nullptr)
-        : view(service.session, AskView::Options { &clock, [] { return 0; }, chooser })
+        : view(service.session, opener, AskView::Options { &clock, [] { return 0; }, chooser })
     {
         view.resize(900, 700);
         view.show();
@@ -52,6 +52,7 @@ struct Section {
     QString draft() const { return view.composer()->draft(); }
 
     test::ManualClock clock;
+    test::RecordingOpener opener;
     AskView view;
 };
 
@@ -109,7 +110,6 @@ private Q_SLOTS:
 
     void sendsTheLastTwelveTurnsAsHistory()
     {
-        test::RecordingOpener opener;
         Section section(*m_service);
         server().script("POST", kAsk, test::answerReply(QStringLiteral("ok")));
         for (int question = 0; question < 8; ++question)
@@ -183,7 +183,6 @@ private Q_SLOTS:
 
     void anAnswerLeavesTextTypedMeanwhile()
     {
-        test::RecordingOpener opener;
         Section section(*m_service);
         server().script("POST", kAsk, delayed(test::answerReply(QStringLiteral("Done.")), 200ms));
         section.type(QStringLiteral("First"));
@@ -229,8 +228,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         QFETCH(bool, opens);
-        test::RecordingOpener opener;
         Section section(*m_service);
+        test::RecordingOpener& opener = section.opener;
         server().script("POST", kAsk,
             test::answerReply(QStringLiteral("Opening it."),
                 QJsonObject { { QStringLiteral("open"),
@@ -269,7 +268,6 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, asks);
         QFETCH(QString, draftAfter);
-        test::RecordingOpener opener;
         Section section(*m_service);
         section.type(text);
         section.view.composer()->moveCursor(QTextCursor::End);
@@ -283,7 +281,6 @@ private Q_SLOTS:
 
     void oneQuestionAtATime()
     {
-        test::RecordingOpener opener;
         Section section(*m_service);
         server().script("POST", kAsk, delayed(test::answerReply(QStringLiteral("Done.")), 300ms));
         section.type(QStringLiteral("First"));
@@ -307,7 +304,6 @@ private Q_SLOTS:
 
     void aSuggestionAsksItsTextAndTheOpeningGoes()
     {
-        test::RecordingOpener opener;
         Section section(*m_service);
         QVERIFY(section.view.opening());
         Chip* chip = section.view.opening()->chips()->chip(QStringLiteral("Add a new client"));
@@ -428,7 +424,6 @@ private Q_SLOTS:
 
     void attachedFilesGoWithTheNextQuestion()
     {
-        test::RecordingOpener opener;
         test::RecordingChooser chooser;
         QTemporaryDir folder;
         QList<QUrl> files;

@@ -61,7 +61,6 @@ private Q_SLOTS:
     void paintedControlsTakeFocusOnlyByTab()
     {
         QFETCH(QString, kind);
-        test::RecordingOpener opener;
         std::unique_ptr<HoverButton> control;
         if (kind == QLatin1String("link card"))
             control = std::make_unique<LinkCard>(QStringLiteral("Invoice"), QStringLiteral("/files/1"));
@@ -241,11 +240,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QList<QUrl>, opened);
+        test::ManualClock clock;
         test::RecordingOpener opener;
-        LinkCard card(QStringLiteral("Title"), path);
-        card.resize(300, LinkCard::kHeight);
-        card.show();
-        QTest::mouseClick(&card, Qt::LeftButton);
+        ConversationList list(clock, opener);
+        list.resize(700, 400);
+        list.show();
+        list.append(turn(
+            QStringLiteral("assistant"), QStringLiteral("Here."), { { QStringLiteral("Title"), path } }));
+        QTRY_VERIFY(list.viewAt(0));
+        QTest::mouseClick(list.viewAt(0)->cards().first(), Qt::LeftButton);
         QCOMPARE(opener.opened, opened);
     }
 
@@ -296,7 +299,8 @@ private Q_SLOTS:
     void aLongConversationMakesOnlyTheRowsNearTheView()
     {
         test::ManualClock clock;
-        ConversationList list(clock);
+        test::RecordingOpener opener;
+        ConversationList list(clock, opener);
         list.resize(700, 600);
         list.show();
         QList<Turn> turns;
@@ -348,7 +352,8 @@ private Q_SLOTS:
     void scrollingToTheEndShowsTheThinkingRow()
     {
         test::ManualClock clock;
-        ConversationList list(clock);
+        test::RecordingOpener opener;
+        ConversationList list(clock, opener);
         list.resize(700, 300);
         list.show();
         for (int index = 0; index < 30; ++index)

@@ -141,6 +141,7 @@ private Q_SLOTS:
 
     void leavesTheApplicationsPanelsOutOfThePicture()
     {
+        test::RecordingOpener opener;
         test::SignedInService service;
         QScreen* screen = split
             ? screenAt(QPoint(QGuiApplication::primaryScreen()->geometry().right() + 10, 10))
@@ -150,7 +151,7 @@ private Q_SLOTS:
         backdrop.show();
         QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
 
-        AskPanel panel(service.session);
+        AskPanel panel(service.session, opener);
         panel.show();
         QWidget* window = panel.window();
         window->move(screen->geometry().topLeft() + QPoint(10, 100));

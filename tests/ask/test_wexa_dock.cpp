@@ -29,7 +29,7 @@ const QString kAsk = QStringLiteral("/api/ask");
 // A dock laid over the corner of a window, as the main window lays it.
 struct Corner {
     Corner(test::SignedInService& service, std::optional<Viewing> viewing = std::nullopt)
-        : dock(new WexaDock(service.session, viewing, &window))
+        : dock(new WexaDock(service.session, opener, viewing, &window))
     {
         auto* grid = new QGridLayout(&window);
         grid->setContentsMargins(0, 0, 0, 0);
@@ -51,6 +51,7 @@ struct Corner {
     }
     const QList<Turn>& turns() const { return dock->conversation()->turns(); }
 
+    test::RecordingOpener opener;
     QWidget window;
     WexaDock* dock;
 };
@@ -87,7 +88,6 @@ private Q_SLOTS:
 
     void opensAndClosesAboveTheLauncherKeepingItsConversation()
     {
-        test::RecordingOpener opener;
         Corner corner(*m_service);
         WexaDock* dock = corner.dock;
         QVERIFY(!dock->isOpen());
@@ -119,7 +119,6 @@ private Q_SLOTS:
 
     void sendsTheLastTenTurnsAndTheViewingOfTheMoment()
     {
-        test::RecordingOpener opener;
         MainWindowBindings bindings;
         bindings.setViewing(
             Viewing { QStringLiteral("Diary"), QStringLiteral("Tuesday"), QStringLiteral("3 events") });
@@ -167,7 +166,6 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<Viewing>, viewing);
         QFETCH(std::optional<QString>, sight);
-        test::RecordingOpener opener;
         Corner corner(*m_service, viewing);
         corner.dock->setOpen(true);
         QCOMPARE(corner.dock->sightText(), sight);
@@ -217,8 +215,8 @@ private Q_SLOTS:
 
     void answersKeepTheirLinksButNotTheirFiles()
     {
-        test::RecordingOpener opener;
         Corner corner(*m_service);
+        test::RecordingOpener& opener = corner.opener;
         corner.dock->setOpen(true);
         const QJsonObject extra {
             { QStringLiteral("links"),
@@ -271,8 +269,8 @@ private Q_SLOTS:
 
     void hiddenByItsWindowItForgetsItsConversation()
     {
-        test::RecordingOpener opener;
         Corner corner(*m_service);
+        test::RecordingOpener& opener = corner.opener;
         corner.dock->setOpen(true);
         QVERIFY(corner.ask(QStringLiteral("First")));
         // A pending answer that comes after the dock forgot changes nothing

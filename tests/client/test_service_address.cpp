@@ -58,6 +58,7 @@ private Q_SLOTS:
         QTest::newRow("other scheme") << "ftp://127.0.0.1" << false;
         QTest::newRow("file") << "file:///tmp/x" << false;
         QTest::newRow("relative") << "api.example.com" << false;
+        QTest::newRow("credentials in the address") << "https://user:secret@api.example.com" << false;
         QTest::newRow("empty") << "" << false;
     }
 
