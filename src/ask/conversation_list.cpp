@@ -1,35 +1,34 @@
 #include "ask/conversation_list.h"
 
-#include "ask/link_address.h"
 #include "ask/link_card.h"
 #include "ask/thinking.h"
-#include "ask/turn_view.h"
+#include "ask/turn_looks.h"
+#include "ui/turn_view.h"
 
 namespace wexa {
 
 ConversationList::ConversationList(Clock& clock, UrlOpener& opener, QWidget* parent)
     : LazyRowList(parent)
     , m_clock(clock)
-    , m_opener(opener)
+    , m_look(askTurnLook(opener))
     , m_turns([](const TurnRow& row) { return row.turn.id.toString(); })
 {
     setColumn({ kMaxWidth, kPaddingX, kPaddingY, kSpacing });
-    setRowFactory([this](int row, QWidget* parent) {
-        auto* view = new TurnView(m_turns.record(row).turn, parent);
-        for (LinkCard* card : view->cards())
-            LinkAddress::openOnClick(*card, card->path(), m_opener);
-        return view;
-    });
+    setRowFactory(
+        [this](int row, QWidget* parent) { return new TurnView(m_turns.record(row).turn, m_look, parent); });
     setHeightEstimate([this](int row, int width) {
         const TurnRow& turn = m_turns.record(row);
-        return TurnView::estimateHeight(turn.turn, turn.lineWidths, width);
+        return TurnView::estimateHeight(turn.turn, m_look, turn.lineWidths, width, LinkCard::kHeight);
     });
     setModel(&m_turns);
 }
 
 ConversationList::~ConversationList() { setModel(nullptr); }
 
-void ConversationList::append(const Turn& turn) { m_turns.append({ turn, TurnView::lineWidths(turn) }); }
+void ConversationList::append(const Turn& turn)
+{
+    m_turns.append({ turn, TurnView::lineWidths(turn, m_look) });
+}
 
 void ConversationList::setThinking(bool thinking)
 {

@@ -3,6 +3,7 @@
 #include "client/turn.h"
 #include "core/keyed_list_model.h"
 #include "ui/lazy_row_list.h"
+#include "ui/turn_look.h"
 
 namespace wexa {
 
@@ -37,6 +38,7 @@ public:
     TurnView* view(const QUuid& id) const;
     TurnView* viewAt(int index) const;
     Thinking* thinkingRow() const;
+    const TurnLook& turnLook() const { return m_look; }
 
 private:
     struct TurnRow {
@@ -45,7 +47,7 @@ private:
     };
 
     Clock& m_clock;
-    UrlOpener& m_opener;
+    TurnLook m_look;
     KeyedListModel<TurnRow> m_turns;
     bool m_thinking = false;
 };

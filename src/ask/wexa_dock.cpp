@@ -3,9 +3,7 @@
 #include "ask/conversation.h"
 #include "ask/dock_button.h"
 #include "ask/dock_send.h"
-#include "ask/dock_turn.h"
-#include "ask/link_address.h"
-#include "ask/link_row.h"
+#include "ask/turn_looks.h"
 #include "client/ask_client.h"
 #include "client/session.h"
 #include "ui/gold_spinner.h"
@@ -13,6 +11,7 @@
 #include "ui/main_window_bindings.h"
 #include "ui/soft_shadow.h"
 #include "ui/theme_icon.h"
+#include "ui/turn_view.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QGraphicsOpacityEffect>
@@ -315,9 +314,7 @@ void WexaDock::forget()
     // A question still pending belongs to the old conversation: its answer
     // (a page to open aside) changes nothing here.
     delete m_conversation;
-    for (DockTurn* turn : m_turns)
-        delete turn;
-    m_turns.clear();
+    qDeleteAll(turnViews());
     m_input->clear();
     m_transition->stop();
     m_open = false;
@@ -365,7 +362,11 @@ std::optional<QString> WexaDock::sightText() const
     return m_sightText->text();
 }
 
-QList<DockTurn*> WexaDock::turnViews() const { return m_turns; }
+QList<TurnView*> WexaDock::turnViews() const
+{
+    // The rows' own children, in the order the turns came.
+    return m_rows->findChildren<TurnView*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 bool WexaDock::showsWorking() const { return !m_working->isHidden(); }
 
@@ -378,24 +379,20 @@ void WexaDock::send() { m_conversation->send(m_input->text()); }
 
 void WexaDock::turnAppended(int index)
 {
-    auto* view = new DockTurn(m_conversation->turns().at(index), m_rows);
-    for (QWidget* row : view->linkRows()) {
-        if (auto* link = qobject_cast<LinkRow*>(row))
-            LinkAddress::openOnClick(*link, link->path(), m_opener);
-    }
+    auto* view = new TurnView(m_conversation->turns().at(index), dockTurnLook(m_opener), m_rows);
     // Before the working row and the closing stretch.
     m_rowsLayout->insertWidget(m_rowsLayout->indexOf(m_working), view);
-    m_turns.append(view);
     refresh();
     scrollToLastTurn();
 }
 
 void WexaDock::scrollToLastTurn()
 {
-    if (m_turns.isEmpty())
+    const QList<TurnView*> turns = turnViews();
+    if (turns.isEmpty())
         return;
     m_rowsLayout->activate();
-    QWidget* last = m_turns.last();
+    QWidget* last = turns.last();
     QScrollBar* bar = m_scroll->verticalScrollBar();
     const int bottom = last->geometry().bottom() + 1;
     const int target = std::clamp(bottom - m_scroll->viewport()->height(), 0, bar->maximum());

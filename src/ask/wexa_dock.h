@@ -24,10 +24,10 @@ namespace wexa {
 class Conversation;
 class DockButton;
 class DockSend;
-class DockTurn;
 class MainWindowBindings;
 class Session;
 class UrlOpener;
+class TurnView;
 
 // The small conversation that floats over every section of the main window
 // but Ask: a round launcher in the corner and, while open, a panel above it.
@@ -67,7 +67,8 @@ public:
     QAbstractButton* closeButton() const;
     // The sight chip's text while it shows; nothing otherwise.
     std::optional<QString> sightText() const;
-    QList<DockTurn*> turnViews() const;
+    // The turns' views, oldest first.
+    QList<TurnView*> turnViews() const;
     bool showsWorking() const;
     bool isReady() const;
 
@@ -112,7 +113,6 @@ private:
     QLineEdit* m_input;
     DockSend* m_send;
     QAbstractButton* m_close;
-    QList<DockTurn*> m_turns;
 };
 
 } // namespace wexa

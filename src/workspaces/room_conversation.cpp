@@ -6,8 +6,8 @@
 #include "ui/lazy_row_list.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
+#include "ui/turn_view.h"
 #include "ui/wexa_mac_theme.h"
-#include "workspaces/room_turn_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +19,7 @@ namespace wexa {
 
 RoomConversation::RoomConversation(QWidget* parent)
     : QWidget(parent)
+    , m_look(turnLook())
     , m_turns([](const Turn& turn) { return turn.id.toString(QUuid::WithoutBraces); })
 {
     auto* column = new QVBoxLayout(this);
@@ -33,13 +34,12 @@ RoomConversation::RoomConversation(QWidget* parent)
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setColumn({ QWIDGETSIZE_MAX, 18, 18, 16 });
     m_list->setRowFactory(
-        [this](int row, QWidget* parent) { return new RoomTurnView(m_turns.record(row), parent); });
+        [this](int row, QWidget* parent) { return new TurnView(m_turns.record(row), m_look, parent); });
     m_list->setRowUpdater([this](QWidget* widget, int row) {
-        static_cast<RoomTurnView*>(widget)->setTurn(m_turns.record(row));
+        static_cast<TurnView*>(widget)->setTurn(m_turns.record(row));
         return true;
     });
-    m_list->setHeightEstimate(
-        [this](int row, int width) { return RoomTurnView::heightFor(m_turns.record(row), width); });
+    m_list->setHeightEstimate([this](int row, int width) { return estimateHeight(row, width); });
     m_list->setModel(&m_turns);
     auto* invitationPage = new QWidget(stack);
     auto* invitationLayout = new QVBoxLayout(invitationPage);
@@ -111,13 +111,44 @@ RoomConversation::~RoomConversation()
     m_list->setModel(nullptr);
 }
 
-RoomTurnView* RoomConversation::turnView(int row) const
+TurnLook RoomConversation::turnLook()
 {
-    return static_cast<RoomTurnView*>(m_list->rowWidgetAt(row));
+    TurnLook look;
+    look.userFont = WexaMacTheme::font(12.5);
+    look.userInset = 40;
+    look.bubblePadX = 12;
+    look.bubblePadY = 9;
+    look.bubbleSlack = 1;
+    look.bubbleRadius = 11;
+    look.bubbleOpacity = 0.14;
+    look.answerFont = WexaMacTheme::font(12.5);
+    look.answerLineSpacing = 3;
+    look.emptyAnswer = QStringLiteral("…");
+    look.avatar = 22;
+    look.avatarGap = 9;
+    look.userName = QStringLiteral("You");
+    look.answerName = QStringLiteral("Wexa");
+    return look;
+}
+
+TurnView* RoomConversation::turnView(int row) const
+{
+    return static_cast<TurnView*>(m_list->rowWidgetAt(row));
+}
+
+int RoomConversation::estimateHeight(int row, int width) const
+{
+    const Turn& turn = m_turns.record(row);
+    const QString id = m_turns.idAt(row);
+    auto widths = m_lineWidths.find(id);
+    if (widths == m_lineWidths.end())
+        widths = m_lineWidths.insert(id, TurnView::lineWidths(turn, m_look));
+    return TurnView::estimateHeight(turn, m_look, *widths, width, 0);
 }
 
 void RoomConversation::setTurns(const QList<Turn>& turns)
 {
+    m_lineWidths.clear();
     m_turns.replace(turns);
     m_list->scrollToEnd();
 }
@@ -132,7 +163,9 @@ void RoomConversation::setLastText(const QString& text)
 {
     if (m_turns.isEmpty())
         return;
-    m_turns.update(m_turns.idAt(m_turns.count() - 1), [&text](Turn& turn) { turn.text = text; });
+    const QString last = m_turns.idAt(m_turns.count() - 1);
+    m_lineWidths.remove(last);
+    m_turns.update(last, [&text](Turn& turn) { turn.text = text; });
 }
 
 void RoomConversation::setStreaming(bool streaming)

@@ -2,7 +2,9 @@
 
 #include "client/turn.h"
 #include "core/keyed_list_model.h"
+#include "ui/turn_look.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QLabel;
@@ -13,7 +15,7 @@ namespace wexa {
 class Door;
 class GoldSpinner;
 class LazyRowList;
-class RoomTurnView;
+class TurnView;
 
 // The room's conversation column: the turns (made lazily, near the view),
 // or the invitation to start while there are none; under a line, the
@@ -45,7 +47,10 @@ public:
     QLabel* invitation() const { return m_invitation; }
     QLabel* notice() const { return m_notice; }
     QLabel* heldReason() const { return m_held; }
-    RoomTurnView* turnView(int row) const;
+    TurnView* turnView(int row) const;
+    // How the room draws a turn: the user's bubble keeping 40 clear, the
+    // answer after the "w" avatar, "…" while it has no text yet.
+    static TurnLook turnLook();
 
 Q_SIGNALS:
     // Return in the field or the send button.
@@ -53,8 +58,13 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    int estimateHeight(int row, int width) const;
 
+    TurnLook m_look;
     KeyedListModel<Turn> m_turns;
+    // Each turn's unwrapped line widths, measured when a row not made yet is
+    // first estimated, by turn id; a changed text drops its entry.
+    mutable QHash<QString, QList<qreal>> m_lineWidths;
     bool m_streaming = false;
     bool m_isHeld = false;
     QLabel* m_invitation;

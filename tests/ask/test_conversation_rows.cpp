@@ -6,12 +6,13 @@
 #include "ask/link_row.h"
 #include "ask/screen_toggle.h"
 #include "ask/thinking.h"
-#include "ask/turn_view.h"
+#include "ask/turn_looks.h"
 #include "ask_doubles.h"
 #include "focus_check.h"
 #include "manual_clock.h"
 #include "outside_text_check.h"
 #include "ui/selectable_text.h"
+#include "ui/turn_view.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QScrollBar>
@@ -31,6 +32,30 @@ Turn turn(const QString& role, const QString& text, QList<AnswerLink> links = {}
 {
     return Turn { QUuid::createUuid(), role, text, links, files, failed };
 }
+
+// The Ask section's view of a turn; its links open through an opener of its own.
+struct AskTurn : TurnView {
+    explicit AskTurn(const Turn& turn)
+        : TurnView(turn, askTurnLook(opener()))
+    {
+    }
+    static test::RecordingOpener& opener()
+    {
+        static test::RecordingOpener recording;
+        return recording;
+    }
+    QList<LinkCard*> cards() const
+    {
+        QList<LinkCard*> cards;
+        for (QWidget* view : linkViews())
+            cards.append(qobject_cast<LinkCard*>(view));
+        return cards;
+    }
+};
+
+// What a user's bubble keeps clear on its left, and the space above each card.
+constexpr int kUserInset = 60;
+constexpr int kCardGap = 10;
 
 QString paragraph(int words)
 {
@@ -149,7 +174,7 @@ private Q_SLOTS:
         QFETCH(QString, role);
         QFETCH(bool, user);
         const QList<AnswerLink> links { { QStringLiteral("Doc"), QStringLiteral("/doc") } };
-        TurnView view(turn(role, QStringLiteral("Hello"), links));
+        AskTurn view(turn(role, QStringLiteral("Hello"), links));
         view.resize(600, view.heightForWidth(600));
         view.show();
         QCOMPARE(view.isUser(), user);
@@ -160,16 +185,16 @@ private Q_SLOTS:
 
     void userBubbleSitsRightAndKeepsSixtyClear()
     {
-        TurnView shortTurn(turn(QStringLiteral("user"), QStringLiteral("Hi")));
+        AskTurn shortTurn(turn(QStringLiteral("user"), QStringLiteral("Hi")));
         shortTurn.resize(600, shortTurn.heightForWidth(600));
         shortTurn.show();
         QCOMPARE(shortTurn.bubble().right(), 599);
         QVERIFY(shortTurn.bubble().width() < 100);
 
-        TurnView longTurn(turn(QStringLiteral("user"), paragraph(80)));
+        AskTurn longTurn(turn(QStringLiteral("user"), paragraph(80)));
         longTurn.resize(600, longTurn.heightForWidth(600));
         longTurn.show();
-        QCOMPARE(longTurn.bubble().left(), TurnView::kUserInset);
+        QCOMPARE(longTurn.bubble().left(), kUserInset);
         QCOMPARE(longTurn.bubble().right(), 599);
         // The text wraps inside the bubble and the bubble holds all of it.
         QVERIFY(longTurn.height() > 3 * longTurn.textView()->fontMetrics().height());
@@ -182,7 +207,7 @@ private Q_SLOTS:
     void linkTitlesShowAsWritten()
     {
         QFETCH(QString, hostile);
-        TurnView view(turn(QStringLiteral("assistant"), QStringLiteral("See these."),
+        AskTurn view(turn(QStringLiteral("assistant"), QStringLiteral("See these."),
             { { hostile, QStringLiteral("/notifications") } },
             { { QStringLiteral("f1"), hostile, std::nullopt } }));
         view.resize(500, view.heightForWidth(500));
@@ -201,25 +226,25 @@ private Q_SLOTS:
         const QList<AnswerFile> files { { QStringLiteral("f1"), QStringLiteral("Lease.pdf"),
                                             QStringLiteral("https://files.wexa.test/f1") },
             { QStringLiteral("f2"), QStringLiteral("Notes.txt"), std::nullopt } };
-        TurnView view(turn(QStringLiteral("assistant"), paragraph(40), links, files));
+        AskTurn view(turn(QStringLiteral("assistant"), paragraph(40), links, files));
         const int height = view.heightForWidth(500);
         view.resize(500, height);
         view.show();
         QCOMPARE(view.cards().size(), 4);
         QCOMPARE(view.textView()->palette().color(QPalette::Text), WexaMacTheme::ivory());
-        int y = view.textView()->geometry().bottom() + 1 + TurnView::kCardGap;
+        int y = view.textView()->geometry().bottom() + 1 + kCardGap;
         for (LinkCard* card : view.cards()) {
             QCOMPARE(card->geometry(), QRect(0, y, LinkCard::kMaxWidth, LinkCard::kHeight));
-            y += LinkCard::kHeight + TurnView::kCardGap;
+            y += LinkCard::kHeight + kCardGap;
         }
-        QCOMPARE(y - TurnView::kCardGap, height);
+        QCOMPARE(y - kCardGap, height);
         QCOMPARE(view.cards().at(2)->path(), QStringLiteral("https://files.wexa.test/f1"));
         QCOMPARE(view.cards().at(3)->path(), QString());
     }
 
     void failedTurnsAreDrawnInTheFailureColour()
     {
-        TurnView view(turn(QStringLiteral("assistant"), QStringLiteral("Can't reach Wexa."), {}, {}, true));
+        AskTurn view(turn(QStringLiteral("assistant"), QStringLiteral("Can't reach Wexa."), {}, {}, true));
         QCOMPARE(view.textView()->palette().color(QPalette::Text), WexaMacTheme::bad());
         QVERIFY(view.cards().isEmpty());
     }
@@ -255,7 +280,7 @@ private Q_SLOTS:
     void cardsAreAtMost380WideAndCutLongTitles()
     {
         const QString title = paragraph(60);
-        TurnView view(
+        AskTurn view(
             turn(QStringLiteral("assistant"), QStringLiteral("Here."), { { title, QStringLiteral("/x") } }));
         view.resize(700, view.heightForWidth(700));
         view.show();
@@ -332,7 +357,8 @@ private Q_SLOTS:
         for (int index = 0; index < 6; ++index) {
             TurnView* view = list.viewAt(index);
             QVERIFY(view);
-            QCOMPARE(view->height(), TurnView::heightFor(turns.at(index), view->width()));
+            QCOMPARE(view->turn(), turns.at(index));
+            QCOMPARE(view->height(), view->heightForWidth(view->width()));
             if (index > 0)
                 QCOMPARE(
                     view->y(), list.viewAt(index - 1)->geometry().bottom() + 1 + ConversationList::kSpacing);

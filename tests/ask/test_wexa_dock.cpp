@@ -1,7 +1,6 @@
 #include "ask/conversation.h"
 #include "ask/dock_button.h"
 #include "ask/dock_send.h"
-#include "ask/dock_turn.h"
 #include "ask/link_row.h"
 #include "ask/wexa_dock.h"
 #include "ask_doubles.h"
@@ -10,6 +9,7 @@
 #include "signed_in_service.h"
 #include "ui/main_window_bindings.h"
 #include "ui/selectable_text.h"
+#include "ui/turn_view.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QGridLayout>
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(corner.turns().last().failed);
         QCOMPARE(corner.dock->input()->text(), QStringLiteral("Move my 10:00"));
         QVERIFY(!corner.dock->showsWorking());
-        DockTurn* failed = corner.dock->turnViews().last();
+        TurnView* failed = corner.dock->turnViews().last();
         QCOMPARE(failed->textView()->palette().color(QPalette::Text), WexaMacTheme::bad());
 
         server().script("POST", kAsk, test::answerReply(QStringLiteral("Moved.")));
@@ -241,11 +241,11 @@ private Q_SLOTS:
         QCOMPARE(opener.opened, QList<QUrl> { QUrl(QStringLiteral("https://wexa.test/lists")) });
         QVERIFY(corner.dock->isOpen());
 
-        DockTurn* view = corner.dock->turnViews().last();
-        QCOMPARE(view->linkRows().size(), 2);
+        TurnView* view = corner.dock->turnViews().last();
+        QCOMPARE(view->linkViews().size(), 2);
         QTest::qWait(50);
-        QTest::mouseClick(view->linkRows().at(0), Qt::LeftButton);
-        QTest::mouseClick(view->linkRows().at(1), Qt::LeftButton);
+        QTest::mouseClick(view->linkViews().at(0), Qt::LeftButton);
+        QTest::mouseClick(view->linkViews().at(1), Qt::LeftButton);
         QCOMPARE(opener.opened.mid(1),
             (QList<QUrl> { QUrl(QStringLiteral("https://app.wexa.test/notifications")),
                 QUrl(QStringLiteral("https://help.wexa.test/x")) }));

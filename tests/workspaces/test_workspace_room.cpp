@@ -11,6 +11,7 @@
 #include "ui/ghost_button.h"
 #include "ui/main_window_bindings.h"
 #include "ui/selectable_text.h"
+#include "ui/turn_view.h"
 #include "workspaces/document_pacer.h"
 #include "workspaces/document_side.h"
 #include "workspaces/editor_pane.h"
@@ -21,7 +22,6 @@
 #include "workspaces/room_conversation.h"
 #include "workspaces/room_header.h"
 #include "workspaces/room_split_area.h"
-#include "workspaces/room_turn_view.h"
 #include "workspaces/split_handle.h"
 #include "workspaces/split_rule.h"
 #include "workspaces/title_button.h"
@@ -349,7 +349,7 @@ private Q_SLOTS:
         Turn turn;
         turn.role = QStringLiteral("user");
         turn.text = QStringLiteral("Plan it");
-        RoomTurnView view(turn);
+        TurnView view(turn, RoomConversation::turnLook());
         view.resize(400, view.heightForWidth(400));
         const QPointer<SelectableText> mine = view.textView();
         turn.text = QStringLiteral("Plan it all");
@@ -362,7 +362,7 @@ private Q_SLOTS:
         turn.text.clear();
         view.setTurn(turn);
         QVERIFY(!mine);
-        const RoomTurnView made(turn);
+        const TurnView made(turn, RoomConversation::turnLook());
         QCOMPARE(view.textView()->text(), QStringLiteral("…"));
         QCOMPARE(view.textView()->style().lineSpacing, made.textView()->style().lineSpacing);
         QCOMPARE(view.textView()->accessibleName(), made.textView()->accessibleName());
