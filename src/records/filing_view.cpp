@@ -5,7 +5,6 @@
 #include "client/session.h"
 #include "core/spaces_and_tabs.h"
 #include "platform/url_opener.h"
-#include "records/card_grid_layout.h"
 #include "records/crumb.h"
 #include "records/file_row.h"
 #include "records/filing_rules.h"
@@ -13,6 +12,7 @@
 #include "records/section_message.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
+#include "ui/lazy_card_grid.h"
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
@@ -122,9 +122,20 @@ FilingView::FilingView(
     emptyLayout->addWidget(m_emptyLine);
     column->addWidget(m_empty);
 
-    m_tilesBox = new QWidget(place);
-    m_tilesLayout = new CardGridLayout(190, 260, 12, m_tilesBox);
-    column->addWidget(m_tilesBox);
+    m_tiles = new LazyCardGrid({ .least = 190, .most = 260, .spacing = 12, .rowSpacing = 12 }, place);
+    m_tiles->setHeightEstimate([](int, int) { return FolderTile::kHeight; });
+    m_tiles->setCardFactory([this](int row, QWidget* parent) {
+        const Subfolder& child = m_subfolders.record(row);
+        auto* tile = new FolderTile(child.folder, child.count, parent);
+        const QString id = child.folder.id;
+        connect(tile, &QAbstractButton::clicked, this, [this, id] {
+            QMetaObject::invokeMethod(
+                this, [this, id] { setCurrent(id); }, Qt::QueuedConnection);
+        });
+        return tile;
+    });
+    m_tiles->setModel(&m_subfolders);
+    column->addWidget(m_tiles);
 
     QFont heading = WexaMacTheme::font(11, QFont::DemiBold);
     heading.setCapitalization(QFont::AllUppercase);
@@ -164,6 +175,8 @@ QString FilingView::emptyLine() const { return emptyTitle().isEmpty() ? QString(
 bool FilingView::isLoaded() const { return m_foldersLoader.hasFinished(); }
 
 QList<FileRow*> FilingView::rows() const { return m_documents->madeRowWidgets<FileRow>(); }
+
+QList<FolderTile*> FilingView::tiles() const { return m_tiles->madeCardWidgets<FolderTile>(); }
 
 QWidget* FilingView::makeRow(int row, QWidget* parent)
 {
@@ -346,26 +359,12 @@ void FilingView::refresh()
         m_current ? QStringLiteral("New subfolder…") : QStringLiteral("New folder — e.g. Fendaro"));
     m_add->setEnabled(!m_busy && !trimSpacesAndTabs(m_name->text()).isEmpty());
 
-    for (FolderTile* tile : std::as_const(m_tiles)) {
-        tile->hide();
-        tile->deleteLater();
-    }
-    m_tiles.clear();
-    while (m_tilesLayout->count() > 0)
-        delete m_tilesLayout->takeAt(0);
     const QList<WexaFolder> children = FilingRules::children(m_folders, m_current);
-    for (const WexaFolder& child : children) {
-        auto* tile = new FolderTile(child, FilingRules::countIn(m_folders, child.id), m_tilesBox);
-        const QString id = child.id;
-        connect(tile, &QAbstractButton::clicked, this, [this, id] {
-            QMetaObject::invokeMethod(
-                this, [this, id] { setCurrent(id); }, Qt::QueuedConnection);
-        });
-        m_tilesLayout->addWidget(tile);
-        tile->show();
-        m_tiles.append(tile);
-    }
-    m_tilesBox->setVisible(!children.isEmpty());
+    QList<Subfolder> subfolders;
+    for (const WexaFolder& child : children)
+        subfolders.append({ child, FilingRules::countIn(m_folders, child.id) });
+    m_subfolders.replace(subfolders);
+    m_tiles->setVisible(!children.isEmpty());
 
     m_documentsHeading->setVisible(!files.isEmpty());
     m_empty->setVisible(children.isEmpty() && files.isEmpty());

@@ -15,13 +15,13 @@ class QLineEdit;
 
 namespace wexa {
 
-class CardGridLayout;
 class Clock;
 class Crumb;
 class Door;
 class FileRow;
 class FolderTile;
 class GhostButton;
+class LazyCardGrid;
 class LazyRowList;
 class LoadStateView;
 class MainWindowBindings;
@@ -58,7 +58,7 @@ public:
     GhostButton* historyButton() const { return m_history; }
     QLineEdit* nameField() const { return m_name; }
     Door* addButton() const { return m_add; }
-    QList<FolderTile*> tiles() const { return m_tiles; }
+    QList<FolderTile*> tiles() const;
     // The document rows made for the view, in order.
     QList<FileRow*> rows() const;
     QString emptyTitle() const; // empty unless the empty state shows
@@ -104,9 +104,14 @@ private:
     QWidget* m_empty;
     QLabel* m_emptyTitle;
     QLabel* m_emptyLine;
-    QWidget* m_tilesBox;
-    CardGridLayout* m_tilesLayout;
-    QList<FolderTile*> m_tiles;
+    // The open place's subfolders, each with how many subfolders it holds.
+    struct Subfolder {
+        WexaFolder folder;
+        int count = 0;
+        friend bool operator==(const Subfolder&, const Subfolder&) = default;
+    };
+    KeyedListModel<Subfolder> m_subfolders { [](const Subfolder& child) { return child.folder.id; } };
+    LazyCardGrid* m_tiles;
     QLabel* m_documentsHeading;
     SectionMessage* m_message;
 };

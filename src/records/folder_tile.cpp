@@ -25,7 +25,7 @@ FolderTile::FolderTile(const WexaFolder& folder, int count, QWidget* parent)
 
 QString FolderTile::countText() const { return FilingRules::countText(m_count).value_or(QString()); }
 
-QSize FolderTile::sizeHint() const { return QSize(190, 54); }
+QSize FolderTile::sizeHint() const { return QSize(190, kHeight); }
 
 void FolderTile::paintEvent(QPaintEvent*)
 {

@@ -11,6 +11,8 @@ class FolderTile : public HoverButton {
     Q_OBJECT
 
 public:
+    static constexpr int kHeight = 54;
+
     FolderTile(const WexaFolder& folder, int count, QWidget* parent = nullptr);
 
     const WexaFolder& folder() const { return m_folder; }

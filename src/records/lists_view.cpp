@@ -2,12 +2,12 @@
 
 #include "client/lists_client.h"
 #include "client/session.h"
-#include "records/card_grid_layout.h"
 #include "records/list_card.h"
 #include "records/list_rules.h"
 #include "records/new_list_card.h"
 #include "records/section_message.h"
 #include "ui/failure_text.h"
+#include "ui/lazy_card_grid.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 
@@ -45,8 +45,7 @@ ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& cloc
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
-    m_grid = new QWidget(content);
-    m_gridLayout = new CardGridLayout(320, 420, 16, m_grid);
+    m_grid = new LazyCardGrid({ .least = 320, .most = 420, .spacing = 16, .rowSpacing = 16 }, content);
     column->addWidget(m_grid);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -63,11 +62,16 @@ ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& cloc
     });
 
     m_newList = new NewListCard(m_grid);
-    m_gridLayout->addWidget(m_newList);
+    m_grid->setTrailingCard(m_newList);
     connect(m_newList, &NewListCard::create, this, [this] { createList(); });
 
     // Each list's card follows the lists' model, in its order.
-    m_lists.onChanges(this, [this] { placeCards(); });
+    m_grid->setCardFactory([this](int row, QWidget* parent) { return makeCard(row, parent); });
+    m_grid->setCardUpdater([this](QWidget* card, int row) {
+        static_cast<ListCard*>(card)->setList(m_lists.record(row));
+        return true;
+    });
+    m_grid->setModel(&m_lists);
 
     m_message = new SectionMessage(clock, kMessageTime, 10, this);
 }
@@ -78,13 +82,12 @@ QString ListsView::message() const { return m_message->shown(); }
 
 bool ListsView::isLoaded() const { return m_loader.hasLoaded(); }
 
-QList<ListCard*> ListsView::cardsInOrder() const
+ListCard* ListsView::card(const QString& listId) const
 {
-    QList<ListCard*> cards;
-    for (int row = 0; row < m_lists.count(); ++row)
-        cards.append(m_cards.value(m_lists.idAt(row)));
-    return cards;
+    return static_cast<ListCard*>(m_grid->card(listId));
 }
+
+QList<ListCard*> ListsView::cardsInOrder() const { return m_grid->madeCardWidgets<ListCard>(); }
 
 QList<WexaItem> ListsView::items() const
 {
@@ -129,7 +132,7 @@ void ListsView::showAnswer(QList<WexaList> lists, const QList<WexaItem>& items)
         else
             held = m_items.erase(held);
     }
-    for (ListCard* card : std::as_const(m_cards))
+    for (ListCard* card : cardsInOrder())
         card->setLoaded(true);
     announce();
 }
@@ -157,7 +160,7 @@ void ListsView::complete(const WexaItem& item)
 QCoro::Task<> ListsView::add(QString listId)
 {
     const QPointer<ListsView> self(this);
-    ListCard* card = m_cards.value(listId);
+    ListCard* card = this->card(listId);
     if (!card)
         co_return;
     const QString title = card->draftField()->text().trimmed();
@@ -232,43 +235,18 @@ QCoro::Task<> ListsView::createList()
         self->say(QStringLiteral("Couldn't create that list."));
 }
 
-void ListsView::placeCards()
+ListCard* ListsView::makeCard(int row, QWidget* parent)
 {
-    QMap<QString, ListCard*> cards;
-    for (int row = 0; row < m_lists.count(); ++row) {
-        const WexaList& list = m_lists.record(row);
-        ListCard* card = m_cards.take(list.id);
-        if (!card) {
-            card = new ListCard(list, itemsOf(list.id).model, m_grid);
-            card->setLoaded(m_loader.hasLoaded());
-            const QString id = list.id;
-            connect(card, &ListCard::complete, this, [this](const WexaItem& item) { complete(item); });
-            connect(card, &ListCard::add, this, [this, id] { add(id); });
-            connect(card, &ListCard::moveItem, this,
-                [this, id](const QString& dragged, const QString& target) { move(dragged, target, id); });
-            connect(card, &ListCard::moveList, this,
-                [this, id](const QString& dragged) { moveList(dragged, id); });
-        } else {
-            card->setList(list);
-        }
-        cards.insert(list.id, card);
-    }
-    for (ListCard* gone : std::as_const(m_cards)) {
-        gone->hide();
-        gone->deleteLater();
-    }
-    m_cards = cards;
-    while (m_gridLayout->count() > 0)
-        delete m_gridLayout->takeAt(0);
-    for (ListCard* card : cardsInOrder()) {
-        m_gridLayout->addWidget(card);
-        card->show();
-    }
-    m_gridLayout->addWidget(m_newList);
-    // The grid keeps its places until told: lay the cards out in their new
-    // order. The assistant hears of it with the next change of the items: a
-    // new order alone tells it nothing new.
-    m_gridLayout->invalidate();
+    const WexaList& list = m_lists.record(row);
+    auto* card = new ListCard(list, itemsOf(list.id).model, parent);
+    card->setLoaded(m_loader.hasLoaded());
+    const QString id = list.id;
+    connect(card, &ListCard::complete, this, [this](const WexaItem& item) { complete(item); });
+    connect(card, &ListCard::add, this, [this, id] { add(id); });
+    connect(card, &ListCard::moveItem, this,
+        [this, id](const QString& dragged, const QString& target) { move(dragged, target, id); });
+    connect(card, &ListCard::moveList, this, [this, id](const QString& dragged) { moveList(dragged, id); });
+    return card;
 }
 
 void ListsView::announce()

@@ -7,7 +7,6 @@
 #include "ui/optimistic_change.h"
 
 #include <QCoroTask>
-#include <QMap>
 #include <QWidget>
 
 #include <map>
@@ -16,8 +15,8 @@
 namespace wexa {
 
 class Clock;
-class CardGridLayout;
 class ListCard;
+class LazyCardGrid;
 class LoadStateView;
 class MainWindowBindings;
 class NewListCard;
@@ -49,7 +48,8 @@ public:
     // Whether a load has brought the lists.
     bool isLoaded() const;
     QString message() const;
-    ListCard* card(const QString& listId) const { return m_cards.value(listId); }
+    // The card of a list while it is made (cards are made as they come into view).
+    ListCard* card(const QString& listId) const;
     QList<ListCard*> cardsInOrder() const;
     NewListCard* newListCard() const { return m_newList; }
     LoadStateView* loadState() const { return m_loadState; }
@@ -68,7 +68,7 @@ private:
 
     void showAnswer(QList<WexaList> lists, const QList<WexaItem>& items);
     ListItems& itemsOf(const QString& listId);
-    void placeCards();
+    ListCard* makeCard(int row, QWidget* parent);
     void announce();
     void say(const QString& text);
 
@@ -78,9 +78,7 @@ private:
     KeyedListModel<WexaList> m_lists { [](const WexaList& list) { return list.id; } };
     OptimisticChange<WexaList> m_listsChange;
     std::map<QString, std::unique_ptr<ListItems>> m_items;
-    QWidget* m_grid;
-    CardGridLayout* m_gridLayout;
-    QMap<QString, ListCard*> m_cards;
+    LazyCardGrid* m_grid;
     NewListCard* m_newList;
     LoadStateView* m_loadState;
     SectionMessage* m_message;

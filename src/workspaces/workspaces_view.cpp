@@ -3,13 +3,13 @@
 #include "client/session.h"
 #include "client/workspaces_client.h"
 #include "ui/door.h"
+#include "ui/lazy_card_grid.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 #include "workspaces/fitted_placeholder_field.h"
 #include "workspaces/workspace_card.h"
-#include "workspaces/workspace_grid_layout.h"
 #include "workspaces/workspace_room.h"
 
 #include <QHBoxLayout>
@@ -108,9 +108,17 @@ WorkspacesView::WorkspacesView(Session& session, MainWindowBindings& bindings, U
     m_problemLabel->hide();
     column->addWidget(m_problemLabel);
 
-    m_grid = new QWidget(content);
+    m_grid = new LazyCardGrid(
+        { .least = 280, .most = 380, .spacing = 14, .rowSpacing = 14, .cardsFillRow = true }, content);
     m_grid->setMaximumWidth(1000 - 48);
-    m_gridLayout = new WorkspaceGridLayout(m_grid);
+    m_grid->setCardFactory([this](int row, QWidget* parent) { return makeCard(row, parent); });
+    m_grid->setCardUpdater([this](QWidget* card, int row) {
+        auto* shown = static_cast<WorkspaceCard*>(card);
+        if (!(shown->item() == m_items.record(row)))
+            shown->setItem(m_items.record(row));
+        return true;
+    });
+    m_grid->setModel(&m_items);
     m_states = new LoadStateView(m_loader, m_grid,
         QStringLiteral(
             "No workspaces yet. Name one above and start thinking out loud — Wexa will shape it into "
@@ -124,26 +132,23 @@ WorkspacesView::WorkspacesView(Session& session, MainWindowBindings& bindings, U
         if (state == ListLoader::State::Failed && m_states->shown() == m_states->content())
             setProblem(m_loader.failure());
     });
-    m_grid->installEventFilter(this);
     column->addStretch(1);
     m_listPage->setWidget(content);
 
-    const auto cardsChanged = [this] {
-        syncCards();
-        announce();
-    };
-    m_items.onChanges(this, cardsChanged);
+    m_items.onChanges(this, [this] { announce(); });
     refreshCreate();
 }
 
 WorkspacesView::~WorkspacesView() = default;
 
+WorkspaceCard* WorkspacesView::card(const QString& id) const
+{
+    return static_cast<WorkspaceCard*>(m_grid->card(id));
+}
+
 QList<WorkspaceCard*> WorkspacesView::cardsInOrder() const
 {
-    QList<WorkspaceCard*> cards;
-    for (int row = 0; row < m_items.count(); ++row)
-        cards.append(m_cards.value(m_items.idAt(row)));
-    return cards;
+    return m_grid->madeCardWidgets<WorkspaceCard>();
 }
 
 void WorkspacesView::showEvent(QShowEvent* event)
@@ -218,76 +223,40 @@ void WorkspacesView::enter(const QString& id)
 void WorkspacesView::askDelete(const QString& id)
 {
     if (m_pendingDelete)
-        if (WorkspaceCard* card = m_cards.value(*m_pendingDelete))
-            card->setConfirming(false);
+        if (WorkspaceCard* shown = card(*m_pendingDelete))
+            shown->setConfirming(false);
     m_pendingDelete = id;
-    if (WorkspaceCard* card = m_cards.value(id))
-        card->setConfirming(true);
+    if (WorkspaceCard* shown = card(id))
+        shown->setConfirming(true);
 }
 
 void WorkspacesView::remove(const QString& id)
 {
     if (m_pendingDelete)
-        if (WorkspaceCard* card = m_cards.value(*m_pendingDelete))
-            card->setConfirming(false);
+        if (WorkspaceCard* shown = card(*m_pendingDelete))
+            shown->setConfirming(false);
     m_pendingDelete.reset();
     m_change.remove(
         id, [client = WorkspacesClient(m_session), id]() mutable { return client.deleteWorkspace(id); });
 }
 
-void WorkspacesView::syncCards()
+WorkspaceCard* WorkspacesView::makeCard(int row, QWidget* parent)
 {
-    QMap<QString, WorkspaceCard*> cards;
-    for (int row = 0; row < m_items.count(); ++row) {
-        const WorkspaceLite& item = m_items.record(row);
-        WorkspaceCard* card = m_cards.take(item.id);
-        if (!card) {
-            card = new WorkspaceCard(item, m_grid);
-            const QString id = item.id;
-            connect(card, &WorkspaceCard::openRequested, this, [this, id] { enter(id); });
-            connect(card, &WorkspaceCard::deleteAsked, this, [this, id] { askDelete(id); });
-            connect(card, &WorkspaceCard::cancelled, this, [this, id] {
-                if (m_pendingDelete == id) {
-                    m_pendingDelete.reset();
-                    if (WorkspaceCard* shown = m_cards.value(id))
-                        shown->setConfirming(false);
-                }
-            });
-            connect(card, &WorkspaceCard::deleteConfirmed, this, [this, id] { remove(id); });
-        } else if (!(card->item() == item)) {
-            card->setItem(item);
+    const WorkspaceLite& item = m_items.record(row);
+    auto* made = new WorkspaceCard(item, parent);
+    const QString id = item.id;
+    connect(made, &WorkspaceCard::openRequested, this, [this, id] { enter(id); });
+    connect(made, &WorkspaceCard::deleteAsked, this, [this, id] { askDelete(id); });
+    connect(made, &WorkspaceCard::cancelled, this, [this, id] {
+        if (m_pendingDelete == id) {
+            m_pendingDelete.reset();
+            if (WorkspaceCard* shown = card(id))
+                shown->setConfirming(false);
         }
-        card->setConfirming(m_pendingDelete == item.id);
-        cards.insert(item.id, card);
-    }
-    for (WorkspaceCard* gone : std::as_const(m_cards)) {
-        gone->hide();
-        gone->deleteLater();
-    }
-    m_cards = cards;
-    while (m_gridLayout->count() > 0)
-        delete m_gridLayout->takeAt(0);
-    for (WorkspaceCard* card : cardsInOrder()) {
-        m_gridLayout->addWidget(card);
-        card->show();
-    }
-    m_gridLayout->invalidate();
-    fitGrid();
-}
-
-void WorkspacesView::fitGrid()
-{
-    // The grid is as high as its rows at the width it has.
-    const int height = m_gridLayout->heightForWidth(std::max(m_grid->width(), WorkspaceGridLayout::kLeast));
-    if (m_grid->minimumHeight() != height)
-        m_grid->setMinimumHeight(height);
-}
-
-bool WorkspacesView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_grid && event->type() == QEvent::Resize)
-        fitGrid();
-    return QWidget::eventFilter(watched, event);
+    });
+    connect(made, &WorkspaceCard::deleteConfirmed, this, [this, id] { remove(id); });
+    made->setConfirming(m_pendingDelete == id);
+    return made;
 }
 
 void WorkspacesView::refreshCreate()

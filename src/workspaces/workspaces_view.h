@@ -9,7 +9,6 @@
 #include "workspaces/document_view_factory.h"
 #include "workspaces/workspace_room.h"
 
-#include <QMap>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,12 +20,12 @@ class QStackedLayout;
 namespace wexa {
 
 class Door;
+class LazyCardGrid;
 class LoadStateView;
 class MainWindowBindings;
 class Session;
 class UrlOpener;
 class WorkspaceCard;
-class WorkspaceGridLayout;
 class WorkspaceRoom;
 
 // The Workspaces section: the grid of workspaces with the field that makes a
@@ -56,18 +55,17 @@ public:
     Door* createButton() const { return m_create; }
     LoadStateView* states() const { return m_states; }
     QLabel* problemLabel() const { return m_problemLabel; }
-    WorkspaceCard* card(const QString& id) const { return m_cards.value(id); }
+    // The card of a workspace while it is made (cards are made as they come into view).
+    WorkspaceCard* card(const QString& id) const;
     QList<WorkspaceCard*> cardsInOrder() const;
     WorkspaceRoom* room() const { return m_room; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void syncCards();
-    void fitGrid();
+    WorkspaceCard* makeCard(int row, QWidget* parent);
     void refreshCreate();
     void setProblem(const QString& text);
     void open(const WorkspaceFull& workspace);
@@ -92,10 +90,8 @@ private:
     QLineEdit* m_name;
     Door* m_create;
     QLabel* m_problemLabel;
-    QWidget* m_grid;
-    WorkspaceGridLayout* m_gridLayout;
+    LazyCardGrid* m_grid;
     LoadStateView* m_states;
-    QMap<QString, WorkspaceCard*> m_cards;
     QPointer<WorkspaceRoom> m_room;
     TaskScope m_scope;
 };

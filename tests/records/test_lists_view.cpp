@@ -149,6 +149,7 @@ private Q_SLOTS:
     {
         m_service.server.script("GET", QStringLiteral("/api/lists"), test::refusal(500));
         m_view = std::make_unique<ListsView>(m_service.session, *m_bindings, *m_clock);
+        m_view->resize(900, 700); // room for every card: cards out of view are not made
         m_view->show();
         QTRY_VERIFY(m_view->loadState()->failureLabel()->isVisible());
         QCOMPARE(m_view->loadState()->failureLabel()->text(), QStringLiteral("Wexa couldn't fetch that."));
@@ -157,7 +158,7 @@ private Q_SLOTS:
         m_view->loadState()->retryButton()->click();
         QTRY_VERIFY(m_view->isLoaded());
         QVERIFY(!m_view->loadState()->failureLabel()->isVisible());
-        QCOMPARE(m_view->cardsInOrder().size(), 3);
+        QTRY_COMPARE(m_view->cardsInOrder().size(), 3);
     }
 
     void aFailedReloadKeepsTheCardsAndSaysWhy()
@@ -173,6 +174,25 @@ private Q_SLOTS:
         // No timer takes the failure away.
         m_clock->advance(10s);
         QCOMPARE(m_view->message(), QStringLiteral("Wexa couldn't fetch that."));
+    }
+
+    // A reload keeps the card of every list it brings back and adds a card
+    // for a new list before the new-list card.
+    void aReloadKeepsEachListsCard()
+    {
+        open();
+        QList<QPointer<ListCard>> before;
+        for (ListCard* card : m_view->cardsInOrder())
+            before.append(card);
+        m_stand.addList(QStringLiteral("Garden"), QStringLiteral("custom"), false, QStringLiteral("garden"));
+        m_view->load();
+        QTRY_COMPARE(m_view->cardsInOrder().size(), 4);
+        const QList<ListCard*> after = m_view->cardsInOrder();
+        for (int index = 0; index < before.size(); ++index)
+            QCOMPARE(after.at(index), before.at(index).data());
+        QCOMPARE(after.last()->list().name, QStringLiteral("Garden"));
+        QTRY_COMPARE(placed(after).last(), QStringLiteral("Garden"));
+        QVERIFY(m_view->newListCard()->y() > after.last()->y());
     }
 
     void tickingOffRemovesAtOnceAndARefusalPutsOnlyThatItemBack()

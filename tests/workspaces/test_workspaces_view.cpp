@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -371,6 +373,28 @@ private Q_SLOTS:
         QTRY_COMPARE(shownTitles(), (QStringList { "Alpha", "Beta", "Gamma", "Delta" }));
         QCOMPARE(
             m_bindings.viewing()->detail, QStringLiteral("Their workspaces: Alpha, Beta, Gamma, Delta."));
+    }
+
+    // Cards are made as they come into view; one made late still shows the
+    // question asked for it meanwhile.
+    void cardsAreMadeAsTheyComeIntoView()
+    {
+        for (int index = 0; index < 60; ++index)
+            m_standIn->add(QStringLiteral("ws-%1").arg(index), QStringLiteral("Workspace %1").arg(index),
+                QString(), {}, iso(QDateTime::currentDateTimeUtc().addSecs(-60 * index)), std::nullopt);
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        QCOMPARE(view.items().count(), 60);
+        const QString first = view.items().idAt(0);
+        const QString last = view.items().idAt(59);
+        QVERIFY(view.card(first));
+        QVERIFY(!view.card(last));
+        QVERIFY(view.cardsInOrder().size() < 30);
+        view.askDelete(last);
+        QScrollBar* bar = view.findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_VERIFY((bar->setValue(bar->maximum()), view.card(last)));
+        QVERIFY(view.card(last)->isConfirming());
+        QVERIFY(!view.card(first));
     }
 
     void deletingAsksOnTheCardAndRemovesAtOnce()
