@@ -103,6 +103,50 @@ private Q_SLOTS:
                 SelectableText::heightFor(words, spaced(), SelectableText::naturalWidth(words, spaced()))));
     }
 
+    // The height a layout is told for a width is the height the text is drawn
+    // at that width, whenever it is asked: the widget keeps what it measured
+    // and wraps the document it shows as it goes.
+    void theHeightForAWidthIsTheHeightDrawn_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("when");
+        const QString sentence = QStringLiteral("Twelve-month renewal of the flat in Sea Point. ");
+        const QString longWord
+            = QStringLiteral("See ") + QString(400, u'w') + QStringLiteral(" for the terms.");
+        const QString paragraphs = (sentence + u'\n').repeated(30) + QStringLiteral("\n\nRegards");
+        for (const QString& when :
+            { QStringLiteral("before show"), QStringLiteral("after show"), QStringLiteral("after resize") }) {
+            QTest::addRow("words, %s", qPrintable(when)) << sentence.repeated(20) << when;
+            QTest::addRow("a word wider than the line, %s", qPrintable(when)) << longWord << when;
+            QTest::addRow("many paragraphs, %s", qPrintable(when)) << paragraphs << when;
+        }
+    }
+
+    void theHeightForAWidthIsTheHeightDrawn()
+    {
+        QFETCH(QString, words);
+        QFETCH(QString, when);
+        SelectableText text(words, spaced());
+        if (when != QStringLiteral("before show")) {
+            text.resize(300, text.heightForWidth(300));
+            text.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&text));
+        }
+        if (when == QStringLiteral("after resize")) {
+            text.resize(180, text.heightForWidth(180));
+            text.grab();
+        }
+        for (const int width : { 240, 90, 240, 5000 })
+            QCOMPARE(text.heightForWidth(width), SelectableText::heightFor(words, spaced(), width));
+        for (const int width : { 90, 240 }) {
+            const int height = text.heightForWidth(width);
+            text.resize(width, height);
+            text.grab();
+            QCOMPARE(text.document()->textWidth(), qreal(width));
+            QCOMPARE(int(std::ceil(text.document()->size().height())), height);
+        }
+    }
+
     void theAccessibleNameFollowsTheTextUnlessSet()
     {
         SelectableText own(QStringLiteral("First"), spaced());
