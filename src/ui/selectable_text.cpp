@@ -20,7 +20,7 @@ namespace {
 constexpr int kKeptHeights = 8;
 
 // The size of text laid out without wrapping: as wide as its widest line,
-// each line as high as a document lays it out. Laying out the lines alone
+// and as high as a document stacks its lines. Laying out the lines alone
 // spares building and laying out a document, which a long text feels.
 QSize unwrappedSize(const QString& text, const SelectableText::Style& style)
 {
@@ -34,11 +34,16 @@ QSize unwrappedSize(const QString& text, const SelectableText::Style& style)
         QTextLayout layout(block.text(), style.font);
         layout.setTextOption(option);
         layout.beginLayout();
+        // A document moves down a line's rounded height with its leading,
+        // and ends a paragraph no higher than its last line reaches.
+        qreal bottom = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(0);
             width = std::max(width, line.naturalTextWidth());
+            bottom = height + line.height() + style.lineSpacing;
             height += std::ceil(line.ascent() + line.descent() + line.leading()) + style.lineSpacing;
         }
+        height = std::max(height, bottom);
         layout.endLayout();
     }
     return { int(std::ceil(width)), int(std::ceil(height)) };
