@@ -3,9 +3,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -16,6 +18,36 @@ namespace {
 
 // Widths whose heights a widget keeps; a layout asks about a few at most.
 constexpr int kKeptHeights = 8;
+
+// The size of text laid out without wrapping: as wide as its widest line,
+// and as high as a document stacks its lines. Laying out the lines alone
+// spares building and laying out a document, which a long text feels.
+QSize unwrappedSize(const QString& text, const SelectableText::Style& style)
+{
+    QTextDocument paragraphs;
+    paragraphs.setPlainText(text);
+    QTextOption option = paragraphs.defaultTextOption();
+    option.setWrapMode(QTextOption::NoWrap);
+    qreal width = 0;
+    qreal height = 0;
+    for (QTextBlock block = paragraphs.begin(); block.isValid(); block = block.next()) {
+        QTextLayout layout(block.text(), style.font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        // A document moves down a line's rounded height with its leading,
+        // and ends a paragraph no higher than its last line reaches.
+        qreal bottom = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(0);
+            width = std::max(width, line.naturalTextWidth());
+            bottom = height + line.height() + style.lineSpacing;
+            height += std::ceil(line.ascent() + line.descent() + line.leading()) + style.lineSpacing;
+        }
+        height = std::max(height, bottom);
+        layout.endLayout();
+    }
+    return { int(std::ceil(width)), int(std::ceil(height)) };
+}
 
 } // namespace
 
@@ -87,6 +119,11 @@ void SelectableText::fill(QTextDocument& document, const QString& text, const St
 {
     document.setDefaultFont(style.font);
     document.setDocumentMargin(0);
+    // A word wider than the line breaks where it must, as the text edit
+    // draws it by default; measured otherwise it would overflow its line.
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
     document.setPlainText(text);
     if (style.lineSpacing > 0) {
         QTextBlockFormat format;
@@ -107,9 +144,7 @@ int SelectableText::heightFor(const QString& text, const Style& style, int width
 
 int SelectableText::naturalWidth(const QString& text, const Style& style)
 {
-    QTextDocument document;
-    fill(document, text, style);
-    return int(std::ceil(document.idealWidth()));
+    return unwrappedSize(text, style).width();
 }
 
 int SelectableText::heightForWidth(int width) const
@@ -117,9 +152,22 @@ int SelectableText::heightForWidth(int width) const
     width = std::max(1, width);
     if (const auto known = m_heights.constFind(width); known != m_heights.cend())
         return *known;
-    // No line wraps at the unwrapped width or wider.
+    // No line wraps at the unwrapped width or wider. Else the shown document
+    // is wrapped to the width: a layout asks last about the width it then
+    // gives, so the document is painted as it was measured, not laid out
+    // once more.
     const QSize natural = sizeHint();
-    const int height = width >= natural.width() ? natural.height() : heightFor(m_text, m_style, width);
+    int height = natural.height();
+    if (width < natural.width()) {
+        // The text edit is not told: it would wrap the document to its own
+        // width at once, before a layout has given it one. It is wrapped to
+        // that width when painted.
+        const QSignalBlocker quiet(document()->documentLayout());
+        document()->setTextWidth(width);
+        height = int(std::ceil(document()->size().height()));
+        if (isVisible())
+            viewport()->update();
+    }
     if (m_heights.size() >= kKeptHeights)
         m_heights.clear();
     m_heights.insert(width, height);
@@ -128,17 +176,24 @@ int SelectableText::heightForWidth(int width) const
 
 QSize SelectableText::sizeHint() const
 {
-    if (!m_natural) {
-        // Unwrapped, the text is as wide as its widest line and no line
-        // wraps: one layout gives both.
-        QTextDocument unwrapped;
-        fill(unwrapped, m_text, m_style);
-        m_natural = QSize(int(std::ceil(unwrapped.idealWidth())), int(std::ceil(unwrapped.size().height())));
-    }
+    if (!m_natural)
+        m_natural = unwrappedSize(m_text, m_style);
     return *m_natural;
 }
 
 QSize SelectableText::minimumSizeHint() const { return { 0, 0 }; }
+
+void SelectableText::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    // The text edit has drawn its document in the new font since.
+    if (event->type() == QEvent::FontChange && font() != m_style.font) {
+        m_style.font = font();
+        m_natural.reset();
+        m_heights.clear();
+        updateGeometry();
+    }
+}
 
 void SelectableText::wheelEvent(QWheelEvent* event) { event->ignore(); }
 

@@ -15,8 +15,9 @@ namespace wexa {
 // behind it, with extra space between its lines. Its height for a width can
 // be measured without making the widget, and the widget takes exactly that.
 // Laying out a long text takes a while, so the widget lays its text out as
-// seldom as it can: it keeps what it measured, and wraps the document it
-// shows to its own width only when it paints, once however often a layout
+// seldom as it can: it measures its unwrapped size line by line, keeps what
+// it measured, and wraps the document it shows to the width a layout asks
+// about, or to its own width when it paints, once however often a layout
 // resized it.
 class SelectableText : public QTextEdit {
     Q_OBJECT
@@ -50,6 +51,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     // The conversation around it scrolls, not the text.
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <cmath>
 
@@ -101,6 +103,101 @@ private Q_SLOTS:
         QCOMPARE(text.sizeHint(),
             QSize(SelectableText::naturalWidth(words, spaced()),
                 SelectableText::heightFor(words, spaced(), SelectableText::naturalWidth(words, spaced()))));
+    }
+
+    // The height a layout is told for a width is the height the text is drawn
+    // at that width, whenever it is asked: the widget keeps what it measured
+    // and wraps the document it shows as it goes.
+    void theHeightForAWidthIsTheHeightDrawn_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("when");
+        const QString sentence = QStringLiteral("Twelve-month renewal of the flat in Sea Point. ");
+        const QString longWord
+            = QStringLiteral("See ") + QString(400, u'w') + QStringLiteral(" for the terms.");
+        const QString paragraphs = (sentence + u'\n').repeated(30) + QStringLiteral("\n\nRegards");
+        for (const QString& when :
+            { QStringLiteral("before show"), QStringLiteral("after show"), QStringLiteral("after resize") }) {
+            QTest::addRow("words, %s", qPrintable(when)) << sentence.repeated(20) << when;
+            QTest::addRow("a word wider than the line, %s", qPrintable(when)) << longWord << when;
+            QTest::addRow("many paragraphs, %s", qPrintable(when)) << paragraphs << when;
+        }
+    }
+
+    void theHeightForAWidthIsTheHeightDrawn()
+    {
+        QFETCH(QString, words);
+        QFETCH(QString, when);
+        SelectableText text(words, spaced());
+        if (when != QStringLiteral("before show")) {
+            text.resize(300, text.heightForWidth(300));
+            text.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&text));
+        }
+        if (when == QStringLiteral("after resize")) {
+            text.resize(180, text.heightForWidth(180));
+            text.grab();
+        }
+        for (const int width : { 240, 90, 240, 5000 })
+            QCOMPARE(text.heightForWidth(width), SelectableText::heightFor(words, spaced(), width));
+        for (const int width : { 90, 240 }) {
+            const int height = text.heightForWidth(width);
+            text.resize(width, height);
+            text.grab();
+            QCOMPARE(text.document()->textWidth(), qreal(width));
+            QCOMPARE(int(std::ceil(text.document()->size().height())), height);
+        }
+    }
+
+    // The widget measures its unwrapped size line by line; it must come out
+    // as a document lays the text out, whatever the font's leading.
+    void theUnwrappedSizeIsTheDocumentsSize_data()
+    {
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<qreal>("lineSpacing");
+        const QList<std::pair<const char*, QString>> texts {
+            { "one line", QStringLiteral("Please sign the lease.") },
+            { "paragraphs, one empty", QStringLiteral("Dear Thandi,\n\nPlease sign.\r\nRegards") },
+            { "a line break inside a paragraph", QStringLiteral("Sea Point\u2028Cape Town") },
+            { "tabs", QStringLiteral("Rent\tR 12 000\tmonthly") },
+            { "other scripts", QStringLiteral("Lease \u6f22\u5b57 \u05e2\u05d1\u05e8\u05d9\u05ea") },
+            { "empty", QString() },
+        };
+        for (const QString& family :
+            { QStringLiteral("Sans"), QStringLiteral("Nimbus Roman"), QStringLiteral("C059") }) {
+            for (const auto& [name, words] : texts) {
+                for (const qreal spacing : { 0.0, 3.5 })
+                    QTest::addRow("%s, %s, spacing %g", name, qPrintable(family), spacing)
+                        << words << family << spacing;
+            }
+        }
+    }
+
+    void theUnwrappedSizeIsTheDocumentsSize()
+    {
+        QFETCH(QString, words);
+        QFETCH(QString, family);
+        QFETCH(qreal, lineSpacing);
+        QFont font(family);
+        font.setPixelSize(13);
+        const SelectableText::Style style { font, Qt::white, lineSpacing };
+        const SelectableText text(words, style);
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setDocumentMargin(0);
+        document.setPlainText(words);
+        QTextBlockFormat spaced;
+        spaced.setLineHeight(lineSpacing, QTextBlockFormat::LineDistanceHeight);
+        if (lineSpacing > 0) {
+            QTextCursor all(&document);
+            all.select(QTextCursor::Document);
+            all.mergeBlockFormat(spaced);
+        }
+        const QSize unwrapped(
+            int(std::ceil(document.idealWidth())), int(std::ceil(document.size().height())));
+        QCOMPARE(text.sizeHint(), unwrapped);
+        QCOMPARE(SelectableText::naturalWidth(words, style), unwrapped.width());
     }
 
     void theAccessibleNameFollowsTheTextUnlessSet()
