@@ -273,7 +273,7 @@ private Q_SLOTS:
         list.append(turn(
             QStringLiteral("assistant"), QStringLiteral("Here."), { { QStringLiteral("Title"), path } }));
         QTRY_VERIFY(list.viewAt(0));
-        QTest::mouseClick(list.viewAt(0)->cards().first(), Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<LinkCard*>(list.viewAt(0)->linkViews().first()), Qt::LeftButton);
         QCOMPARE(opener.opened, opened);
     }
 
