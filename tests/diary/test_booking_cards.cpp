@@ -15,6 +15,7 @@
 #include "fixed_zone.h"
 #include "focus_check.h"
 #include "ui/elided_label.h"
+#include "ui/icon_button.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QClipboard>
