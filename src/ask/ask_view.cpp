@@ -1,7 +1,7 @@
 #include "ask/ask_view.h"
 
 #include "ask/ask_opening.h"
-#include "ask/attach_button.h"
+#include "ask/attach_look.h"
 #include "ask/attachment.h"
 #include "ask/attachment_chip.h"
 #include "ask/composer_edit.h"
@@ -102,7 +102,7 @@ AskView::AskView(Session& session, UrlOpener& opener, Options options, QWidget* 
     , m_opening(new AskOpening)
     , m_list(new ConversationList(m_clock, opener))
     , m_composer(new ComposerEdit)
-    , m_attach(new AttachButton)
+    , m_attach(new IconButton(QStringLiteral("paperclip"), QStringLiteral("Attach a document"), attachLook()))
     , m_send(new Door(Door::Look::Gold, QStringLiteral("Ask")))
 {
     m_conversation = new Conversation(
@@ -139,7 +139,7 @@ AskView::AskView(Session& session, UrlOpener& opener, Options options, QWidget* 
     });
     connect(m_composer, &ComposerEdit::submitted, this, &AskView::send);
     connect(m_send, &Door::clicked, this, &AskView::send);
-    connect(m_attach, &AttachButton::clicked, this, &AskView::attach);
+    connect(m_attach, &IconButton::clicked, this, &AskView::attach);
     connect(m_composer, &ComposerEdit::textChanged, this, &AskView::refresh);
     connect(m_composer, &ComposerEdit::focusChanged, this, [this](bool focused) {
         m_writing = focused;

@@ -20,7 +20,7 @@ namespace wexa {
 
 class Clock;
 class AskOpening;
-class AttachButton;
+class IconButton;
 class ComposerEdit;
 class Conversation;
 class ConversationList;
@@ -62,7 +62,7 @@ public:
     AskOpening* opening() const;
     ComposerEdit* composer() const { return m_composer; }
     Door* sendButton() const { return m_send; }
-    AttachButton* attachButton() const { return m_attach; }
+    IconButton* attachButton() const { return m_attach; }
     ExampleTypewriter* typewriter() const { return m_typewriter; }
 
     QList<QUrl> attached() const { return m_attached; }
@@ -99,7 +99,7 @@ private:
     QPointer<AskOpening> m_opening;
     ConversationList* m_list;
     ComposerEdit* m_composer;
-    AttachButton* m_attach;
+    IconButton* m_attach;
     Door* m_send;
     QWidget* m_attachments;
     FlowLayout* m_attachmentChips;

@@ -2,33 +2,38 @@
 
 #include "platform/screen_context.h"
 #include "platform/screen_permission.h"
-#include "ui/theme_icon.h"
+#include "ui/outside_text.h"
 #include "ui/wexa_mac_theme.h"
 
-#include <QPainter>
 #include <QPainterPath>
 
 namespace wexa {
 
 namespace {
 
-constexpr int kIcon = 15;
 constexpr qreal kRadius = 8;
 
-QPainterPath shapeOf(const QRectF& area)
+// An eye on a bare square; while on, a filled eye on a gold tint.
+IconButton::Look eyeLook()
 {
-    QPainterPath path;
-    path.addRoundedRect(area, kRadius, kRadius);
-    return path;
+    IconButton::Look look;
+    look.size = { ScreenToggle::kSide, ScreenToggle::kSide };
+    look.iconSide = 15;
+    look.icon = WexaMacTheme::secondary();
+    look.iconHovered = WexaMacTheme::ivory();
+    look.radius = kRadius;
+    QColor tint = WexaMacTheme::gold();
+    tint.setAlphaF(0.16f);
+    look.checked = IconButton::Checked { QStringLiteral("eye-fill"), WexaMacTheme::goldBright(), tint };
+    return look;
 }
 
 } // namespace
 
 ScreenToggle::ScreenToggle(QWidget* parent)
-    : HoverButton(std::chrono::milliseconds(120), parent)
+    : IconButton(QStringLiteral("eye"), QString(), eyeLook(), parent)
 {
     setCheckable(true);
-    setFixedSize(kSide, kSide);
     refreshHelp();
     connect(this, &ScreenToggle::toggled, this, [this] { refreshHelp(); });
     // A desktop that refused a capture says why here.
@@ -51,10 +56,8 @@ QString ScreenToggle::helpText() const
 void ScreenToggle::refreshHelp()
 {
     const QString help = helpText();
-    if (text() != help) {
-        setText(help);
-        setToolTip(help);
-    }
+    if (text() != OutsideText::forButton(help))
+        setName(help);
 }
 
 void ScreenToggle::nextCheckState()
@@ -70,26 +73,15 @@ void ScreenToggle::nextCheckState()
 
 bool ScreenToggle::hitButton(const QPoint& position) const
 {
-    return shapeOf(QRectF(rect())).contains(position);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    return shape.contains(position);
 }
 
-void ScreenToggle::paintEvent(QPaintEvent*)
+void ScreenToggle::paintEvent(QPaintEvent* event)
 {
     refreshHelp();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor color;
-    if (isOn()) {
-        QColor fill = WexaMacTheme::gold();
-        fill.setAlphaF(0.16f);
-        painter.fillPath(shapeOf(QRectF(rect())), fill);
-        color = WexaMacTheme::goldBright();
-    } else {
-        color = WexaMacTheme::mix(WexaMacTheme::secondary(), WexaMacTheme::ivory(), hoverProgress());
-    }
-    const QString icon = isOn() ? QStringLiteral("eye-fill") : QStringLiteral("eye");
-    painter.drawPixmap(QPoint((width() - kIcon) / 2, (height() - kIcon) / 2),
-        ThemeIcon::pixmap(icon, kIcon, color, devicePixelRatioF()));
+    IconButton::paintEvent(event);
 }
 
 } // namespace wexa

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/hover_button.h"
+#include "ui/icon_button.h"
 
 namespace wexa {
 
@@ -8,7 +8,7 @@ namespace wexa {
 // picture of the screen. Without permission to capture the screen a click
 // asks for it and opens the settings instead of switching on. Its text is its
 // help, which says which of these it is.
-class ScreenToggle : public HoverButton {
+class ScreenToggle : public IconButton {
     Q_OBJECT
 
 public:
@@ -18,8 +18,6 @@ public:
 
     bool isOn() const { return isChecked(); }
     QString helpText() const;
-
-    QSize sizeHint() const override { return { kSide, kSide }; }
 
 protected:
     void nextCheckState() override;

@@ -7,7 +7,7 @@
 #include "client/ask_client.h"
 #include "client/session.h"
 #include "ui/gold_spinner.h"
-#include "ui/hover_button.h"
+#include "ui/icon_button.h"
 #include "ui/main_window_bindings.h"
 #include "ui/soft_shadow.h"
 #include "ui/theme_icon.h"
@@ -61,27 +61,16 @@ QWidget* divider(QWidget* parent)
     return line;
 }
 
-// The header's close button: a small cross.
-class CloseButton : public HoverButton {
-public:
-    explicit CloseButton(QWidget* parent)
-        : HoverButton(std::chrono::milliseconds(120), parent)
-    {
-        setText(QStringLiteral("Close"));
-        setToolTip(text());
-        setFixedSize(22, 22);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        constexpr int kCross = 11;
-        painter.drawPixmap(QPoint((width() - kCross) / 2, (height() - kCross) / 2),
-            ThemeIcon::pixmap(
-                QStringLiteral("xmark"), kCross, WexaMacTheme::secondary(), devicePixelRatioF()));
-    }
-};
+// The header's close button: a small cross that does not change under the
+// pointer.
+IconButton::Look closeLook()
+{
+    IconButton::Look look;
+    look.size = { 22, 22 };
+    look.iconSide = 11;
+    look.icon = WexaMacTheme::secondary();
+    return look;
+}
 
 // The panel's own drawing: the dark rounded card with its gold outline.
 class PanelCard : public QWidget {
@@ -194,7 +183,7 @@ QWidget* WexaDock::buildPanel()
     auto* title = new QLabel(QStringLiteral("Ask Wexa"), header);
     title->setFont(WexaMacTheme::font(14, QFont::DemiBold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(WexaMacTheme::ivory().name()));
-    m_close = new CloseButton(header);
+    m_close = new IconButton(QStringLiteral("xmark"), QStringLiteral("Close"), closeLook(), header);
     connect(m_close, &QAbstractButton::clicked, this, [this] { setOpen(false); });
     headerRow->addWidget(mark);
     headerRow->addWidget(title);

@@ -6,7 +6,7 @@
 #include "diary/booking_rules.h"
 #include "diary/booking_settings.h"
 #include "diary/handle_filter.h"
-#include "diary/pill.h"
+#include "diary/pill_look.h"
 #include "diary/toggle_switch.h"
 #include "diary/week_saves.h"
 #include "platform/url_opener.h"
@@ -117,8 +117,8 @@ BookingShareCard::BookingShareCard(Session& session, BookingSettings& settings, 
     palette.setColor(QPalette::WindowText, WexaMacTheme::goldBright());
     m_link->setPalette(palette);
     linkRow->addWidget(m_link, 1);
-    m_copy = new Pill(QStringLiteral("Copy"), true, m_linkBox);
-    m_open = new Pill(QStringLiteral("Open"), false, m_linkBox);
+    m_copy = new CapsuleButton(QStringLiteral("Copy"), pillLook(true), m_linkBox);
+    m_open = new CapsuleButton(QStringLiteral("Open"), pillLook(false), m_linkBox);
     connect(m_copy, &QAbstractButton::clicked, this, &BookingShareCard::copy);
     connect(m_open, &QAbstractButton::clicked, this, &BookingShareCard::openLink);
     linkRow->addWidget(m_copy);
@@ -153,7 +153,7 @@ BookingShareCard::BookingShareCard(Session& session, BookingSettings& settings, 
     connect(m_field, &QLineEdit::textChanged, this, &BookingShareCard::typed);
     connect(m_field, &QLineEdit::returnPressed, this, &BookingShareCard::submit);
     handleRow->addWidget(m_field, 1);
-    m_save = new Pill(QStringLiteral("Save"), true, this);
+    m_save = new CapsuleButton(QStringLiteral("Save"), pillLook(true), this);
     connect(m_save, &QAbstractButton::clicked, this, [this] { m_scope.start(claim()); });
     handleRow->addWidget(m_save);
     column->addLayout(handleRow);

@@ -17,7 +17,7 @@ namespace wexa {
 class BookingSettings;
 class Clock;
 class ElidedLabel;
-class Pill;
+class CapsuleButton;
 class Session;
 class ToggleSwitch;
 class UrlOpener;
@@ -56,13 +56,13 @@ public:
     ToggleSwitch* linkSwitch() const { return m_switch; }
     QWidget* linkBox() const { return m_linkBox; }
     ElidedLabel* linkLabel() const { return m_link; }
-    Pill* copyPill() const { return m_copy; }
-    Pill* openPill() const { return m_open; }
+    CapsuleButton* copyPill() const { return m_copy; }
+    CapsuleButton* openPill() const { return m_open; }
     QLabel* switchedOffLine() const { return m_off; }
     QLabel* noLinkLine() const { return m_noLink; }
     QLabel* handleLabel() const { return m_handleLabel; }
     QLineEdit* handleField() const { return m_field; }
-    Pill* savePill() const { return m_save; }
+    CapsuleButton* savePill() const { return m_save; }
     QLabel* statusLabel() const { return m_status; }
 
 Q_SIGNALS:
@@ -107,13 +107,13 @@ private:
     ToggleSwitch* m_switch;
     QWidget* m_linkBox;
     ElidedLabel* m_link;
-    Pill* m_copy;
-    Pill* m_open;
+    CapsuleButton* m_copy;
+    CapsuleButton* m_open;
     QLabel* m_off;
     QLabel* m_noLink;
     QLabel* m_handleLabel;
     QLineEdit* m_field;
-    Pill* m_save;
+    CapsuleButton* m_save;
     QLabel* m_status;
     TaskScope m_scope;
 };

@@ -1,5 +1,7 @@
 #include "diary/event_card.h"
 
+#include "ui/capsule_button.h"
+
 #include "platform/url_opener.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
@@ -40,6 +42,23 @@ QLabel* passive(QLabel* label)
     return label;
 }
 
+// The gold Join button: a video icon and the word on a rounded rectangle.
+CapsuleButton::Look joinLook()
+{
+    CapsuleButton::Look look;
+    look.font = WexaMacTheme::font(12, QFont::DemiBold);
+    look.hoverDuration = std::chrono::milliseconds(0);
+    look.text = WexaMacTheme::obsidian();
+    look.fill = WexaMacTheme::gold();
+    look.padding = { 14, 0, 14, 0 };
+    look.height = 30;
+    look.radius = 8;
+    look.icon = QStringLiteral("video-fill");
+    look.iconSide = 11;
+    look.iconGap = 7;
+    return look;
+}
+
 } // namespace
 
 EventCard::Summary::Summary(QWidget* parent)
@@ -50,34 +69,6 @@ EventCard::Summary::Summary(QWidget* parent)
 
 // The card paints the fill; the row only shows its keyboard focus.
 void EventCard::Summary::paintEvent(QPaintEvent*) { }
-
-EventCard::JoinButton::JoinButton(QWidget* parent)
-    : HoverButton(std::chrono::milliseconds(0), parent)
-{
-    setText(QStringLiteral("Join"));
-    setFont(WexaMacTheme::font(12, QFont::DemiBold));
-    setFixedHeight(30);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QSize EventCard::JoinButton::sizeHint() const
-{
-    return { 14 + 11 + 7 + fontMetrics().horizontalAdvance(text()) + 14, 30 };
-}
-
-void EventCard::JoinButton::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, WexaMacTheme::gold());
-    const int icon = 11;
-    painter.drawPixmap(QRect(14, (height() - icon) / 2, icon, icon),
-        ThemeIcon::pixmap(QStringLiteral("video-fill"), icon, WexaMacTheme::obsidian(), devicePixelRatioF()));
-    painter.setPen(WexaMacTheme::obsidian());
-    painter.drawText(rect().adjusted(14 + icon + 7, 0, -14, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
-}
 
 EventCard::EventCard(const DiaryEvent& event, bool expanded, UrlOpener& opener, QWidget* parent)
     : QWidget(parent)
@@ -158,7 +149,7 @@ EventCard::EventCard(const DiaryEvent& event, bool expanded, UrlOpener& opener, 
         addRow(QStringLiteral("people"), *m_texts.people);
     addRow(QStringLiteral("clock"), m_texts.fullTime);
     if (m_texts.joinAddress) {
-        m_join = new JoinButton(m_detail);
+        m_join = new CapsuleButton(QStringLiteral("Join"), joinLook(), m_detail);
         m_join->setAccessibleName(QStringLiteral("Join"));
         OutsideText::setToolTip(m_join, m_texts.joinAddress->toString());
         const QUrl address = *m_texts.joinAddress;

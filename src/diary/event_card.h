@@ -10,6 +10,7 @@ class QLabel;
 
 namespace wexa {
 
+class CapsuleButton;
 class UrlOpener;
 
 // One event of the chosen day: a summary row (times, title, place and
@@ -29,16 +30,6 @@ public:
         void paintEvent(QPaintEvent* event) override;
     };
 
-    // The gold Join button.
-    class JoinButton : public HoverButton {
-    public:
-        explicit JoinButton(QWidget* parent = nullptr);
-        QSize sizeHint() const override;
-
-    protected:
-        void paintEvent(QPaintEvent* event) override;
-    };
-
     EventCard(const DiaryEvent& event, bool expanded, UrlOpener& opener, QWidget* parent = nullptr);
 
     const DiaryEvent& event() const { return m_event; }
@@ -50,7 +41,7 @@ public:
     Summary* summary() const { return m_summary; }
     QWidget* detail() const { return m_detail; }
     // Null when the event has no web address to join.
-    JoinButton* joinButton() const { return m_join; }
+    CapsuleButton* joinButton() const { return m_join; }
     // The texts of the detail rows, in order.
     QStringList detailRows() const;
     QLabel* endLabel() const { return m_endLabel; }
@@ -77,7 +68,7 @@ private:
     QLabel* m_oneLine = nullptr;
     QWidget* m_detail;
     QList<QLabel*> m_rowTexts;
-    JoinButton* m_join = nullptr;
+    CapsuleButton* m_join = nullptr;
 };
 
 } // namespace wexa

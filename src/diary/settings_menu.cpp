@@ -1,30 +1,31 @@
 #include "diary/settings_menu.h"
 
-#include "ui/theme_icon.h"
-#include "ui/wexa_mac_theme.h"
-
-#include <QPainter>
-
 #include <QWheelEvent>
 
 namespace wexa {
 
+namespace {
+
+ThemeComboBox::Look menuLook()
+{
+    ThemeComboBox::Look look;
+    look.fontSize = 13;
+    look.radius = 10;
+    look.padding = { 11, 7, 11, 7 };
+    look.minimumTextHeight = 0;
+    look.chevronInset = 12;
+    return look;
+}
+
+} // namespace
+
 SettingsMenu::SettingsMenu(const WorkingWeekRules::Menu& menu, QWidget* parent)
-    : QComboBox(parent)
+    : ThemeComboBox(menuLook(), parent)
     , m_menu(menu)
 {
     setAccessibleName(menu.label);
-    setFont(WexaMacTheme::font(13));
     setFixedWidth(168);
     setFocusPolicy(Qt::TabFocus);
-    setStyleSheet(
-        QStringLiteral("QComboBox { background: rgba(0, 0, 0, 71); border: 1px solid %1; border-radius: 10px;"
-                       " padding: 7px 11px; color: %2; }"
-                       " QComboBox::drop-down { border: none; width: 22px; }"
-                       " QComboBox QAbstractItemView { background: %3; color: %2;"
-                       " selection-background-color: %4; }")
-            .arg(WexaMacTheme::border().name(QColor::HexArgb), WexaMacTheme::ivory().name(),
-                WexaMacTheme::obsidian().name(), WexaMacTheme::gold().name()));
     for (const WorkingWeekRules::MenuEntry& entry : m_menu.entries)
         addItem(entry.text);
     setCurrentIndex(-1);
@@ -56,20 +57,5 @@ void SettingsMenu::choose(int index)
 }
 
 void SettingsMenu::wheelEvent(QWheelEvent* event) { event->ignore(); }
-
-} // namespace wexa
-
-namespace wexa {
-
-void SettingsMenu::paintEvent(QPaintEvent* event)
-{
-    QComboBox::paintEvent(event);
-    // The style sheet leaves the drop-down without its arrow.
-    constexpr int side = 9;
-    QPainter painter(this);
-    painter.drawPixmap(QRect(width() - 12 - side, (height() - side) / 2, side, side),
-        ThemeIcon::pixmap(
-            QStringLiteral("chevron-down"), side, WexaMacTheme::secondary(), devicePixelRatioF()));
-}
 
 } // namespace wexa

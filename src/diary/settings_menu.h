@@ -2,7 +2,7 @@
 
 #include "diary/working_week_rules.h"
 
-#include <QComboBox>
+#include "ui/theme_combo_box.h"
 
 namespace wexa {
 
@@ -10,7 +10,7 @@ namespace wexa {
 // when the value is not among its entries); choosing an entry asks for it to
 // be saved and the menu goes back to the stored value until the reply
 // brings the new one. The wheel scrolls the page, never the menu.
-class SettingsMenu : public QComboBox {
+class SettingsMenu : public ThemeComboBox {
     Q_OBJECT
 
 public:
@@ -27,7 +27,6 @@ Q_SIGNALS:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     WorkingWeekRules::Menu m_menu;

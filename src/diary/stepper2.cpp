@@ -1,42 +1,36 @@
 #include "diary/stepper2.h"
 
-#include "ui/theme_icon.h"
+#include "ui/icon_button.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace wexa {
 
-Stepper2::Arrow::Arrow(const QString& icon, const QString& name, QWidget* parent)
-    : HoverButton(std::chrono::milliseconds(0), parent)
-    , m_icon(icon)
+namespace {
+
+// A chevron in a 30 by 30 rounded square.
+IconButton::Look arrowLook()
 {
-    setText(name);
-    setToolTip(name);
-    setFixedSize(30, 30);
+    IconButton::Look look;
+    look.size = { 30, 30 };
+    look.iconSide = 11;
+    look.hoverDuration = std::chrono::milliseconds(0);
+    look.icon = WexaMacTheme::secondary();
+    look.iconHovered = WexaMacTheme::goldBright();
+    look.fillHovered = QColor::fromRgbF(1, 1, 1, 0.06f);
+    look.radius = 8;
+    return look;
 }
 
-void Stepper2::Arrow::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (isHovering()) {
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 8, 8);
-        painter.fillPath(shape, QColor::fromRgbF(1, 1, 1, 0.06f));
-    }
-    const QColor color = isHovering() ? WexaMacTheme::goldBright() : WexaMacTheme::secondary();
-    const int side = 11;
-    painter.drawPixmap(QRect((width() - side) / 2, (height() - side) / 2, side, side),
-        ThemeIcon::pixmap(m_icon, side, color, devicePixelRatioF()));
-}
+} // namespace
 
 Stepper2::Stepper2(QWidget* parent)
     : QWidget(parent)
-    , m_back(new Arrow(QStringLiteral("chevron-left"), QStringLiteral("Previous week"), this))
-    , m_forward(new Arrow(QStringLiteral("chevron-right"), QStringLiteral("Next week"), this))
+    , m_back(
+          new IconButton(QStringLiteral("chevron-left"), QStringLiteral("Previous week"), arrowLook(), this))
+    , m_forward(
+          new IconButton(QStringLiteral("chevron-right"), QStringLiteral("Next week"), arrowLook(), this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

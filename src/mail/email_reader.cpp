@@ -8,7 +8,7 @@
 #include "mail/answer_box.h"
 #include "mail/attachment_row.h"
 #include "mail/busy_door.h"
-#include "mail/icon_button.h"
+#include "mail/close_cross_look.h"
 #include "mail/outside_address.h"
 #include "mail/reader_actions.h"
 #include "mail/sender_line.h"
@@ -52,7 +52,7 @@ EmailReader::EmailReader(Session& session, Source source, UrlOpener& opener, QWi
     , m_opener(opener)
     , m_titleLabel(
           themeLabel(QString(), WexaMacTheme::font(14, QFont::DemiBold), WexaMacTheme::ivory(), this))
-    , m_close(new IconButton(QStringLiteral("xmark"), 11, 24, QStringLiteral("Close"), this))
+    , m_close(new IconButton(QStringLiteral("xmark"), QStringLiteral("Close"), closeCrossLook(11, 24), this))
     , m_middle(new QStackedWidget(this))
     , m_scroll(new QScrollArea)
     , m_message(new QWidget)

@@ -1,7 +1,7 @@
 #include "mail/notification_card.h"
 
 #include "mail/busy_door.h"
-#include "mail/icon_button.h"
+#include "mail/close_cross_look.h"
 #include "mail/notification_mark.h"
 #include "ui/ghost_button.h"
 #include "ui/outside_text.h"
@@ -122,7 +122,8 @@ NotificationCard::NotificationCard(WexaNotification item, QWidget* parent)
     row->addLayout(column, 1);
 
     if (!m_item.confirmTask) {
-        m_clear = new IconButton(QStringLiteral("xmark"), 10, 22, QStringLiteral("Clear"), this);
+        m_clear
+            = new IconButton(QStringLiteral("xmark"), QStringLiteral("Clear"), closeCrossLook(10, 22), this);
         row->addWidget(m_clear, 0, Qt::AlignTop);
         connect(m_clear, &QAbstractButton::clicked, this, &NotificationCard::dismissRequested);
     }

@@ -1,8 +1,8 @@
 #include "setup/address_chip.h"
 
 #include "core/clock.h"
-#include "setup/capsule_button.h"
 #include "setup/rounded_box.h"
+#include "setup/setup_looks.h"
 #include "ui/elided_label.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -33,8 +33,8 @@ AddressChip::AddressChip(const QString& address, Clock& clock, QMargins buttonPa
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_label, 1);
     m_copy = new CapsuleButton(QStringLiteral("Copy"),
-        CapsuleButton::Look { WexaMacTheme::font(12, QFont::DemiBold), QColor::fromRgbF(0.09f, 0.075f, 0.04f),
-            WexaMacTheme::gold(), buttonPadding },
+        SetupLooks::goldCapsule(
+            WexaMacTheme::font(12, QFont::DemiBold), QColor::fromRgbF(0.09f, 0.075f, 0.04f), buttonPadding),
         this);
     m_copy->setAccessibleName(QStringLiteral("Copy the address"));
     row->addWidget(m_copy);

@@ -7,8 +7,8 @@
 #include "setup/provider_card.h"
 #include "setup/rounded_box.h"
 #include "setup/setup_blocks.h"
+#include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
-#include "setup/text_button.h"
 #include "ui/door.h"
 #include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
@@ -60,8 +60,8 @@ ConnectMailbox::ConnectMailbox(Session& session, UrlOpener& opener, QWidget* par
             "yours, and it can be revoked on its own. Two-step verification has to be on before your "
             "provider will issue one."),
         WexaMacTheme::font(12), WexaMacTheme::secondary(), m_form));
-    m_link
-        = new TextButton(QString(), WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold(), m_form);
+    m_link = new TextButton(
+        QString(), SetupLooks::link(WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold()), m_form);
     form->addWidget(m_link, 0, Qt::AlignLeft);
     connect(m_link, &QAbstractButton::clicked, this, [this] {
         if (m_provider) {

@@ -2,8 +2,7 @@
 
 #include "core/spaces_and_tabs.h"
 #include "setup/setup_icon_label.h"
-#include "setup/setup_pill_button.h"
-#include "setup/setup_text_button.h"
+#include "setup/setup_looks.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -18,9 +17,9 @@ namespace wexa {
 ConnectSection::ConnectSection(QWidget* parent)
     : QWidget(parent)
     , m_field(new QLineEdit(this))
-    , m_connect(new SetupPillButton(QStringLiteral("Connect"), SetupPillButton::Shape::Tall, this))
-    , m_link(new SetupTextButton(QStringLiteral("Open Settings \u2192 Machines in Wexa"),
-          WexaMacTheme::font(12), WexaMacTheme::goldBright(), this))
+    , m_connect(new CapsuleButton(QStringLiteral("Connect"), SetupLooks::connectAction(), this))
+    , m_link(new TextButton(QStringLiteral("Open Settings \u2192 Machines in Wexa"),
+          SetupLooks::plainText(WexaMacTheme::font(12), WexaMacTheme::goldBright()), this))
     , m_problem(themeLabel(QString(), WexaMacTheme::font(12), WexaMacTheme::bad(), this))
 {
     auto* column = new QVBoxLayout(this);
@@ -53,6 +52,7 @@ ConnectSection::ConnectSection(QWidget* parent)
     m_connect->setAccessibleName(QStringLiteral("Connect"));
     row->addWidget(m_connect);
     column->addLayout(row);
+    m_link->setAccessibleName(m_link->text());
     column->addWidget(m_link);
     m_problem->setObjectName(QStringLiteral("pairingProblem"));
     m_problem->setWordWrap(true);
@@ -61,8 +61,8 @@ ConnectSection::ConnectSection(QWidget* parent)
 
     connect(m_field, &QLineEdit::textChanged, this, &ConnectSection::updateConnect);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { Q_EMIT submitted(m_field->text()); });
-    connect(m_connect, &SetupPillButton::clicked, this, [this] { Q_EMIT submitted(m_field->text()); });
-    connect(m_link, &SetupTextButton::clicked, this, &ConnectSection::settingsRequested);
+    connect(m_connect, &CapsuleButton::clicked, this, [this] { Q_EMIT submitted(m_field->text()); });
+    connect(m_link, &TextButton::clicked, this, &ConnectSection::settingsRequested);
     updateConnect();
 }
 

@@ -9,8 +9,8 @@ class QLineEdit;
 
 namespace wexa {
 
-class SetupPillButton;
-class SetupTextButton;
+class CapsuleButton;
+class TextButton;
 
 // Pairing by code: how to get one, the code field and Connect, the link to
 // the web application's settings, and the machine state's problem.
@@ -27,8 +27,8 @@ public:
     void setProblem(const std::optional<QString>& problem);
 
     QLineEdit* field() const { return m_field; }
-    SetupPillButton* connectButton() const { return m_connect; }
-    SetupTextButton* settingsLink() const { return m_link; }
+    CapsuleButton* connectButton() const { return m_connect; }
+    TextButton* settingsLink() const { return m_link; }
     QLabel* problem() const { return m_problem; }
 
     // A code is worth sending once it holds 4 characters without the spaces
@@ -44,8 +44,8 @@ private:
     void updateConnect();
 
     QLineEdit* m_field;
-    SetupPillButton* m_connect;
-    SetupTextButton* m_link;
+    CapsuleButton* m_connect;
+    TextButton* m_link;
     QLabel* m_problem;
     bool m_pairing = false;
 };

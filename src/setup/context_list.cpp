@@ -2,8 +2,8 @@
 
 #include "setup/plain_line_edit.h"
 #include "setup/rounded_box.h"
+#include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
-#include "setup/symbol_button.h"
 #include "ui/ghost_button.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -103,8 +103,8 @@ void ContextList::rebuildRows()
         value->setText(pair.value);
         value->setAccessibleName(pair.label);
         row->addWidget(value, 1);
-        auto* remove
-            = new SymbolButton(QStringLiteral("xmark"), 9, QStringLiteral("Remove ") + pair.label, box);
+        auto* remove = new IconButton(
+            QStringLiteral("xmark"), QStringLiteral("Remove ") + pair.label, SetupLooks::symbol(9), box);
         row->addWidget(remove);
         m_rowsLayout->addWidget(box);
         box->show();

@@ -3,7 +3,7 @@
 #include "setup/connect_mailbox.h"
 #include "setup/rounded_box.h"
 #include "setup/setup_blocks.h"
-#include "setup/text_button.h"
+#include "setup/setup_looks.h"
 #include "ui/door.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -34,8 +34,8 @@ FinishedStage::FinishedStage(bool showingConnect, Session& session, UrlOpener& o
             "address, connect your mailbox \u2014 it needs an app password from your provider and only has "
             "to be done once."),
         WexaMacTheme::font(13), WexaMacTheme::secondary(), card));
-    m_toggle
-        = new TextButton(QString(), WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold(), card);
+    m_toggle = new TextButton(
+        QString(), SetupLooks::link(WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold()), card);
     lines->addWidget(m_toggle, 0, Qt::AlignLeft);
     column->addWidget(card);
     m_continue = SetupBlocks::primary(QStringLiteral("Continue"), this);

@@ -5,8 +5,8 @@
 #include "setup/connect_mailbox.h"
 #include "setup/rounded_box.h"
 #include "setup/setup_blocks.h"
+#include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
-#include "setup/text_button.h"
 #include "ui/door.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -68,7 +68,7 @@ ForwardStage::ForwardStage(const std::optional<QString>& address, const std::opt
         if (const std::optional<QUrl> url = SetupRules::openableAddress(guide->settingsUrl)) {
             lines->addSpacing(2);
             m_settings = new TextButton(QStringLiteral("Open the setting in your browser"),
-                WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold(), card);
+                SetupLooks::link(WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold()), card);
             lines->addWidget(m_settings, 0, Qt::AlignLeft);
             connect(
                 m_settings, &QAbstractButton::clicked, this, [this, page = *url] { m_opener.open(page); });
@@ -80,7 +80,8 @@ ForwardStage::ForwardStage(const std::optional<QString>& address, const std::opt
     column->addWidget(m_next);
     connect(m_next, &QAbstractButton::clicked, this, &ForwardStage::next);
 
-    m_toggle = new TextButton(QString(), WexaMacTheme::font(12.5), WexaMacTheme::secondary(), this);
+    m_toggle = new TextButton(
+        QString(), SetupLooks::link(WexaMacTheme::font(12.5), WexaMacTheme::secondary()), this);
     column->addWidget(m_toggle, 0, Qt::AlignLeft);
     m_connectNote = SetupBlocks::wrapped(
         QStringLiteral(

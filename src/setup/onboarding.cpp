@@ -1,11 +1,10 @@
 #include "setup/onboarding.h"
 
 #include "agent/machine_state.h"
-#include "setup/capsule_button.h"
 #include "setup/mail_setup.h"
 #include "setup/progress_dots.h"
 #include "setup/setup_blocks.h"
-#include "setup/text_button.h"
+#include "setup/setup_looks.h"
 #include "ui/elided_label.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
@@ -34,8 +33,8 @@ const QString kNotConnectedText = QStringLiteral(
 
 CapsuleButton::Look goldLook(int padding)
 {
-    return { WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::obsidian(), WexaMacTheme::gold(),
-        QMargins(padding, 0, padding, 0), 10, 40 };
+    return SetupLooks::goldCapsule(WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::obsidian(),
+        QMargins(padding, 0, padding, 0), 40, 10);
 }
 
 // The connected mark: a small circle in the state's colour.
@@ -200,7 +199,8 @@ QWidget* Onboarding::buildPages()
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch(1);
-    m_skip = new TextButton(QStringLiteral("Skip"), WexaMacTheme::font(12), WexaMacTheme::secondary(), pages);
+    m_skip = new TextButton(
+        QStringLiteral("Skip"), SetupLooks::link(WexaMacTheme::font(12), WexaMacTheme::secondary()), pages);
     m_skip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     buttons->addWidget(m_skip);
     m_next = new CapsuleButton(QStringLiteral("Next"), goldLook(24), pages);

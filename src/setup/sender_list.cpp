@@ -2,8 +2,8 @@
 
 #include "setup/plain_line_edit.h"
 #include "setup/rounded_box.h"
+#include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
-#include "setup/symbol_button.h"
 #include "ui/flow_layout.h"
 #include "ui/ghost_button.h"
 #include "ui/theme_label.h"
@@ -32,11 +32,12 @@ public:
         row->setContentsMargins(10, 3, 6, 3);
         row->setSpacing(4);
         row->addWidget(themeLabel(text, WexaMacTheme::font(11.5), WexaMacTheme::ivory(), box));
-        remove = new SymbolButton(QStringLiteral("xmark"), 8, QStringLiteral("Remove ") + text, box);
+        remove = new IconButton(
+            QStringLiteral("xmark"), QStringLiteral("Remove ") + text, SetupLooks::symbol(8), box);
         row->addWidget(remove);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
-    SymbolButton* remove;
+    IconButton* remove;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "setup/setup_list_row.h"
 
-#include "setup/setup_text_button.h"
+#include "setup/setup_looks.h"
 #include "ui/elided_label.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
@@ -19,8 +19,8 @@ SetupListRow::SetupListRow(const QString& icon, const QString& title, const QStr
     , m_icon(icon)
     , m_title(title)
     , m_detail(new ElidedLabel(this))
-    , m_takeBack(new SetupTextButton(
-          QStringLiteral("Take back"), WexaMacTheme::font(11), WexaMacTheme::secondary(), this))
+    , m_takeBack(new TextButton(QStringLiteral("Take back"),
+          SetupLooks::plainText(WexaMacTheme::font(11), WexaMacTheme::secondary()), this))
 {
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
@@ -49,7 +49,7 @@ SetupListRow::SetupListRow(const QString& icon, const QString& title, const QStr
     row->addSpacing(8);
     row->addWidget(m_takeBack);
     m_takeBack->setAccessibleName(QStringLiteral("Take back %1").arg(title));
-    connect(m_takeBack, &SetupTextButton::clicked, this, [remove = std::move(remove)] { remove(); });
+    connect(m_takeBack, &TextButton::clicked, this, [remove = std::move(remove)] { remove(); });
 }
 
 QString SetupListRow::detail() const { return m_detail->fullText(); }

@@ -7,7 +7,7 @@
 namespace wexa {
 
 class ElidedLabel;
-class SetupTextButton;
+class TextButton;
 
 // One granted folder or declared tool: its icon, its title over its detail
 // (one line, shortened in the middle), and "Take back", which turns the
@@ -22,7 +22,7 @@ public:
     QString icon() const { return m_icon; }
     QString title() const { return m_title; }
     QString detail() const;
-    SetupTextButton* takeBack() const { return m_takeBack; }
+    TextButton* takeBack() const { return m_takeBack; }
     bool isHovering() const { return m_hovering; }
 
 protected:
@@ -35,7 +35,7 @@ private:
     QString m_icon;
     QString m_title;
     ElidedLabel* m_detail;
-    SetupTextButton* m_takeBack;
+    TextButton* m_takeBack;
     bool m_hovering = false;
 };
 

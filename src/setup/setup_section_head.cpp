@@ -1,6 +1,6 @@
 #include "setup/setup_section_head.h"
 
-#include "setup/setup_pill_button.h"
+#include "setup/setup_looks.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -13,7 +13,7 @@ namespace wexa {
 SetupSectionHead::SetupSectionHead(const QString& title, const QString& note, const QString& action,
     std::function<void()> perform, QWidget* parent)
     : QWidget(parent)
-    , m_action(new SetupPillButton(action, SetupPillButton::Shape::Capsule, this))
+    , m_action(new CapsuleButton(action, SetupLooks::headAction(), this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

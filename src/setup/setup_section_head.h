@@ -6,7 +6,7 @@
 
 namespace wexa {
 
-class SetupPillButton;
+class CapsuleButton;
 
 // The head of a card: its title and a note on the left, its action on the
 // right as a gold capsule.
@@ -17,10 +17,10 @@ public:
     SetupSectionHead(const QString& title, const QString& note, const QString& action,
         std::function<void()> perform, QWidget* parent = nullptr);
 
-    SetupPillButton* action() const { return m_action; }
+    CapsuleButton* action() const { return m_action; }
 
 private:
-    SetupPillButton* m_action;
+    CapsuleButton* m_action;
 };
 
 } // namespace wexa

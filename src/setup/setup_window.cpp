@@ -12,9 +12,8 @@
 #include "setup/screen_access_section.h"
 #include "setup/setup_card.h"
 #include "setup/setup_list_row.h"
-#include "setup/setup_pill_button.h"
+#include "setup/setup_looks.h"
 #include "setup/setup_section_head.h"
-#include "setup/setup_text_button.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -163,13 +162,13 @@ SetupCard* SetupWindow::makeMachineCard()
     words->addWidget(m_machineName);
     words->addWidget(m_machineStatus);
     row->addLayout(words, 1);
-    auto* disconnect = new SetupTextButton(
-        QStringLiteral("Disconnect"), WexaMacTheme::font(12), WexaMacTheme::bad(), card);
+    auto* disconnect = new TextButton(QStringLiteral("Disconnect"),
+        SetupLooks::plainText(WexaMacTheme::font(12), WexaMacTheme::bad()), card);
     disconnect->setAccessibleName(QStringLiteral("Disconnect this computer"));
     m_disconnect = disconnect;
     row->addWidget(disconnect);
     card->column()->addLayout(row);
-    connect(disconnect, &SetupTextButton::clicked, this, &SetupWindow::disconnectMachine);
+    connect(disconnect, &TextButton::clicked, this, &SetupWindow::disconnectMachine);
     return card;
 }
 

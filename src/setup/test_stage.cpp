@@ -4,7 +4,7 @@
 #include "core/clock.h"
 #include "setup/rounded_box.h"
 #include "setup/setup_blocks.h"
-#include "setup/text_button.h"
+#include "setup/setup_looks.h"
 #include "ui/door.h"
 #include "ui/gold_spinner.h"
 #include "ui/theme_label.h"
@@ -65,8 +65,8 @@ TestStage::TestStage(const std::optional<QString>& address, Session& session, Cl
                        "exact address. Some providers take a minute."),
         WexaMacTheme::font(12.5), WexaMacTheme::secondary(), this);
     column->addWidget(m_slowText);
-    m_tryAgain = new TextButton(
-        QStringLiteral("Try again"), WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold(), this);
+    m_tryAgain = new TextButton(QStringLiteral("Try again"),
+        SetupLooks::link(WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold()), this);
     column->addWidget(m_tryAgain, 0, Qt::AlignLeft);
     connect(m_tryAgain, &QAbstractButton::clicked, this, &TestStage::waitForTest);
     refresh();

@@ -4,8 +4,8 @@
 #include "platform/url_opener.h"
 #include "setup/address_chip.h"
 #include "setup/rounded_box.h"
+#include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
-#include "setup/text_button.h"
 #include "ui/ghost_button.h"
 #include "ui/outside_text.h"
 #include "ui/theme_label.h"
@@ -56,35 +56,6 @@ QLabel* wrapped(const QString& text, const QFont& font, const QColor& color, QWi
     label->setWordWrap(true);
     return label;
 }
-
-// The toggle of the forwarding steps: gold text in a thin gold capsule.
-class OutlineToggle : public TextButton {
-public:
-    OutlineToggle(const QString& text, QWidget* parent)
-        : TextButton(text, WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold(), parent)
-    {
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override
-    {
-        const QFontMetrics metrics(font());
-        return { metrics.horizontalAdvance(OutsideText::asWritten(text())) + 32, metrics.height() + 16 };
-    }
-    bool hasHeightForWidth() const override { return false; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setPen(QPen(withAlpha(WexaMacTheme::gold(), 0.4 + 0.4 * hoverProgress()), 1));
-        painter.drawRoundedRect(shape, shape.height() / 2, shape.height() / 2);
-        painter.setFont(font());
-        painter.setPen(color());
-        painter.drawText(rect(), Qt::AlignCenter, OutsideText::asWritten(text()));
-    }
-};
 
 } // namespace
 
@@ -201,7 +172,7 @@ void WexaAddressCard::addGuide(const ForwardingGuide& guide)
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
     column->addSpacing(4);
     const QString folded = QStringLiteral("How to forward from ") + guide.provider;
-    m_toggle = new OutlineToggle(folded, m_content);
+    m_toggle = new CapsuleButton(folded, SetupLooks::outlinedToggle(), m_content);
     column->addWidget(m_toggle, 0, Qt::AlignLeft);
 
     m_steps = new QWidget(m_content);
@@ -228,7 +199,7 @@ void WexaAddressCard::addGuide(const ForwardingGuide& guide)
     if (const std::optional<QUrl> settings = SetupRules::openableAddress(guide.settingsUrl)) {
         m_link = new TextButton(
             QStringLiteral("Open ") + guide.provider + QStringLiteral(" forwarding settings \u2192"),
-            WexaMacTheme::font(12.5), WexaMacTheme::gold(), m_steps);
+            SetupLooks::link(WexaMacTheme::font(12.5), WexaMacTheme::gold()), m_steps);
         steps->addWidget(m_link, 0, Qt::AlignLeft);
         connect(m_link, &QAbstractButton::clicked, this, [this, url = *settings] { m_opener.open(url); });
     }

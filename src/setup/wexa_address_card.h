@@ -15,6 +15,7 @@ class Clock;
 class GhostButton;
 class RoundedBox;
 class Session;
+class CapsuleButton;
 class TextButton;
 class UrlOpener;
 
@@ -42,7 +43,7 @@ public:
     // What the card shows now, for tests.
     QLabel* sentence() const { return m_sentence; }
     AddressChip* addressChip() const { return m_chip; }
-    TextButton* guideToggle() const { return m_toggle; }
+    CapsuleButton* guideToggle() const { return m_toggle; }
     QWidget* steps() const { return m_steps; }
     TextButton* settingsLink() const { return m_link; }
     GhostButton* retryButton() const { return m_retry; }
@@ -69,7 +70,7 @@ private:
     QWidget* m_content = nullptr;
     QLabel* m_sentence = nullptr;
     AddressChip* m_chip = nullptr;
-    TextButton* m_toggle = nullptr;
+    CapsuleButton* m_toggle = nullptr;
     QWidget* m_steps = nullptr;
     TextButton* m_link = nullptr;
     GhostButton* m_retry = nullptr;

@@ -1,25 +1,16 @@
 #pragma once
 
-#include "ui/hover_button.h"
+#include "ui/text_button.h"
 
 namespace wexa {
 
 // A small text link: secondary text at rest; bright gold and underlined while
 // the pointer is over it.
-class GoldLink : public HoverButton {
+class GoldLink : public TextButton {
     Q_OBJECT
 
 public:
     explicit GoldLink(const QString& title, QWidget* parent = nullptr);
-
-    QColor textColor() const;
-    bool isUnderlined() const { return isHovering(); }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace wexa

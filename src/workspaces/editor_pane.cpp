@@ -2,7 +2,7 @@
 
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
-#include "workspaces/glyph_button.h"
+#include "workspaces/glyph_look.h"
 #include "workspaces/markdown_editor.h"
 
 #include <QEvent>
@@ -80,13 +80,10 @@ EditorPane::EditorPane(QWidget* parent)
         { QStringLiteral("minus"), QStringLiteral("Divider"),
             [editor] { editor->insert(MarkdownEdits::kRule, std::nullopt); } },
     };
-    GlyphButton::Look look;
-    look.size = { 26, 24 };
-    look.iconSide = 12;
-    look.icon = WexaMacTheme::secondary();
+    const IconButton::Look look = glyphLook({ 26, 24 }, 12);
     for (int index = 0; index < tools.size(); ++index) {
         const Tool& tool = tools.at(index);
-        auto* button = new GlyphButton(tool.icon, tool.help, look, m_toolbar);
+        auto* button = new IconButton(tool.icon, tool.help, look, m_toolbar);
         connect(button, &QAbstractButton::clicked, this, tool.action);
         row->addWidget(button);
         m_tools.append(button);
@@ -111,9 +108,9 @@ EditorPane::EditorPane(QWidget* parent)
     column->addWidget(m_editor, 1);
 }
 
-GlyphButton* EditorPane::tool(const QString& help) const
+IconButton* EditorPane::tool(const QString& help) const
 {
-    for (GlyphButton* button : m_tools)
+    for (IconButton* button : m_tools)
         if (button->text() == help)
             return button;
     return nullptr;

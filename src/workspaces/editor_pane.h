@@ -6,7 +6,7 @@ class QLabel;
 
 namespace wexa {
 
-class GlyphButton;
+class IconButton;
 class MarkdownEditor;
 
 // The hand-edit pane: the Markdown toolbar (fourteen tools in four groups,
@@ -19,8 +19,8 @@ public:
 
     MarkdownEditor* editor() const { return m_editor; }
     // The toolbar's tools, in order.
-    const QList<GlyphButton*>& tools() const { return m_tools; }
-    GlyphButton* tool(const QString& help) const;
+    const QList<IconButton*>& tools() const { return m_tools; }
+    IconButton* tool(const QString& help) const;
     // The word "Markdown" at the toolbar's end.
     QLabel* modeLabel() const { return m_modeLabel; }
 
@@ -30,7 +30,7 @@ protected:
 
 private:
     MarkdownEditor* m_editor;
-    QList<GlyphButton*> m_tools;
+    QList<IconButton*> m_tools;
     QWidget* m_toolbar;
     QLabel* m_modeLabel = nullptr;
     // The toolbar's width with every tool and the whole label.

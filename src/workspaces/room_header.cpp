@@ -5,7 +5,7 @@
 #include "ui/outside_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
-#include "workspaces/glyph_button.h"
+#include "workspaces/glyph_look.h"
 #include "workspaces/title_button.h"
 
 #include <QAction>
@@ -27,12 +27,9 @@ RoomHeader::RoomHeader(QWidget* parent)
     row->setContentsMargins(18, 0, 18, 0);
     row->setSpacing(10);
 
-    GlyphButton::Look back;
-    back.size = { 0, 26 };
-    back.iconSide = 11;
-    back.icon = WexaMacTheme::secondary();
+    IconButton::Look back = glyphLook({ 0, 26 }, 11);
     back.showText = true;
-    m_back = new GlyphButton(QStringLiteral("room-chevron-left"), QStringLiteral("Workspaces"), back, this);
+    m_back = new IconButton(QStringLiteral("room-chevron-left"), QStringLiteral("Workspaces"), back, this);
     m_back->setToolTip(QStringLiteral("Back to the workspaces"));
     connect(m_back, &QAbstractButton::clicked, this, &RoomHeader::backRequested);
     row->addWidget(m_back);
@@ -64,11 +61,8 @@ RoomHeader::RoomHeader(QWidget* parent)
     connect(m_titleField, &QLineEdit::returnPressed, this, &RoomHeader::finishRenaming);
     connect(m_titleField, &QLineEdit::textEdited, this, [this](const QString& text) { m_title = text; });
 
-    GlyphButton::Look segment;
-    segment.size = { 46, 26 };
-    segment.iconSide = 14;
-    segment.icon = WexaMacTheme::secondary();
-    segment.rest = QColor::fromRgbF(1, 1, 1, 0.04f);
+    IconButton::Look segment = glyphLook({ 46, 26 }, 14);
+    segment.fill = QColor::fromRgbF(1, 1, 1, 0.04f);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     auto* picker = new QHBoxLayout;
@@ -79,7 +73,7 @@ RoomHeader::RoomHeader(QWidget* parent)
         { QStringLiteral("doc-text"), QStringLiteral("Document only"), RoomFocus::document },
     };
     for (const auto& [icon, name, focus] : segments) {
-        auto* button = new GlyphButton(icon, name, segment, this);
+        auto* button = new IconButton(icon, name, segment, this);
         button->setCheckable(true);
         button->setChecked(focus == m_focus);
         group->addButton(button);
@@ -97,12 +91,9 @@ RoomHeader::RoomHeader(QWidget* parent)
     connect(m_present, &QAbstractButton::clicked, this, &RoomHeader::presentRequested);
     row->addWidget(m_present);
 
-    GlyphButton::Look chevron;
-    chevron.size = { 30, 26 };
-    chevron.iconSide = 11;
-    chevron.icon = WexaMacTheme::secondary();
+    const IconButton::Look chevron = glyphLook({ 30, 26 }, 11);
     m_menuButton
-        = new GlyphButton(QStringLiteral("chevron-down"), QStringLiteral("Document actions"), chevron, this);
+        = new IconButton(QStringLiteral("chevron-down"), QStringLiteral("Document actions"), chevron, this);
     m_menu = new QMenu(this);
     m_edit = m_menu->addAction(QStringLiteral("Edit"), this, &RoomHeader::editRequested);
     m_copy = m_menu->addAction(QStringLiteral("Copy"), this, &RoomHeader::copyRequested);
@@ -149,12 +140,12 @@ void RoomHeader::finishRenaming()
     Q_EMIT renamed(m_title);
 }
 
-GlyphButton* RoomHeader::focusButton(RoomFocus focus) const { return m_focusButtons.value(int(focus)); }
+IconButton* RoomHeader::focusButton(RoomFocus focus) const { return m_focusButtons.value(int(focus)); }
 
 void RoomHeader::setFocusMode(RoomFocus focus)
 {
     m_focus = focus;
-    if (GlyphButton* button = focusButton(focus))
+    if (IconButton* button = focusButton(focus))
         button->setChecked(true);
 }
 

@@ -14,7 +14,7 @@ namespace wexa {
 
 class Door;
 class GhostButton;
-class GlyphButton;
+class IconButton;
 class TitleButton;
 
 // The room's header row: back to the list, the title (a click renames it,
@@ -40,12 +40,12 @@ public:
     void setDocumentEmpty(bool empty);
     void setEditAllowed(bool allowed);
 
-    GlyphButton* backButton() const { return m_back; }
+    IconButton* backButton() const { return m_back; }
     TitleButton* titleButton() const { return m_titleButton; }
     QLineEdit* titleField() const { return m_titleField; }
-    GlyphButton* focusButton(RoomFocus focus) const;
+    IconButton* focusButton(RoomFocus focus) const;
     GhostButton* presentButton() const { return m_present; }
-    GlyphButton* menuButton() const { return m_menuButton; }
+    IconButton* menuButton() const { return m_menuButton; }
     QMenu* menu() const { return m_menu; }
     QAction* editAction() const { return m_edit; }
     QAction* copyAction() const { return m_copy; }
@@ -69,13 +69,13 @@ private:
     QString m_title;
     bool m_renaming = false;
     RoomFocus m_focus = RoomFocus::none;
-    GlyphButton* m_back;
+    IconButton* m_back;
     QStackedLayout* m_titlePages;
     TitleButton* m_titleButton;
     QLineEdit* m_titleField;
-    QList<GlyphButton*> m_focusButtons;
+    QList<IconButton*> m_focusButtons;
     GhostButton* m_present;
-    GlyphButton* m_menuButton;
+    IconButton* m_menuButton;
     QMenu* m_menu;
     QAction* m_edit;
     QAction* m_copy;

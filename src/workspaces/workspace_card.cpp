@@ -1,13 +1,13 @@
 #include "workspaces/workspace_card.h"
 
+#include "ui/capsule_button.h"
 #include "ui/ghost_button.h"
 #include "ui/outside_text.h"
 #include "ui/relative_date_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 #include "workspaces/clamped_lines.h"
-#include "workspaces/delete_capsule.h"
-#include "workspaces/glyph_button.h"
+#include "workspaces/glyph_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,14 +67,11 @@ WorkspaceCard::WorkspaceCard(const WorkspaceLite& item, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(this, &QAbstractButton::clicked, this, &WorkspaceCard::openRequested);
 
-    GlyphButton::Look trash;
-    trash.size = { 30, 30 };
-    trash.iconSide = 13;
-    trash.icon = WexaMacTheme::secondary();
+    IconButton::Look trash = glyphLook({ 30, 30 }, 13);
     trash.icon.setAlphaF(trash.icon.alphaF() * 0.55f);
-    trash.rest = QColor::fromRgbF(0, 0, 0, 0.2f);
+    trash.fill = QColor::fromRgbF(0, 0, 0, 0.2f);
     trash.radius = 8;
-    m_delete = new GlyphButton(QStringLiteral("trash"), QStringLiteral("Delete workspace"), trash, this);
+    m_delete = new IconButton(QStringLiteral("trash"), QStringLiteral("Delete workspace"), trash, this);
     connect(m_delete, &QAbstractButton::clicked, this, &WorkspaceCard::deleteAsked);
 
     m_confirm = new ConfirmPanel(this);
@@ -98,7 +95,15 @@ WorkspaceCard::WorkspaceCard(const WorkspaceLite& item, QWidget* parent)
     buttons->setSpacing(10);
     buttons->addStretch(1);
     m_cancel = new GhostButton(QStringLiteral("Cancel"), m_confirm);
-    m_remove = new DeleteCapsule(m_confirm);
+    // The destructive button: dark red text on the failure colour.
+    CapsuleButton::Look danger;
+    danger.font = WexaMacTheme::font(13, QFont::DemiBold);
+    danger.text = QColor::fromRgbF(0.16f, 0.06f, 0.06f);
+    danger.fill = WexaMacTheme::bad();
+    danger.fillHovered = WexaMacTheme::mix(WexaMacTheme::bad(), Qt::white, 0.12);
+    danger.padding = { 16, 0, 16, 0 };
+    danger.height = 30;
+    m_remove = new CapsuleButton(QStringLiteral("Delete"), danger, m_confirm);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_remove);
     buttons->addStretch(1);

@@ -10,8 +10,8 @@ class QLabel;
 namespace wexa {
 
 class GhostButton;
-class GlyphButton;
-class DeleteCapsule;
+class IconButton;
+class CapsuleButton;
 
 // One workspace in the grid: its title (two lines at most), its snippet
 // (three) and how long ago it changed. Pressing the card opens the
@@ -37,11 +37,11 @@ public:
     QStringList titleLines() const;
     QStringList snippetLines() const;
 
-    GlyphButton* deleteButton() const { return m_delete; }
+    IconButton* deleteButton() const { return m_delete; }
     QWidget* confirmation() const { return m_confirm; }
     QLabel* question() const { return m_question; }
     GhostButton* cancelButton() const { return m_cancel; }
-    DeleteCapsule* confirmButton() const { return m_remove; }
+    CapsuleButton* confirmButton() const { return m_remove; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -65,11 +65,11 @@ private:
 
     WorkspaceLite m_item;
     bool m_confirming = false;
-    GlyphButton* m_delete;
+    IconButton* m_delete;
     QWidget* m_confirm;
     QLabel* m_question;
     GhostButton* m_cancel;
-    DeleteCapsule* m_remove;
+    CapsuleButton* m_remove;
 };
 
 } // namespace wexa

@@ -1,4 +1,4 @@
-#include "ask/attach_button.h"
+#include "ask/attach_look.h"
 #include "ask/conversation_list.h"
 #include "ask/dock_button.h"
 #include "ask/link_address.h"
@@ -94,7 +94,8 @@ private Q_SLOTS:
         else if (kind == QLatin1String("screen toggle"))
             control = std::make_unique<ScreenToggle>();
         else if (kind == QLatin1String("attach button"))
-            control = std::make_unique<AttachButton>();
+            control = std::make_unique<IconButton>(
+                QStringLiteral("paperclip"), QStringLiteral("Attach a document"), attachLook());
         else
             control = std::make_unique<DockButton>();
         HoverButton* button = control.get();

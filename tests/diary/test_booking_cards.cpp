@@ -3,7 +3,7 @@
 #include "diary/day_box.h"
 #include "diary/day_cell.h"
 #include "diary/event_card.h"
-#include "diary/pill.h"
+#include "diary/pill_look.h"
 #include "diary/settings_menu.h"
 #include "diary/stepper2.h"
 #include "diary/time_field.h"
@@ -15,6 +15,7 @@
 #include "fixed_zone.h"
 #include "focus_check.h"
 #include "ui/elided_label.h"
+#include "ui/icon_button.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QClipboard>
@@ -174,7 +175,7 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("day box")) {
             owned.reset(new DayBox(BookingDay { "2026-03-30", "Mon", "30", "Mar", {} }, false));
         } else if (kind == QLatin1String("pill")) {
-            owned.reset(new Pill(QStringLiteral("Copy"), true));
+            owned.reset(new CapsuleButton(QStringLiteral("Copy"), pillLook(true)));
         } else if (kind == QLatin1String("switch")) {
             owned.reset(new ToggleSwitch(QStringLiteral("Monday")));
         }

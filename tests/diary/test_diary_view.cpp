@@ -8,6 +8,7 @@
 #include "fixed_zone.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
+#include "ui/icon_button.h"
 #include "ui/lazy_row_list.h"
 
 #include <QLabel>

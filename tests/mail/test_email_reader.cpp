@@ -7,13 +7,13 @@
 #include "mail/attachment_row.h"
 #include "mail/busy_door.h"
 #include "mail/email_reader.h"
-#include "mail/icon_button.h"
 #include "mail/reader_actions.h"
 #include "mail/sender_line.h"
 #include "mail_fixture.h"
 #include "outside_text_check.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
+#include "ui/icon_button.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // out, its buttons and what they ask of the list.
 
 #include "mail/busy_door.h"
-#include "mail/icon_button.h"
 #include "mail/notification_card.h"
 #include "mail/notification_mark.h"
 #include "ui/ghost_button.h"
+#include "ui/icon_button.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QLabel>

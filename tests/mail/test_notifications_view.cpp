@@ -7,11 +7,11 @@
 #include "mail/busy_door.h"
 #include "mail/email_reader.h"
 #include "mail/flash_capsule.h"
-#include "mail/icon_button.h"
 #include "mail/notification_card.h"
 #include "mail/notifications_view.h"
 #include "mail_fixture.h"
 #include "ui/ghost_button.h"
+#include "ui/icon_button.h"
 #include "ui/lazy_row_list.h"
 
 #include <QJsonArray>

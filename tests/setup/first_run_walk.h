@@ -12,9 +12,9 @@
 #include "setup/mail_setup.h"
 #include "setup/onboarding.h"
 #include "setup/test_stage.h"
-#include "setup/text_button.h"
 #include "setup_doubles.h"
 #include "ui/door.h"
+#include "ui/text_button.h"
 
 #include <QLineEdit>
 #include <QTest>

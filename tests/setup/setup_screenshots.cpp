@@ -15,10 +15,10 @@
 #include "setup/settings_sidebar_row.h"
 #include "setup/settings_view.h"
 #include "setup/test_stage.h"
-#include "setup/text_button.h"
 #include "setup/wexa_address_card.h"
 #include "setup_doubles.h"
 #include "ui/door.h"
+#include "ui/text_button.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 

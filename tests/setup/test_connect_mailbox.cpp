@@ -4,9 +4,9 @@
 
 #include "setup/connect_mailbox.h"
 #include "setup/provider_card.h"
-#include "setup/text_button.h"
 #include "setup_doubles.h"
 #include "ui/door.h"
+#include "ui/text_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

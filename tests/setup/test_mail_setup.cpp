@@ -11,10 +11,10 @@
 #include "setup/inbound_domain.h"
 #include "setup/mail_setup.h"
 #include "setup/test_stage.h"
-#include "setup/text_button.h"
 #include "setup_doubles.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
+#include "ui/text_button.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -3,13 +3,13 @@
 // through the machine state, and "wexa.onboarded" stored at the end.
 
 #include "agent/machine_state.h"
-#include "setup/capsule_button.h"
 #include "setup/mail_setup.h"
 #include "setup/onboarding.h"
 #include "setup/progress_dots.h"
-#include "setup/text_button.h"
 #include "setup_doubles.h"
+#include "ui/capsule_button.h"
 #include "ui/elided_label.h"
+#include "ui/text_button.h"
 
 #include <QLabel>
 #include <QSettings>

@@ -20,11 +20,11 @@
 #include "setup/connect_section.h"
 #include "setup/screen_access_section.h"
 #include "setup/setup_list_row.h"
-#include "setup/setup_pill_button.h"
-#include "setup/setup_text_button.h"
 #include "setup/setup_window.h"
+#include "ui/capsule_button.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
+#include "ui/text_button.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QAbstractButton>

@@ -3,12 +3,12 @@
 // provider's settings link (http and https only).
 
 #include "setup/address_chip.h"
-#include "setup/capsule_button.h"
-#include "setup/text_button.h"
 #include "setup/wexa_address_card.h"
 #include "setup_doubles.h"
+#include "ui/capsule_button.h"
 #include "ui/elided_label.h"
 #include "ui/ghost_button.h"
+#include "ui/text_button.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

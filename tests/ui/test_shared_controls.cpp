@@ -1,6 +1,7 @@
 #include "focus_check.h"
 #include "outside_text_check.h"
 #include "signin/apple_door.h"
+#include "ui/capsule_button.h"
 #include "ui/chip.h"
 #include "ui/door.h"
 #include "ui/elided_label.h"
@@ -8,6 +9,7 @@
 #include "ui/gold_link.h"
 #include "ui/outside_text.h"
 #include "ui/relative_date_text.h"
+#include "ui/text_button.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QApplication>
@@ -361,6 +363,64 @@ private Q_SLOTS:
         const Chip plain(QStringLiteral("x"));
         QCOMPARE(chip.sizeHint().width() - chip.fontMetrics().horizontalAdvance(hostile),
             plain.sizeHint().width() - plain.fontMetrics().horizontalAdvance(QStringLiteral("x")));
+    }
+
+    // The kit's text and capsule buttons, in every look their options make,
+    // show and measure outside text as written.
+    void kitButtonsShowOutsideTextAsWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("hostile");
+        const QString hostile = QStringLiteral("<b>bold</b> P&L and R&D");
+        for (const char* kind : { "text", "wrapping text", "capsule", "capsule with icon" })
+            QTest::newRow(kind) << QString::fromLatin1(kind) << hostile;
+    }
+    void kitButtonsShowOutsideTextAsWritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, hostile);
+        const auto make = [&kind](const QString& text) -> std::unique_ptr<QAbstractButton> {
+            if (kind.endsWith(QLatin1String("text"))) {
+                TextButton::Look look;
+                look.font = WexaMacTheme::font(12);
+                look.padding = { 2, 2, 2, 2 };
+                look.slack = 4;
+                look.wraps = kind.startsWith(QLatin1String("wrapping"));
+                return std::make_unique<TextButton>(text, look);
+            }
+            CapsuleButton::Look look;
+            look.font = WexaMacTheme::font(12);
+            look.padding = { 14, 7, 14, 7 };
+            if (kind.endsWith(QLatin1String("icon"))) {
+                look.icon = QStringLiteral("video-fill");
+                look.iconSide = 11;
+                look.iconGap = 7;
+            }
+            return std::make_unique<CapsuleButton>(text, look);
+        };
+        const std::unique_ptr<QAbstractButton> button = make(hostile);
+        QCOMPARE(test::notAsWritten(button.get(), hostile).join(u'\n'), QString());
+        const std::unique_ptr<QAbstractButton> plain = make(QStringLiteral("x"));
+        QCOMPARE(button->sizeHint().width() - button->fontMetrics().horizontalAdvance(hostile),
+            plain->sizeHint().width() - plain->fontMetrics().horizontalAdvance(QStringLiteral("x")));
+        QCOMPARE(button->sizeHint().height(), plain->sizeHint().height());
+    }
+
+    // A wrapping text button keeps to one line at its size hint and takes
+    // more lines, not more width, when given less.
+    void wrappingTextButtonGrowsDownward()
+    {
+        TextButton::Look look;
+        look.font = WexaMacTheme::font(12);
+        look.padding = { 2, 2, 2, 2 };
+        look.slack = 4;
+        look.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        look.wraps = true;
+        TextButton button(QStringLiteral("Open the setting in your browser"), look);
+        QVERIFY(button.hasHeightForWidth());
+        QCOMPARE(button.heightForWidth(button.sizeHint().width()), button.sizeHint().height());
+        QVERIFY(button.heightForWidth(button.sizeHint().width() / 2) > button.sizeHint().height());
+        QCOMPARE(button.minimumSizeHint().width(), 40);
     }
 
     void relativeDates_data()

@@ -1,8 +1,8 @@
 // The source editor's formatting operations, worked out as (text, selection)
 // → (text, selection), and applied in the editor as one undoable step each.
 
+#include "ui/icon_button.h"
 #include "workspaces/editor_pane.h"
-#include "workspaces/glyph_button.h"
 #include "workspaces/markdown_editor.h"
 #include "workspaces/markdown_edits.h"
 
@@ -206,7 +206,7 @@ private Q_SLOTS:
         editor->setText(before);
         editor->select({ 13, 5 });
         QCOMPARE(pane.tools().size(), 14);
-        GlyphButton* button = pane.tool(tool);
+        IconButton* button = pane.tool(tool);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(editor->text() != before);
