@@ -44,7 +44,8 @@ void IconButton::setName(const QString& name)
 {
     setText(OutsideText::forButton(name));
     setAccessibleName(name);
-    setToolTip(name);
+    // The name may hold outside text ("Remove " and an entry's label).
+    OutsideText::setToolTip(this, name);
     if (m_look.showText)
         updateGeometry();
 }

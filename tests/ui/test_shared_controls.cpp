@@ -7,6 +7,7 @@
 #include "ui/elided_label.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_link.h"
+#include "ui/icon_button.h"
 #include "ui/outside_text.h"
 #include "ui/relative_date_text.h"
 #include "ui/text_button.h"
@@ -366,19 +367,26 @@ private Q_SLOTS:
     }
 
     // The kit's text and capsule buttons, in every look their options make,
-    // show and measure outside text as written.
+    // show and measure outside text as written; an icon button's name (its
+    // tool tip and accessible name) keeps it as written too.
     void kitButtonsShowOutsideTextAsWritten_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("hostile");
         const QString hostile = QStringLiteral("<b>bold</b> P&L and R&D");
-        for (const char* kind : { "text", "wrapping text", "capsule", "capsule with icon" })
+        for (const char* kind : { "text", "wrapping text", "capsule", "capsule with icon", "icon" })
             QTest::newRow(kind) << QString::fromLatin1(kind) << hostile;
     }
     void kitButtonsShowOutsideTextAsWritten()
     {
         QFETCH(QString, kind);
         QFETCH(QString, hostile);
+        if (kind == QLatin1String("icon")) {
+            IconButton::Look look;
+            IconButton button(QStringLiteral("xmark"), QStringLiteral("Remove ") + hostile, look);
+            QCOMPARE(test::notAsWritten(&button, hostile).join(u'\n'), QString());
+            return;
+        }
         const auto make = [&kind](const QString& text) -> std::unique_ptr<QAbstractButton> {
             if (kind.endsWith(QLatin1String("text"))) {
                 TextButton::Look look;
