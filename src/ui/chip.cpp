@@ -13,12 +13,6 @@ namespace {
 constexpr auto kHover = std::chrono::milliseconds(120);
 constexpr int kPadding = 14;
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 QPainterPath capsule(const QRectF& area)
 {
     QPainterPath path;
@@ -44,12 +38,12 @@ QColor Chip::textColor() const
 
 QColor Chip::fillColor() const
 {
-    return WexaMacTheme::mix(WexaMacTheme::card(), withAlpha(Qt::white, 0.06), hoverProgress());
+    return WexaMacTheme::mix(WexaMacTheme::card(), WexaMacTheme::cardHovered(), hoverProgress());
 }
 
 QColor Chip::strokeColor() const
 {
-    return WexaMacTheme::mix(WexaMacTheme::border(), withAlpha(WexaMacTheme::gold(), 0.55), hoverProgress());
+    return WexaMacTheme::mix(WexaMacTheme::border(), WexaMacTheme::goldOutline(), hoverProgress());
 }
 
 QSize Chip::sizeHint() const
