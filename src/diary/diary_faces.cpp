@@ -1,22 +1,15 @@
-#include "diary/sheet_face.h"
+#include "diary/diary_faces.h"
 
 #include "ui/wexa_mac_theme.h"
 
-#include <QPainter>
-#include <QPainterPath>
-#include <QWidget>
-
 namespace wexa {
 
-void paintSheetFace(QWidget& sheet)
+CardLook sheetFace() { return { 16, WexaMacTheme::obsidian(), WexaMacTheme::border() }; }
+
+CardLook panelFace()
 {
-    QPainter painter(&sheet);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(sheet.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(shape, WexaMacTheme::obsidian());
-    painter.setPen(QPen(WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
+    return { 16, QColor::fromRgbF(1, 1, 1, 0.045f), WexaMacTheme::border(),
+        QColor::fromRgbF(1, 1, 1, 0.012f) };
 }
 
 } // namespace wexa

@@ -1,11 +1,16 @@
 #pragma once
 
-class QWidget;
+#include "ui/card_look.h"
 
 namespace wexa {
 
-// Paints the face the booking sheet and its confirmation share: obsidian in
-// a rounded rectangle of radius 16, outlined by the border colour.
-void paintSheetFace(QWidget& sheet);
+// The face the booking sheet and its confirmation share: obsidian in a
+// rounded rectangle of radius 16, outlined by the border colour.
+CardLook sheetFace();
+
+// The face of the working-week and booking-link panels: a faint white that
+// fades downwards, in a rounded rectangle of radius 16 outlined by the border
+// colour.
+CardLook panelFace();
 
 } // namespace wexa
