@@ -26,10 +26,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = WexaMacTheme::gold();
-        fill.setAlphaF(0.14);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+        painter.setBrush(WexaMacTheme::goldWash());
         painter.drawEllipse(rect());
         painter.setPen(WexaMacTheme::gold());
         painter.setFont(WexaMacTheme::titleFont(14));

@@ -51,10 +51,8 @@ void DraftHeader::paintEvent(QPaintEvent*)
     const int middle = height() / 2;
 
     // Initial in a faint gold circle.
-    QColor faintGold = WexaMacTheme::gold();
-    faintGold.setAlphaF(0.13f);
     const QRectF circle(kPad, middle - kCircle / 2.0, kCircle, kCircle);
-    paintDot(painter, circle, faintGold);
+    paintDot(painter, circle, WexaMacTheme::initialGround());
     painter.setFont(WexaMacTheme::font(12, QFont::DemiBold));
     painter.setPen(WexaMacTheme::gold());
     painter.drawText(circle, Qt::AlignCenter, m_content.initial);

@@ -61,6 +61,8 @@ QColor WexaMacTheme::goldOutline() { return withAlpha(gold(), 0.55); }
 QColor WexaMacTheme::goldBorder() { return withAlpha(gold(), 0.4); }
 QColor WexaMacTheme::goldTint() { return withAlpha(gold(), 0.09); }
 QColor WexaMacTheme::goldTintBorder() { return withAlpha(gold(), 0.32); }
+QColor WexaMacTheme::goldWash() { return withAlpha(gold(), 0.14); }
+QColor WexaMacTheme::initialGround() { return withAlpha(gold(), 0.13); }
 
 QColor WexaMacTheme::withAlpha(QColor color, qreal alpha)
 {

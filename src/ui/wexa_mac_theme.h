@@ -26,6 +26,8 @@ public:
     static QColor goldBorder(); // the border of a hovered or chosen card
     static QColor goldTint(); // the fill of a gold-tinted box
     static QColor goldTintBorder(); // the outline of a gold-tinted box
+    static QColor goldWash(); // the fill of a chosen row, the ground of the assistant's mark
+    static QColor initialGround(); // the circle behind a person's initial
 
     // A colour at an opacity (0 to 1), in place of its own.
     static QColor withAlpha(QColor color, qreal alpha);
