@@ -29,12 +29,6 @@ namespace {
 
 constexpr qreal kRadius = 16;
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 } // namespace
 
 const QString AskPanelView::kEmptyAnswer = QStringLiteral("Done \u2014 but I can't tell you what changed.");
@@ -200,8 +194,8 @@ void AskPanelView::showAnswer()
     }
     auto* hint = new QLabel(kHint, m_answerContent);
     hint->setFont(WexaMacTheme::font(10));
-    hint->setStyleSheet(QStringLiteral("color: %1; padding-top: 2px;")
-                            .arg(withAlpha(WexaMacTheme::secondary(), 0.55 * 0.7).name(QColor::HexArgb)));
+    hint->setStyleSheet(
+        QStringLiteral("color: %1; padding-top: 2px;").arg(WexaMacTheme::faint().name(QColor::HexArgb)));
     m_answerLayout->addWidget(hint);
     m_divider->show();
     m_answerArea->show();
@@ -236,12 +230,12 @@ void AskPanelView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter.fillPath(shape, withAlpha(WexaMacTheme::obsidian(), 0.93));
+    painter.fillPath(shape, WexaMacTheme::withAlpha(WexaMacTheme::obsidian(), 0.93));
     QLinearGradient sheen(0, 0, 0, height());
-    sheen.setColorAt(0, withAlpha(Qt::white, 0.05));
+    sheen.setColorAt(0, WexaMacTheme::withAlpha(Qt::white, 0.05));
     sheen.setColorAt(1, Qt::transparent);
     painter.fillPath(shape, sheen);
-    painter.setPen(QPen(withAlpha(WexaMacTheme::gold(), 0.25), 1));
+    painter.setPen(QPen(WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.25), 1));
     painter.drawPath(shape);
 }
 

@@ -12,6 +12,7 @@
 #include "client/session.h"
 #include "core/clock.h"
 #include "platform/dialog_file_chooser.h"
+#include "ui/card_look.h"
 #include "ui/door.h"
 #include "ui/flow_layout.h"
 #include "ui/gold_spinner.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -57,12 +57,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        painter.fillPath(shape, QColor::fromRgbF(1, 1, 1, 0.03f));
-        painter.setPen(QPen(WexaMacTheme::border(), 1));
-        painter.drawPath(shape);
+        paintCard(painter, rect(), { 12, QColor::fromRgbF(1, 1, 1, 0.03f), WexaMacTheme::border() });
     }
     void mousePressEvent(QMouseEvent* event) override
     {

@@ -1,11 +1,12 @@
 #include "ask/link_card.h"
 
+#include "ask/link_address.h"
+#include "ui/card_look.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace wexa {
 
@@ -45,11 +46,7 @@ void LinkCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter.fillPath(shape, WexaMacTheme::card());
-    painter.setPen(QPen(strokeColor(), 1));
-    painter.drawPath(shape);
+    paintCard(painter, rect(), { kRadius, WexaMacTheme::card(), strokeColor() });
 
     const QColor color = contentColor();
     const QPixmap icon

@@ -6,6 +6,7 @@
 #include "ask/turn_looks.h"
 #include "client/ask_client.h"
 #include "client/session.h"
+#include "ui/card_look.h"
 #include "ui/gold_spinner.h"
 #include "ui/icon_button.h"
 #include "ui/main_window_bindings.h"
@@ -38,12 +39,6 @@ constexpr int kGap = 12;
 constexpr int kSlide = 16; // how far the panel travels as it comes and goes
 constexpr qreal kRadius = 16;
 constexpr int kTransition = 180;
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 QEasingCurve easeOut()
 {
@@ -81,12 +76,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-        painter.fillPath(shape, withAlpha(WexaMacTheme::obsidian(), 0.97));
-        painter.setPen(QPen(withAlpha(WexaMacTheme::gold(), 0.28), 1));
-        painter.drawPath(shape);
+        paintCard(painter, rect(),
+            { kRadius, WexaMacTheme::withAlpha(WexaMacTheme::obsidian(), 0.97),
+                WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.28) });
     }
 };
 
@@ -117,7 +109,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.fillPath(shape, withAlpha(WexaMacTheme::gold(), 0.10));
+        painter.fillPath(shape, WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.10));
     }
 };
 
@@ -177,9 +169,9 @@ QWidget* WexaDock::buildPanel()
     mark->setFont(WexaMacTheme::titleFont(15));
     mark->setAlignment(Qt::AlignCenter);
     mark->setFixedSize(26, 26);
-    mark->setStyleSheet(
-        QStringLiteral("color: %1; background: %2; border-radius: 13px;")
-            .arg(WexaMacTheme::gold().name(), withAlpha(WexaMacTheme::gold(), 0.14).name(QColor::HexArgb)));
+    mark->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 13px;")
+                            .arg(WexaMacTheme::gold().name(),
+                                WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.14).name(QColor::HexArgb)));
     auto* title = new QLabel(QStringLiteral("Ask Wexa"), header);
     title->setFont(WexaMacTheme::font(14, QFont::DemiBold));
     title->setStyleSheet(QStringLiteral("color: %1;").arg(WexaMacTheme::ivory().name()));
@@ -450,8 +442,8 @@ void WexaDock::paintEvent(QPaintEvent*)
     if (m_panel->isHidden() || m_shown <= 0)
         return;
     QPainter painter(this);
-    SoftShadow::paint(painter, QRectF(m_panel->geometry()), kRadius, withAlpha(Qt::black, 0.45 * m_shown), 24,
-        QPointF(0, 10));
+    SoftShadow::paint(painter, QRectF(m_panel->geometry()), kRadius,
+        WexaMacTheme::withAlpha(Qt::black, 0.45 * m_shown), 24, QPointF(0, 10));
 }
 
 } // namespace wexa

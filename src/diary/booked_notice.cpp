@@ -1,6 +1,6 @@
 #include "diary/booked_notice.h"
 
-#include "diary/sheet_face.h"
+#include "diary/diary_faces.h"
 #include "ui/door.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace wexa {
@@ -49,6 +50,10 @@ void BookedNotice::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void BookedNotice::paintEvent(QPaintEvent*) { paintSheetFace(*this); }
+void BookedNotice::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintCard(painter, rect(), sheetFace());
+}
 
 } // namespace wexa

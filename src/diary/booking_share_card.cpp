@@ -5,11 +5,13 @@
 #include "core/web_address.h"
 #include "diary/booking_rules.h"
 #include "diary/booking_settings.h"
+#include "diary/diary_faces.h"
 #include "diary/handle_filter.h"
 #include "diary/pill_look.h"
 #include "diary/toggle_switch.h"
 #include "diary/week_saves.h"
 #include "platform/url_opener.h"
+#include "ui/card_look.h"
 #include "ui/elided_label.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -31,12 +32,6 @@ namespace {
 const QString kSavedHint = QStringLiteral("Changing this breaks links you\u2019ve already sent.");
 const QString kShapeHint = QStringLiteral("Letters, numbers and dashes in the middle.");
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 // The link box: a gold-tinted rounded rectangle.
 class LinkBox : public QWidget {
 public:
@@ -46,12 +41,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11, 11);
-        painter.fillPath(shape, withAlpha(WexaMacTheme::gold(), 0.09));
-        painter.setPen(QPen(withAlpha(WexaMacTheme::gold(), 0.32), 1));
-        painter.drawPath(shape);
+        paintCard(painter, rect(), CardLook::goldTinted(11));
     }
 };
 
@@ -332,16 +322,7 @@ void BookingShareCard::render()
 void BookingShareCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(area, 16, 16);
-    QLinearGradient fill(area.topLeft(), area.bottomLeft());
-    fill.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.045f));
-    fill.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.012f));
-    painter.fillPath(shape, fill);
-    painter.setPen(QPen(WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
+    paintCard(painter, rect(), panelFace());
 }
 
 } // namespace wexa

@@ -2,7 +2,7 @@
 
 #include "client/booking_client.h"
 #include "diary/booking_rules.h"
-#include "diary/sheet_face.h"
+#include "diary/diary_faces.h"
 #include "ui/door.h"
 #include "ui/gold_link.h"
 #include "ui/gold_spinner.h"
@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -165,6 +166,10 @@ void BookingSheet::render()
     m_problemLabel->setVisible(m_problem.has_value());
 }
 
-void BookingSheet::paintEvent(QPaintEvent*) { paintSheetFace(*this); }
+void BookingSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintCard(painter, rect(), sheetFace());
+}
 
 } // namespace wexa

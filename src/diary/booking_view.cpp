@@ -11,6 +11,7 @@
 #include "diary/fact.h"
 #include "diary/week_saves.h"
 #include "diary/working_week_card.h"
+#include "ui/card_look.h"
 #include "ui/flow_chips.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -35,12 +35,6 @@ namespace {
 
 constexpr int kPageWidth = 980;
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 // The explanation strip: a faint gold panel.
 class Strip : public QWidget {
 public:
@@ -50,12 +44,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        painter.fillPath(shape, withAlpha(WexaMacTheme::gold(), 0.06));
-        painter.setPen(QPen(withAlpha(WexaMacTheme::gold(), 0.22), 1));
-        painter.drawPath(shape);
+        paintCard(painter, rect(),
+            { 14, WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.06),
+                WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.22) });
     }
 };
 
@@ -70,17 +61,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        QPainterPath shape;
-        shape.addRoundedRect(area, 18, 18);
-        QLinearGradient fill(area.topLeft(), area.bottomLeft());
-        fill.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.05f));
-        fill.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.014f));
-        painter.fillPath(shape, fill);
+        paintCard(painter, rect(),
+            { 18, QColor::fromRgbF(1, 1, 1, 0.05f), WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.16),
+                QColor::fromRgbF(1, 1, 1, 0.014f) });
         painter.fillRect(QRect(ruleX, 1, 1, height() - 2), WexaMacTheme::border());
-        painter.setPen(QPen(withAlpha(WexaMacTheme::gold(), 0.16), 1));
-        painter.drawPath(shape);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "diary/day_cell.h"
 
+#include "ui/dot.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QLinearGradient>
@@ -14,12 +15,6 @@ namespace {
 constexpr auto kHover = std::chrono::milliseconds(120);
 constexpr qreal kRadius = 10;
 constexpr int kHeight = 72;
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 QPainterPath shapeOf(const QRectF& area)
 {
@@ -77,11 +72,11 @@ void DayCell::paintEvent(QPaintEvent*)
         fill.setColorAt(1, WexaMacTheme::gold());
         painter.fillPath(shape, fill);
         number = WexaMacTheme::obsidian();
-        dot = withAlpha(WexaMacTheme::obsidian(), 0.6);
+        dot = WexaMacTheme::withAlpha(WexaMacTheme::obsidian(), 0.6);
     } else {
         painter.fillPath(
-            shape, WexaMacTheme::mix(WexaMacTheme::card(), withAlpha(Qt::white, 0.06), hoverProgress()));
-        painter.setPen(QPen(m_today ? withAlpha(WexaMacTheme::gold(), 0.55) : WexaMacTheme::border(), 1));
+            shape, WexaMacTheme::mix(WexaMacTheme::card(), WexaMacTheme::cardHovered(), hoverProgress()));
+        painter.setPen(QPen(m_today ? WexaMacTheme::goldOutline() : WexaMacTheme::border(), 1));
         painter.drawPath(shape);
         if (m_today)
             number = WexaMacTheme::goldBright();
@@ -106,10 +101,8 @@ void DayCell::paintEvent(QPaintEvent*)
     const int shown = dots();
     const qreal rowWidth = shown * 4 + qMax(0, shown - 1) * 3;
     qreal x = (width() - rowWidth) / 2;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(dot);
     for (int i = 0; i < shown; ++i, x += 7)
-        painter.drawEllipse(QRectF(x, y + 0.5, 4, 4));
+        paintDot(painter, QRectF(x, y + 0.5, 4, 4), dot);
 }
 
 } // namespace wexa

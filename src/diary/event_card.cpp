@@ -3,6 +3,7 @@
 #include "ui/capsule_button.h"
 
 #include "platform/url_opener.h"
+#include "ui/card_look.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
@@ -20,12 +21,6 @@ namespace wexa {
 namespace {
 
 constexpr qreal kRadius = 12;
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 QLabel* iconLabel(const QString& icon, int side, const QColor& color, QWidget* parent)
 {
@@ -111,7 +106,7 @@ EventCard::EventCard(const DiaryEvent& event, bool expanded, UrlOpener& opener, 
     bar->setFixedWidth(2);
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 1px;")
-                           .arg(withAlpha(WexaMacTheme::gold(), 0.45).name(QColor::HexArgb)));
+                           .arg(WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.45).name(QColor::HexArgb)));
     row->addWidget(bar);
 
     auto* titles = new QVBoxLayout;
@@ -200,12 +195,9 @@ void EventCard::setExpanded(bool expanded)
 void EventCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter.fillPath(shape, m_hovering ? QColor::fromRgbF(1, 1, 1, 0.05f) : WexaMacTheme::card());
-    painter.setPen(QPen(m_hovering ? withAlpha(WexaMacTheme::gold(), 0.4) : WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
+    paintCard(painter, rect(),
+        { kRadius, m_hovering ? QColor::fromRgbF(1, 1, 1, 0.05f) : WexaMacTheme::card(),
+            m_hovering ? WexaMacTheme::goldBorder() : WexaMacTheme::border() });
 }
 
 void EventCard::enterEvent(QEnterEvent* event)

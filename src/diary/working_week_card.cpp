@@ -1,6 +1,7 @@
 #include "diary/working_week_card.h"
 
 #include "diary/booking_settings.h"
+#include "diary/diary_faces.h"
 #include "diary/settings_menu.h"
 #include "diary/time_field.h"
 #include "diary/toggle_switch.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace wexa {
@@ -24,12 +24,6 @@ namespace wexa {
 namespace {
 
 const QString kQuiet = QStringLiteral("Wexa never offers a time outside these hours.");
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
 
 void setColor(QLabel* label, const QColor& color)
 {
@@ -187,7 +181,7 @@ WorkingWeekCard::DayRow WorkingWeekCard::makeRow(const QString& name, QVBoxLayou
     row.end = new TimeField(name + QStringLiteral(" until"), row.row);
     layout->addWidget(row.end);
     row.off = themeLabel(QStringLiteral("Not working"), WexaMacTheme::font(12.5),
-        withAlpha(WexaMacTheme::secondary(), 0.7), row.row);
+        WexaMacTheme::withAlpha(WexaMacTheme::secondary(), 0.7), row.row);
     layout->addWidget(row.off);
     layout->addStretch(1);
     into->addWidget(row.row);
@@ -250,7 +244,8 @@ void WorkingWeekCard::refresh()
 
     const auto show = [](DayRow& row, bool on, const QString& start, const QString& end) {
         row.toggle->setOn(on);
-        setColor(row.name, on ? WexaMacTheme::ivory() : withAlpha(WexaMacTheme::secondary(), 0.55));
+        setColor(
+            row.name, on ? WexaMacTheme::ivory() : WexaMacTheme::withAlpha(WexaMacTheme::secondary(), 0.55));
         row.start->setStored(start);
         row.end->setStored(end);
         row.start->setVisible(on);
@@ -310,16 +305,7 @@ void WorkingWeekCard::paintEvent(QPaintEvent*)
     if (!m_settings.value())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(area, 16, 16);
-    QLinearGradient fill(area.topLeft(), area.bottomLeft());
-    fill.setColorAt(0, QColor::fromRgbF(1, 1, 1, 0.045f));
-    fill.setColorAt(1, QColor::fromRgbF(1, 1, 1, 0.012f));
-    painter.fillPath(shape, fill);
-    painter.setPen(QPen(WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
+    paintCard(painter, rect(), panelFace());
 }
 
 } // namespace wexa

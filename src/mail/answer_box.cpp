@@ -1,11 +1,11 @@
 #include "mail/answer_box.h"
 
+#include "ui/card_look.h"
 #include "ui/selectable_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace wexa {
 
@@ -26,10 +26,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = WexaMacTheme::gold();
-        fill.setAlphaF(0.14);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+        painter.setBrush(WexaMacTheme::goldWash());
         painter.drawEllipse(rect());
         painter.setPen(WexaMacTheme::gold());
         painter.setFont(WexaMacTheme::titleFont(14));
@@ -67,16 +65,9 @@ QString AnswerBox::text() const { return m_text->text(); }
 void AnswerBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11, 11);
-    QColor fill = WexaMacTheme::gold();
-    fill.setAlphaF(0.07);
-    QColor stroke = WexaMacTheme::gold();
-    stroke.setAlphaF(0.25);
-    painter.fillPath(shape, fill);
-    painter.setPen(QPen(stroke, 1));
-    painter.drawPath(shape);
+    paintCard(painter, rect(),
+        { 11, WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.07),
+            WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.25) });
 }
 
 } // namespace wexa

@@ -1,5 +1,6 @@
 #include "mail/attachment_row.h"
 
+#include "ui/card_look.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/outside_text.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSignalBlocker>
 
 namespace wexa {
@@ -70,12 +70,7 @@ void AttachmentRow::present(const QList<WexaFolder>& folders, const QString& cho
 void AttachmentRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
-    painter.fillPath(shape, WexaMacTheme::card());
-    painter.setPen(QPen(WexaMacTheme::border(), 1));
-    painter.drawPath(shape);
+    paintCard(painter, rect(), CardLook::card(9));
 }
 
 } // namespace wexa

@@ -3,6 +3,8 @@
 #include "mail/busy_door.h"
 #include "mail/close_cross_look.h"
 #include "mail/notification_mark.h"
+#include "ui/card_look.h"
+#include "ui/dot.h"
 #include "ui/ghost_button.h"
 #include "ui/outside_text.h"
 #include "ui/theme_label.h"
@@ -11,34 +13,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace wexa {
 
 namespace {
-
-constexpr int kDot = 5;
-
-class NewDot : public QWidget {
-public:
-    explicit NewDot(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(kDot, kDot);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(WexaMacTheme::gold());
-        painter.drawEllipse(rect());
-    }
-};
 
 bool present(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
@@ -88,7 +67,8 @@ NotificationCard::NotificationCard(WexaNotification item, QWidget* parent)
     title->setMaximumWidth(title->fontMetrics().horizontalAdvance(m_item.title) + 2);
     titleRow->addWidget(title, 1);
     if (unread) {
-        m_dot = new NewDot(this);
+        m_dot = new Dot(5, WexaMacTheme::gold(), this);
+        m_dot->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_dot->setAccessibleName(QStringLiteral("Unread"));
         titleRow->addWidget(m_dot, 0, Qt::AlignVCenter);
     }
@@ -164,12 +144,8 @@ void NotificationCard::hoverChanged()
 void NotificationCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter.fillPath(shape, fillColor());
-    painter.setPen(QPen(hasKeyboardFocus() ? WexaMacTheme::gold() : strokeColor(), 1));
-    painter.drawPath(shape);
+    paintCard(
+        painter, rect(), { kRadius, fillColor(), hasKeyboardFocus() ? WexaMacTheme::gold() : strokeColor() });
 }
 
 } // namespace wexa

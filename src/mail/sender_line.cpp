@@ -79,10 +79,8 @@ void SenderLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF circle(0, (height() - kCircle) / 2.0, kCircle, kCircle);
-    QColor fill = WexaMacTheme::gold();
-    fill.setAlphaF(0.13);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
+    painter.setBrush(WexaMacTheme::initialGround());
     painter.drawEllipse(circle);
     painter.setPen(WexaMacTheme::gold());
     painter.setFont(WexaMacTheme::font(12, QFont::DemiBold));

@@ -7,6 +7,7 @@
 #include "outbox/draft_texts.h"
 #include "outbox/field_line.h"
 #include "outbox/list_line.h"
+#include "ui/card_look.h"
 #include "ui/divider_line.h"
 #include "ui/door.h"
 #include "ui/flow_row.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextDocument>
@@ -432,17 +432,8 @@ QColor DraftCard::fillColor() const
 void DraftCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    painter.fillPath(shape, fillColor());
-    QColor stroke = WexaMacTheme::border();
-    if (m_open) {
-        stroke = WexaMacTheme::gold();
-        stroke.setAlphaF(0.4f);
-    }
-    painter.setPen(QPen(stroke, 1));
-    painter.drawPath(shape);
+    paintCard(painter, rect(),
+        { kRadius, fillColor(), m_open ? WexaMacTheme::goldBorder() : WexaMacTheme::border() });
 }
 
 void DraftCard::enterEvent(QEnterEvent* event)

@@ -1,11 +1,11 @@
 #include "outbox/draft_header.h"
 
+#include "ui/dot.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace wexa {
 
@@ -51,12 +51,8 @@ void DraftHeader::paintEvent(QPaintEvent*)
     const int middle = height() / 2;
 
     // Initial in a faint gold circle.
-    QColor faintGold = WexaMacTheme::gold();
-    faintGold.setAlphaF(0.13f);
     const QRectF circle(kPad, middle - kCircle / 2.0, kCircle, kCircle);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(faintGold);
-    painter.drawEllipse(circle);
+    paintDot(painter, circle, WexaMacTheme::initialGround());
     painter.setFont(WexaMacTheme::font(12, QFont::DemiBold));
     painter.setPen(WexaMacTheme::gold());
     painter.drawText(circle, Qt::AlignCenter, m_content.initial);

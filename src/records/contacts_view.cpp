@@ -8,7 +8,7 @@
 #include "records/contact_rules.h"
 #include "records/group_chip.h"
 #include "records/person_row.h"
-#include "records/rounded_frame.h"
+#include "ui/card_look.h"
 #include "ui/hover_button.h"
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
@@ -46,7 +46,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        paintRoundedFrame(this, 8, QColor(255, 255, 255, qRound(0.04 * 255)), WexaMacTheme::border());
+        QPainter painter(this);
+        paintCard(painter, rect(), { 8, QColor(255, 255, 255, qRound(0.04 * 255)), WexaMacTheme::border() });
     }
 };
 

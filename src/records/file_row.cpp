@@ -2,8 +2,8 @@
 #include "ui/theme_label.h"
 
 #include "records/filing_rules.h"
-#include "records/rounded_frame.h"
 #include "records/tag.h"
+#include "ui/card_look.h"
 #include "ui/gold_spinner.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
@@ -12,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace wexa {
@@ -97,11 +98,10 @@ void FileRow::hoverChanged()
 void FileRow::paintEvent(QPaintEvent*)
 {
     const qreal t = hasFocus() ? 1.0 : hoverProgress();
-    QColor gold = WexaMacTheme::gold();
-    gold.setAlphaF(0.4);
-    paintRoundedFrame(this, 10,
-        WexaMacTheme::mix(WexaMacTheme::card(), QColor(255, 255, 255, qRound(0.05 * 255)), t),
-        WexaMacTheme::mix(WexaMacTheme::border(), gold, t));
+    QPainter painter(this);
+    paintCard(painter, rect(),
+        { 10, WexaMacTheme::mix(WexaMacTheme::card(), QColor(255, 255, 255, qRound(0.05 * 255)), t),
+            WexaMacTheme::mix(WexaMacTheme::border(), WexaMacTheme::goldBorder(), t) });
 }
 
 } // namespace wexa

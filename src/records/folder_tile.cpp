@@ -1,8 +1,8 @@
 #include "records/folder_tile.h"
 
 #include "records/filing_rules.h"
-#include "records/rounded_frame.h"
 #include "records/two_lines.h"
+#include "ui/card_look.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
@@ -32,11 +32,10 @@ void FolderTile::paintEvent(QPaintEvent*)
     const qreal t = hasFocus() ? 1.0 : hoverProgress();
     QColor gold = WexaMacTheme::gold();
     gold.setAlphaF(0.5);
-    paintRoundedFrame(this, 11,
-        WexaMacTheme::mix(WexaMacTheme::card(), QColor(255, 255, 255, qRound(0.06 * 255)), t),
-        WexaMacTheme::mix(WexaMacTheme::border(), gold, t));
-
     QPainter painter(this);
+    paintCard(painter, rect(),
+        { 11, WexaMacTheme::mix(WexaMacTheme::card(), QColor(255, 255, 255, qRound(0.06 * 255)), t),
+            WexaMacTheme::mix(WexaMacTheme::border(), gold, t) });
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawPixmap(QPoint(12, (height() - 15) / 2),
         ThemeIcon::pixmap(QStringLiteral("folder-fill"), 15, WexaMacTheme::gold(), devicePixelRatioF()));

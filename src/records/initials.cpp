@@ -22,10 +22,8 @@ void Initials::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = WexaMacTheme::gold();
-    fill.setAlphaF(0.13);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
+    painter.setBrush(WexaMacTheme::initialGround());
     painter.drawEllipse(QRectF(rect()));
     painter.setFont(WexaMacTheme::font(10.5 * m_scale, QFont::DemiBold));
     painter.setPen(WexaMacTheme::gold());

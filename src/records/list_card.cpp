@@ -4,7 +4,7 @@
 #include "records/drag_text.h"
 #include "records/item_row.h"
 #include "records/list_rules.h"
-#include "records/rounded_frame.h"
+#include "ui/card_look.h"
 #include "ui/lazy_row_list.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -78,7 +79,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        paintRoundedFrame(this, 8, QColor(255, 255, 255, qRound(0.03 * 255)), WexaMacTheme::border());
+        QPainter painter(this);
+        paintCard(painter, rect(), { 8, QColor(255, 255, 255, qRound(0.03 * 255)), WexaMacTheme::border() });
     }
 };
 
@@ -209,7 +211,8 @@ QString ListCard::emptyText() const { return m_empty->isHidden() ? QString() : m
 
 void ListCard::paintEvent(QPaintEvent*)
 {
-    paintRoundedFrame(this, 14, WexaMacTheme::card(), WexaMacTheme::border());
+    QPainter painter(this);
+    paintCard(painter, rect(), CardLook::card(14));
 }
 
 } // namespace wexa

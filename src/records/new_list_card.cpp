@@ -1,6 +1,6 @@
 #include "records/new_list_card.h"
-#include "records/rounded_frame.h"
 
+#include "ui/card_look.h"
 #include "ui/ghost_button.h"
 #include "ui/hover_button.h"
 #include "ui/theme_icon.h"
@@ -107,7 +107,8 @@ void NewListCard::paintEvent(QPaintEvent*)
 {
     if (!m_creating)
         return;
-    paintRoundedFrame(this, 14, WexaMacTheme::card(), WexaMacTheme::border());
+    QPainter painter(this);
+    paintCard(painter, rect(), CardLook::card(14));
 }
 
 } // namespace wexa

@@ -50,9 +50,7 @@ void PersonRow::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 8, 8);
     if (m_selected) {
-        QColor fill = WexaMacTheme::gold();
-        fill.setAlphaF(0.14);
-        painter.fillPath(shape, fill);
+        painter.fillPath(shape, WexaMacTheme::goldWash());
     } else if (isHovering() || hasFocus()) {
         painter.fillPath(shape, QColor(255, 255, 255, qRound(0.05 * 255)));
     }

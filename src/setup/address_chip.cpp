@@ -1,8 +1,8 @@
 #include "setup/address_chip.h"
 
 #include "core/clock.h"
-#include "setup/rounded_box.h"
 #include "setup/setup_looks.h"
+#include "ui/card_look.h"
 #include "ui/elided_label.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 
 namespace wexa {
@@ -72,12 +71,7 @@ void AddressChip::copy()
 void AddressChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11, 11);
-    painter.fillPath(shape, withAlpha(WexaMacTheme::gold(), 0.09));
-    painter.setPen(QPen(withAlpha(WexaMacTheme::gold(), 0.32), 1));
-    painter.drawPath(shape);
+    paintCard(painter, rect(), CardLook::goldTinted(11));
 }
 
 } // namespace wexa

@@ -4,9 +4,9 @@
 #include "core/clock.h"
 #include "setup/inbound_domain.h"
 #include "setup/plain_line_edit.h"
-#include "setup/rounded_box.h"
 #include "setup/setup_blocks.h"
 #include "setup/setup_rules.h"
+#include "ui/card.h"
 #include "ui/door.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -33,7 +33,7 @@ AddressStage::AddressStage(Session& session, Clock& clock, QWidget* parent)
             "will."),
         this));
 
-    auto* box = new RoundedBox(WexaMacTheme::card(), WexaMacTheme::border(), 12, this);
+    auto* box = new Card(CardLook::card(12), this);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(0);

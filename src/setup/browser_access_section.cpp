@@ -2,13 +2,13 @@
 
 #include "setup/setup_icon_label.h"
 #include "ui/door.h"
+#include "ui/dot.h"
 #include "ui/ghost_button.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace wexa {
@@ -22,18 +22,8 @@ QWidget* bullet(const QString& text, QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* dot = new QLabel(box);
-    QPixmap picture(4, 4);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(WexaMacTheme::gold());
-        painter.drawEllipse(QRectF(0, 0, 4, 4));
-    }
-    dot->setPixmap(picture);
-    dot->setContentsMargins(0, 6, 0, 0);
+    auto* dot = new Dot(4, WexaMacTheme::gold(), box);
+    dot->setDrop(6);
     row->addWidget(dot, 0, Qt::AlignTop);
     QLabel* words = themeLabel(text, WexaMacTheme::font(12), WexaMacTheme::secondary(), box);
     words->setWordWrap(true);

@@ -5,10 +5,10 @@
 #include "platform/url_opener.h"
 #include "setup/plain_line_edit.h"
 #include "setup/provider_card.h"
-#include "setup/rounded_box.h"
 #include "setup/setup_blocks.h"
 #include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
+#include "ui/card.h"
 #include "ui/door.h"
 #include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
@@ -39,7 +39,7 @@ ConnectMailbox::ConnectMailbox(Session& session, UrlOpener& opener, QWidget* par
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(13);
-    auto* box = new RoundedBox(WexaMacTheme::card(), WexaMacTheme::border(), 12, m_form);
+    auto* box = new Card(CardLook::card(12), m_form);
     auto* fields = new QVBoxLayout(box);
     fields->setContentsMargins(13, 13, 13, 13);
     fields->setSpacing(10);

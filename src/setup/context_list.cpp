@@ -1,9 +1,9 @@
 #include "setup/context_list.h"
 
 #include "setup/plain_line_edit.h"
-#include "setup/rounded_box.h"
 #include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
+#include "ui/card.h"
 #include "ui/ghost_button.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -27,7 +27,7 @@ ContextList::ContextList(QWidget* parent)
     m_rowsLayout->setSpacing(12);
     column->addWidget(m_rows);
 
-    auto* box = new RoundedBox(QColor::fromRgbF(0, 0, 0, 0.2f), WexaMacTheme::border(), 9, this);
+    auto* box = new Card(CardLook { 9, QColor::fromRgbF(0, 0, 0, 0.2f), WexaMacTheme::border() }, this);
     box->setFixedHeight(38);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 0, 4, 0);
@@ -91,7 +91,7 @@ void ContextList::rebuildRows()
     m_removeButtons.clear();
     for (int i = 0; i < m_pairs.size(); ++i) {
         const WexaSettings::ContextPair& pair = m_pairs.at(i);
-        auto* box = new RoundedBox(WexaMacTheme::card(), Qt::transparent, 9, m_rows);
+        auto* box = new Card(CardLook { 9, WexaMacTheme::card(), Qt::transparent }, m_rows);
         box->setFixedHeight(36);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(12, 0, 6, 0);

@@ -3,7 +3,6 @@
 #include "client/service_address.h"
 #include "client/wexa_mac_config.h"
 #include "platform/url_opener.h"
-#include "setup/rounded_box.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -34,7 +33,8 @@ QSize ElsewhereRow::sizeHint() const
 void ElsewhereRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor color = isHovering() ? WexaMacTheme::ivory() : withAlpha(WexaMacTheme::secondary(), 0.8);
+    const QColor color
+        = isHovering() ? WexaMacTheme::ivory() : WexaMacTheme::faded(WexaMacTheme::secondary(), 0.8);
     painter.setFont(font());
     painter.setPen(color);
     const int textWidth = QFontMetrics(font()).horizontalAdvance(text());

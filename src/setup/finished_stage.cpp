@@ -1,9 +1,9 @@
 #include "setup/finished_stage.h"
 
 #include "setup/connect_mailbox.h"
-#include "setup/rounded_box.h"
 #include "setup/setup_blocks.h"
 #include "setup/setup_looks.h"
+#include "ui/card.h"
 #include "ui/door.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -23,7 +23,7 @@ FinishedStage::FinishedStage(bool showingConnect, Session& session, UrlOpener& o
     column->setSpacing(18);
     column->addWidget(SetupBlocks::heading(QStringLiteral("That's it"),
         QStringLiteral("Wexa is reading. It'll tell you what needs doing as things arrive."), this));
-    RoundedBox* card = SetupBlocks::card(8, this);
+    Card* card = SetupBlocks::card(8, this);
     m_card = card;
     auto* lines = static_cast<QVBoxLayout*>(card->layout());
     lines->addWidget(themeLabel(QStringLiteral("Replying as you"), WexaMacTheme::font(13.5, QFont::DemiBold),

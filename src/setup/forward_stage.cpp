@@ -3,10 +3,10 @@
 #include "platform/url_opener.h"
 #include "setup/address_chip.h"
 #include "setup/connect_mailbox.h"
-#include "setup/rounded_box.h"
 #include "setup/setup_blocks.h"
 #include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
+#include "ui/card.h"
 #include "ui/door.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -36,7 +36,7 @@ ForwardStage::ForwardStage(const std::optional<QString>& address, const std::opt
         column->addWidget(m_chip);
     }
     if (guide && !guide->steps.isEmpty()) {
-        RoundedBox* card = SetupBlocks::card(9, this);
+        Card* card = SetupBlocks::card(9, this);
         auto* lines = static_cast<QVBoxLayout*>(card->layout());
         QFont providerFont = WexaMacTheme::font(10.5, QFont::DemiBold);
         providerFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);

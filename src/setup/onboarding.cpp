@@ -5,6 +5,7 @@
 #include "setup/progress_dots.h"
 #include "setup/setup_blocks.h"
 #include "setup/setup_looks.h"
+#include "ui/dot.h"
 #include "ui/elided_label.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
@@ -12,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStackedLayout>
@@ -36,34 +36,6 @@ CapsuleButton::Look goldLook(int padding)
     return SetupLooks::goldCapsule(WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::obsidian(),
         QMargins(padding, 0, padding, 0), 40, 10);
 }
-
-// The connected mark: a small circle in the state's colour.
-class StateDot : public QWidget {
-public:
-    explicit StateDot(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(7, 7);
-    }
-    void setColor(const QColor& color)
-    {
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_color);
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
 
 // The flow's root: the window background behind everything.
 class Backdrop : public WexaBackground {
@@ -138,9 +110,8 @@ QWidget* Onboarding::buildPages()
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
     nameRow->addStretch(1);
-    auto* dot = new StateDot(connected);
-    m_connectedDot = dot;
-    nameRow->addWidget(dot);
+    m_connectedDot = new Dot(7, WexaMacTheme::border(), connected);
+    nameRow->addWidget(m_connectedDot);
     m_machineName
         = themeLabel(QString(), WexaMacTheme::font(13, QFont::Medium), WexaMacTheme::ivory(), connected);
     nameRow->addWidget(m_machineName);
@@ -275,7 +246,7 @@ void Onboarding::followMachine()
     const bool paired = m_machine.credentials().has_value();
     m_titles.value(0)->setText(paired ? kConnectedTitle : kNotConnectedTitle);
     m_descriptions.value(0)->setText(paired ? kConnectedText : kNotConnectedText);
-    static_cast<StateDot*>(m_connectedDot)->setColor(paired ? WexaMacTheme::good() : WexaMacTheme::border());
+    m_connectedDot->setColor(paired ? WexaMacTheme::good() : WexaMacTheme::border());
     m_machineName->setText(m_machine.machineName());
 }
 

@@ -14,6 +14,7 @@ namespace wexa {
 
 class CapsuleButton;
 class Clock;
+class Dot;
 class ElidedLabel;
 class MachineState;
 class MailSetup;
@@ -68,7 +69,7 @@ private:
     QStackedLayout* m_pages = nullptr;
     QList<QLabel*> m_titles;
     QList<QLabel*> m_descriptions;
-    QWidget* m_connectedDot = nullptr;
+    Dot* m_connectedDot = nullptr;
     QLabel* m_machineName = nullptr;
     CapsuleButton* m_folderButton = nullptr;
     QVBoxLayout* m_folderList = nullptr;

@@ -1,5 +1,6 @@
 #include "setup/progress_dots.h"
 
+#include "ui/dot.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -23,12 +24,9 @@ void ProgressDots::setStep(int step)
 void ProgressDots::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < 3; ++i) {
-        painter.setBrush(m_step >= i ? WexaMacTheme::gold() : WexaMacTheme::border());
-        painter.drawEllipse(QRectF(i * 13, 0, 6, 6));
-    }
+    for (int i = 0; i < 3; ++i)
+        paintDot(
+            painter, QRectF(i * 13, 0, 6, 6), m_step >= i ? WexaMacTheme::gold() : WexaMacTheme::border());
 }
 
 } // namespace wexa

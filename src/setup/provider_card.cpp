@@ -1,6 +1,6 @@
 #include "setup/provider_card.h"
 
-#include "setup/rounded_box.h"
+#include "ui/card_look.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -31,14 +31,11 @@ void ProviderCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool chosen = isChecked();
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    painter.fillPath(shape, chosen ? withAlpha(WexaMacTheme::gold(), 0.08) : WexaMacTheme::card());
-    painter.setPen(QPen(chosen ? withAlpha(WexaMacTheme::gold(), 0.5)
-                               : WexaMacTheme::mix(WexaMacTheme::border(),
-                                   withAlpha(WexaMacTheme::gold(), 0.4), hoverProgress()),
-        1));
-    painter.drawPath(shape);
+    paintCard(painter, rect(),
+        chosen ? CardLook { 12, WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.08),
+            WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.5) }
+               : CardLook { 12, WexaMacTheme::card(),
+                   WexaMacTheme::mix(WexaMacTheme::border(), WexaMacTheme::goldBorder(), hoverProgress()) });
 
     const QFont nameFont = WexaMacTheme::font(13.5, QFont::Medium);
     const QFont detailFont = WexaMacTheme::font(12);
@@ -57,7 +54,7 @@ void ProviderCard::paintEvent(QPaintEvent*)
             tagMetrics.horizontalAdvance(*m_provider.tag) + 14, tagMetrics.height() + 4);
         QPainterPath capsule;
         capsule.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-        painter.fillPath(capsule, withAlpha(WexaMacTheme::gold(), 0.16));
+        painter.fillPath(capsule, WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.16));
         painter.setFont(tagFont);
         painter.setPen(WexaMacTheme::goldBright());
         painter.drawText(pill, Qt::AlignCenter, *m_provider.tag);

@@ -1,9 +1,9 @@
 #include "setup/sender_list.h"
 
 #include "setup/plain_line_edit.h"
-#include "setup/rounded_box.h"
 #include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
+#include "ui/card.h"
 #include "ui/flow_layout.h"
 #include "ui/ghost_button.h"
 #include "ui/theme_label.h"
@@ -24,7 +24,7 @@ public:
     SenderChip(const QString& text, QWidget* parent)
         : QWidget(parent)
     {
-        auto* box = new RoundedBox(WexaMacTheme::card(), WexaMacTheme::border(), 100, this);
+        auto* box = new Card(CardLook::card(100), this);
         auto* outer = new QHBoxLayout(this);
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(box);
@@ -58,7 +58,7 @@ SenderList::SenderList(const QString& title, const QString& hint, QWidget* paren
     m_flow->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_chips);
 
-    auto* box = new RoundedBox(QColor::fromRgbF(0, 0, 0, 0.2f), WexaMacTheme::border(), 9, this);
+    auto* box = new Card(CardLook { 9, QColor::fromRgbF(0, 0, 0, 0.2f), WexaMacTheme::border() }, this);
     box->setFixedHeight(36);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 0, 4, 0);

@@ -1,7 +1,7 @@
 #include "setup/settings_field.h"
 
 #include "setup/plain_line_edit.h"
-#include "setup/rounded_box.h"
+#include "ui/card.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -18,7 +18,7 @@ SettingsField::SettingsField(const QString& label, const QString& placeholder, Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
     column->addWidget(themeLabel(label, WexaMacTheme::font(11.5), WexaMacTheme::secondary(), this));
-    auto* box = new RoundedBox(QColor::fromRgbF(0, 0, 0, 0.22f), WexaMacTheme::border(), 9, this);
+    auto* box = new Card(CardLook { 9, QColor::fromRgbF(0, 0, 0, 0.22f), WexaMacTheme::border() }, this);
     box->setFixedHeight(36);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 0, 12, 0);

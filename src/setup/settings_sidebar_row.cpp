@@ -1,6 +1,5 @@
 #include "setup/settings_sidebar_row.h"
 
-#include "setup/rounded_box.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -31,9 +30,9 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 7, 7);
     if (chosen)
-        painter.fillPath(shape, withAlpha(WexaMacTheme::gold(), 0.12));
+        painter.fillPath(shape, WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.12));
     else if (hoverProgress() > 0)
-        painter.fillPath(shape, withAlpha(WexaMacTheme::card(), hoverProgress()));
+        painter.fillPath(shape, WexaMacTheme::faded(WexaMacTheme::card(), hoverProgress()));
     painter.setFont(WexaMacTheme::font(12.5, chosen ? QFont::DemiBold : QFont::Normal));
     painter.setPen(chosen ? WexaMacTheme::goldBright() : WexaMacTheme::secondary());
     painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, text());

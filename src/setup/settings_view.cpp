@@ -4,7 +4,6 @@
 #include "client/viewing.h"
 #include "setup/context_list.h"
 #include "setup/elsewhere_row.h"
-#include "setup/rounded_box.h"
 #include "setup/save_door.h"
 #include "setup/sender_list.h"
 #include "setup/settings_field.h"
@@ -12,6 +11,7 @@
 #include "setup/settings_sidebar_row.h"
 #include "setup/this_computer_section.h"
 #include "setup/wexa_address_card.h"
+#include "ui/card.h"
 #include "ui/divider_line.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
@@ -105,8 +105,8 @@ QWidget* SettingsView::buildSidebar()
     column->addSpacing(10);
     column->addWidget(dividerLine(pane));
     column->addSpacing(10);
-    QLabel* caption = themeLabel(QStringLiteral("ON THE WEB"), WexaMacTheme::font(9.5, QFont::DemiBold),
-        withAlpha(WexaMacTheme::secondary(), 0.7), pane);
+    QLabel* caption = themeLabel(
+        QStringLiteral("ON THE WEB"), WexaMacTheme::font(9.5, QFont::DemiBold), WexaMacTheme::faint(), pane);
     caption->setContentsMargins(12, 0, 12, 4);
     column->addWidget(caption);
     for (const QString& title : { QStringLiteral("Contact fields"), QStringLiteral("Audit trail"),
@@ -156,8 +156,9 @@ QWidget* SettingsView::buildDetail()
     header->addWidget(m_subtitle);
     column->addLayout(header);
 
-    m_failure = new RoundedBox(
-        withAlpha(WexaMacTheme::bad(), 0.08), withAlpha(WexaMacTheme::bad(), 0.35), 10, columnHolder);
+    m_failure = new Card(CardLook { 10, WexaMacTheme::withAlpha(WexaMacTheme::bad(), 0.08),
+                             WexaMacTheme::withAlpha(WexaMacTheme::bad(), 0.35) },
+        columnHolder);
     auto* failureRow = new QHBoxLayout(m_failure);
     failureRow->setContentsMargins(14, 10, 10, 10);
     failureRow->setSpacing(12);

@@ -1,6 +1,6 @@
 #include "setup/setup_blocks.h"
 
-#include "setup/rounded_box.h"
+#include "ui/card.h"
 #include "ui/door.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -47,14 +47,7 @@ QWidget* row(const QString& label, const QString& value, QWidget* parent)
     return line;
 }
 
-RoundedBox* card(int spacing, QWidget* parent)
-{
-    auto* box = new RoundedBox(WexaMacTheme::card(), WexaMacTheme::border(), 13, parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(15, 15, 15, 15);
-    column->setSpacing(spacing);
-    return box;
-}
+Card* card(int spacing, QWidget* parent) { return new Card(CardLook::card(13), 15, spacing, parent); }
 
 QLabel* wrapped(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {

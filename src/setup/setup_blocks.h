@@ -10,7 +10,7 @@ class QWidget;
 namespace wexa {
 
 class Door;
-class RoundedBox;
+class Card;
 
 // The building blocks every stage of the mail set-up is made of.
 namespace SetupBlocks {
@@ -23,7 +23,7 @@ Door* primary(const QString& title, QWidget* parent);
 QWidget* row(const QString& label, const QString& value, QWidget* parent);
 // A card: the card fill, a thin outline, radius 13, padded 15, with a column
 // of the given spacing inside (its layout()).
-RoundedBox* card(int spacing, QWidget* parent);
+Card* card(int spacing, QWidget* parent);
 // Plain text that wraps.
 QLabel* wrapped(const QString& text, const QFont& font, const QColor& color, QWidget* parent);
 

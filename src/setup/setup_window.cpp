@@ -10,10 +10,11 @@
 #include "setup/browser_access_section.h"
 #include "setup/connect_section.h"
 #include "setup/screen_access_section.h"
-#include "setup/setup_card.h"
 #include "setup/setup_list_row.h"
 #include "setup/setup_looks.h"
 #include "setup/setup_section_head.h"
+#include "ui/card.h"
+#include "ui/dot.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -29,33 +29,8 @@ namespace wexa {
 
 namespace {
 
-// The agent's dot: the success colour while it works.
-class WorkingDot : public QWidget {
-public:
-    explicit WorkingDot(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(8, 8);
-    }
-    void setWorking(bool working)
-    {
-        m_working = working;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_working ? WexaMacTheme::good() : WexaMacTheme::secondary());
-        painter.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    bool m_working = false;
-};
+// One card of the panel: padded 18, its content 12 apart.
+Card* panelCard(QWidget* parent) { return new Card(CardLook::card(14), 18, 12, parent); }
 
 QLabel* emptyLine(const QString& text, QWidget* parent)
 {
@@ -66,7 +41,7 @@ QLabel* emptyLine(const QString& text, QWidget* parent)
 }
 
 // The rows of a card, after its head (and its empty line).
-QList<SetupListRow*> rowsOf(const SetupCard* card) { return card->findChildren<SetupListRow*>(); }
+QList<SetupListRow*> rowsOf(const Card* card) { return card->findChildren<SetupListRow*>(); }
 
 } // namespace
 
@@ -147,14 +122,13 @@ SetupWindow::SetupWindow(MachineState& machine, Session& session, UrlOpener& ope
 
 SetupWindow::~SetupWindow() = default;
 
-SetupCard* SetupWindow::makeMachineCard()
+Card* SetupWindow::makeMachineCard()
 {
-    auto* card = new SetupCard(m_paired);
+    auto* card = panelCard(m_paired);
     auto* row = new QHBoxLayout;
     row->setSpacing(11);
-    auto* dot = new WorkingDot(card);
-    m_dot = dot;
-    row->addWidget(dot, 0, Qt::AlignVCenter);
+    m_dot = new Dot(8, WexaMacTheme::secondary(), card);
+    row->addWidget(m_dot, 0, Qt::AlignVCenter);
     auto* words = new QVBoxLayout;
     words->setSpacing(2);
     m_machineName = themeLabel(QString(), WexaMacTheme::font(15, QFont::Medium), WexaMacTheme::ivory(), card);
@@ -172,9 +146,9 @@ SetupCard* SetupWindow::makeMachineCard()
     return card;
 }
 
-SetupCard* SetupWindow::makeFoldersCard()
+Card* SetupWindow::makeFoldersCard()
 {
-    auto* card = new SetupCard(m_paired);
+    auto* card = panelCard(m_paired);
     card->column()->addWidget(new SetupSectionHead(
         QStringLiteral("Folders Wexa can look in"),
         QStringLiteral("It can search and read inside these. Nowhere else on this computer."),
@@ -185,9 +159,9 @@ SetupCard* SetupWindow::makeFoldersCard()
     return card;
 }
 
-SetupCard* SetupWindow::makeToolsCard()
+Card* SetupWindow::makeToolsCard()
 {
-    auto* card = new SetupCard(m_paired);
+    auto* card = panelCard(m_paired);
     card->column()->addWidget(new SetupSectionHead(
         QStringLiteral("What Wexa can run here"),
         QStringLiteral("One program each, with only the arguments it declares. Wexa can't run anything that "
@@ -255,7 +229,7 @@ void SetupWindow::refresh()
     m_paired->setVisible(paired);
     m_connect->setProblem(m_machine.problem());
     const bool working = m_machine.working();
-    static_cast<WorkingDot*>(m_dot)->setWorking(working);
+    m_dot->setColor(working ? WexaMacTheme::good() : WexaMacTheme::secondary());
     m_machineName->setText(m_machine.machineName());
     m_machineStatus->setText(working ? kWorking : MachineState::kPaused);
     m_browser->setConnected(m_machine.browserConnected());

@@ -11,11 +11,12 @@ class QVBoxLayout;
 namespace wexa {
 
 class BrowserAccessSection;
+class Card;
 class ConnectSection;
+class Dot;
 class MachineState;
 class ScreenAccessSection;
 class Session;
-class SetupCard;
 class SetupListRow;
 class UrlOpener;
 
@@ -77,9 +78,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SetupCard* makeMachineCard();
-    SetupCard* makeFoldersCard();
-    SetupCard* makeToolsCard();
+    Card* makeMachineCard();
+    Card* makeFoldersCard();
+    Card* makeToolsCard();
     void refresh();
     void refreshFolders();
     void refreshTools();
@@ -99,12 +100,12 @@ private:
     QLabel* m_note;
     ConnectSection* m_connect;
     QWidget* m_paired;
-    QWidget* m_dot;
+    Dot* m_dot;
     QLabel* m_machineName;
     QLabel* m_machineStatus;
     QWidget* m_disconnect;
-    SetupCard* m_folders;
-    SetupCard* m_tools;
+    Card* m_folders;
+    Card* m_tools;
     QLabel* m_foldersEmpty;
     QLabel* m_toolsEmpty;
     BrowserAccessSection* m_browser;

@@ -1,8 +1,8 @@
 #include "setup/signature_section.h"
 
 #include "platform/signature_editor.h"
-#include "setup/rounded_box.h"
 #include "setup/save_door.h"
+#include "ui/card_look.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/theme_label.h"
@@ -41,12 +41,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        painter.fillPath(shape, m_white ? QColor(Qt::white) : QColor::fromRgbF(0, 0, 0, 0.22f));
-        painter.setPen(QPen(WexaMacTheme::border(), 1));
-        painter.drawPath(shape);
+        paintCard(painter, rect(),
+            { 10, m_white ? QColor(Qt::white) : QColor::fromRgbF(0, 0, 0, 0.22f), WexaMacTheme::border() });
     }
 
 public:
@@ -115,7 +111,7 @@ SignatureSection::SignatureSection(EditorFactory makeEditor, QWidget* parent)
     QLabel* tip = themeLabel(
         QStringLiteral("Tip: open a Gmail compose, select your whole signature, copy, then paste it "
                        "above."),
-        WexaMacTheme::font(11.5), withAlpha(WexaMacTheme::secondary(), 0.85), this);
+        WexaMacTheme::font(11.5), WexaMacTheme::faded(WexaMacTheme::secondary(), 0.85), this);
     tip->setWordWrap(true);
     column->addWidget(tip);
     column->addStretch(1);

@@ -2,9 +2,9 @@
 
 #include "client/inbound_client.h"
 #include "core/clock.h"
-#include "setup/rounded_box.h"
 #include "setup/setup_blocks.h"
 #include "setup/setup_looks.h"
+#include "ui/card.h"
 #include "ui/door.h"
 #include "ui/gold_spinner.h"
 #include "ui/theme_label.h"
@@ -35,7 +35,7 @@ TestStage::TestStage(const std::optional<QString>& address, Session& session, Cl
             "Anything at all \u2014 subject, message, whatever you like. It just has to come from ")
             + kSender + QLatin1Char('.'),
         this));
-    RoundedBox* card = SetupBlocks::card(8, this);
+    Card* card = SetupBlocks::card(8, this);
     card->layout()->addWidget(SetupBlocks::row(QStringLiteral("From"), kSender, card));
     card->layout()->addWidget(
         SetupBlocks::row(QStringLiteral("To"), address.value_or(QStringLiteral("your Wexa address")), card));

@@ -3,9 +3,10 @@
 #include "client/inbound_client.h"
 #include "platform/url_opener.h"
 #include "setup/address_chip.h"
-#include "setup/rounded_box.h"
 #include "setup/setup_looks.h"
 #include "setup/setup_rules.h"
+#include "ui/card.h"
+#include "ui/dot.h"
 #include "ui/ghost_button.h"
 #include "ui/outside_text.h"
 #include "ui/theme_label.h"
@@ -20,26 +21,6 @@
 namespace wexa {
 
 namespace {
-
-// A small filled gold circle, the bullet of a point.
-class Bullet : public QWidget {
-public:
-    explicit Bullet(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(5, 11);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(WexaMacTheme::gold());
-        painter.drawEllipse(QRectF(0.25, 6, 4.5, 4.5));
-    }
-};
 
 QString cssColor(const QColor& color)
 {
@@ -67,7 +48,7 @@ WexaAddressCard::WexaAddressCard(Session& session, UrlOpener& opener, Clock& clo
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_frame = new RoundedBox(WexaMacTheme::card(), WexaMacTheme::border(), 14, this);
+    m_frame = new Card(CardLook::card(14), this);
     layout->addWidget(m_frame);
     auto* frameLayout = new QVBoxLayout(m_frame);
     frameLayout->setContentsMargins(18, 18, 18, 18);
@@ -219,7 +200,9 @@ QWidget* WexaAddressCard::point(const QString& title, const QString& text)
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(9);
-    layout->addWidget(new Bullet(row), 0, Qt::AlignTop);
+    auto* bullet = new Dot(4.5, WexaMacTheme::gold(), row);
+    bullet->setDrop(6);
+    layout->addWidget(bullet, 0, Qt::AlignTop);
     auto* label = new QLabel(row);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);

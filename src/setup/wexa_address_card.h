@@ -13,7 +13,7 @@ namespace wexa {
 class AddressChip;
 class Clock;
 class GhostButton;
-class RoundedBox;
+class Card;
 class Session;
 class CapsuleButton;
 class TextButton;
@@ -66,7 +66,7 @@ private:
     bool m_loaded = false;
     std::optional<InboundAddress> m_inbound;
     std::optional<QString> m_failure;
-    RoundedBox* m_frame;
+    Card* m_frame;
     QWidget* m_content = nullptr;
     QLabel* m_sentence = nullptr;
     AddressChip* m_chip = nullptr;

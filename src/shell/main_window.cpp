@@ -6,6 +6,7 @@
 #include "shell/hotkey_lesson.h"
 #include "shell/sidebar_row.h"
 #include "shell/unread_poll.h"
+#include "ui/dot.h"
 #include "ui/elided_label.h"
 #include "ui/section_placeholder.h"
 #include "ui/wexa_background.h"
@@ -15,7 +16,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QSettings>
@@ -28,35 +28,6 @@ namespace wexa {
 namespace {
 
 const QString kTaughtHotkey = QStringLiteral("wexa.taught.hotkey");
-
-// The small dot of the account footer: good while the agent works.
-class WorkingDot : public QWidget {
-public:
-    WorkingDot(MachineState& machine, QWidget* parent)
-        : QWidget(parent)
-        , m_machine(machine)
-    {
-        setFixedSize(7, 7);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        QColor color = WexaMacTheme::secondary();
-        if (m_machine.working())
-            color = WexaMacTheme::good();
-        else
-            color.setAlphaF(color.alphaF() * 0.5f);
-        painter.setBrush(color);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    MachineState& m_machine;
-};
 
 template <typename Label = QLabel> Label* footerLabel(qreal pixelSize, const QColor& color, QWidget* parent)
 {
@@ -88,7 +59,7 @@ MainWindow::MainWindow(Session& session, MachineState& machine, SectionServices 
     , m_stack(new QStackedWidget)
     , m_account(footerLabel<ElidedLabel>(11, WexaMacTheme::ivory(), nullptr))
     , m_machineName(footerLabel(10, WexaMacTheme::secondary(), nullptr))
-    , m_dot(new WorkingDot(machine, nullptr))
+    , m_dot(new Dot(7, WexaMacTheme::good(), nullptr))
 {
     QPointer<Session> polled(&session);
     m_poll = new UnreadPoll(
@@ -255,9 +226,10 @@ void MainWindow::refreshAccount()
 {
     m_account->setFullText(accountLine());
     m_machineName->setText(machineLine());
-    // The dot's colour, in words.
-    m_dot->setAccessibleName(m_machine.working() ? QStringLiteral("Working") : QStringLiteral("Not working"));
-    m_dot->update();
+    // The footer's dot is good while the agent works, and says so in words.
+    const bool working = m_machine.working();
+    m_dot->setColor(working ? WexaMacTheme::good() : WexaMacTheme::faded(WexaMacTheme::secondary(), 0.5));
+    m_dot->setAccessibleName(working ? QStringLiteral("Working") : QStringLiteral("Not working"));
 }
 
 void MainWindow::dismissLesson()

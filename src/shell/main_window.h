@@ -15,6 +15,7 @@ class QStackedWidget;
 
 namespace wexa {
 
+class Dot;
 class ElidedLabel;
 class HotkeyLesson;
 class MachineState;
@@ -84,7 +85,7 @@ private:
     HotkeyLesson* m_lesson = nullptr;
     ElidedLabel* m_account;
     QLabel* m_machineName;
-    QWidget* m_dot;
+    Dot* m_dot;
     UnreadPoll* m_poll;
 };
 

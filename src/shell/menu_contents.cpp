@@ -5,6 +5,7 @@
 #include "platform/url_opener.h"
 #include "shell/menu_row.h"
 #include "shell/updater_bridge.h"
+#include "ui/dot.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -31,30 +32,6 @@ QFrame* divider(QWidget* parent)
     return line;
 }
 
-// The dot beside the wordmark: good while the agent works.
-class StatusDot : public QWidget {
-public:
-    explicit StatusDot(const bool& working, QWidget* parent)
-        : QWidget(parent)
-        , m_working(working)
-    {
-        setFixedSize(7, 7);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_working ? WexaMacTheme::good() : WexaMacTheme::secondary());
-        painter.drawEllipse(rect());
-    }
-
-private:
-    const bool& m_working;
-};
-
 } // namespace
 
 MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, const UpdaterBridge& updater,
@@ -62,7 +39,7 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     : QWidget(parent)
     , m_machine(machine)
     , m_status(new QLabel(this))
-    , m_dot(new StatusDot(m_dotWorking, this))
+    , m_dot(new Dot(7, WexaMacTheme::secondary(), this))
     , m_updateNote(new QLabel(this))
     , m_pause(new MenuRow(QStringLiteral("Pause"), QStringLiteral("pause"), {}, this))
     , m_setup(new MenuRow(QStringLiteral("Folders and tools\u2026"), QStringLiteral("gear"), {}, this))
@@ -176,7 +153,7 @@ void MenuContents::refresh()
     const bool working = m_machine.working();
     m_status->setText(status());
     m_dotWorking = working;
-    m_dot->update();
+    m_dot->setColor(working ? WexaMacTheme::good() : WexaMacTheme::secondary());
     m_pause->setVisible(paired);
     m_pause->setText(working ? QStringLiteral("Pause") : QStringLiteral("Start working"));
     m_pause->setIcon(working ? QStringLiteral("pause") : QStringLiteral("play"));

@@ -8,6 +8,7 @@ class QLabel;
 
 namespace wexa {
 
+class Dot;
 class MachineState;
 class MenuRow;
 class UpdaterBridge;
@@ -36,7 +37,7 @@ private:
 
     MachineState& m_machine;
     QLabel* m_status;
-    QWidget* m_dot;
+    Dot* m_dot;
     bool m_dotWorking = false;
     QLabel* m_updateNote;
     MenuRow* m_pause;

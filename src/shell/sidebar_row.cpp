@@ -106,8 +106,7 @@ void SidebarRow::paintEvent(QPaintEvent*)
 
     QColor fill = Qt::transparent;
     if (m_selected) {
-        fill = WexaMacTheme::gold();
-        fill.setAlphaF(0.14f);
+        fill = WexaMacTheme::goldWash();
     } else if (m_hover > 0) {
         fill = QColor::fromRgbF(1, 1, 1, float(0.05 * m_hover));
     }

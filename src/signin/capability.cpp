@@ -1,36 +1,12 @@
 #include "signin/capability.h"
 
+#include "ui/dot.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
 namespace wexa {
-
-namespace {
-
-// A 5-pixel gold dot, 6 pixels down from the top of the line.
-class GoldDot : public QWidget {
-public:
-    explicit GoldDot(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedSize(5, 11);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(WexaMacTheme::gold());
-        painter.drawEllipse(QRectF(0, 6, 5, 5));
-    }
-};
-
-} // namespace
 
 Capability::Capability(const QString& text, QWidget* parent)
     : QWidget(parent)
@@ -45,7 +21,9 @@ Capability::Capability(const QString& text, QWidget* parent)
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, WexaMacTheme::secondary());
     label->setPalette(colours);
-    layout->addWidget(new GoldDot(this), 0, Qt::AlignTop);
+    auto* dot = new Dot(5, WexaMacTheme::gold(), this);
+    dot->setDrop(6);
+    layout->addWidget(dot, 0, Qt::AlignTop);
     layout->addWidget(label, 1, Qt::AlignTop);
 }
 

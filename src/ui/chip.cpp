@@ -13,10 +13,9 @@ CapsuleButton::Look chipLook()
     look.text = WexaMacTheme::secondary();
     look.textHovered = WexaMacTheme::ivory();
     look.fill = WexaMacTheme::card();
-    look.fillHovered = QColor::fromRgbF(1, 1, 1, 0.06f);
+    look.fillHovered = WexaMacTheme::cardHovered();
     look.stroke = WexaMacTheme::border();
-    look.strokeHovered = WexaMacTheme::gold();
-    look.strokeHovered.setAlphaF(0.55f);
+    look.strokeHovered = WexaMacTheme::goldOutline();
     look.padding = { 14, 0, 14, 0 };
     look.height = Chip::kHeight;
     look.inset = true;

@@ -19,12 +19,6 @@ constexpr qreal kDisabledOpacity = 0.45;
 constexpr qreal kGlowBlur = 28; // a blur that reads as a 14-pixel glow
 constexpr qreal kGlowDrop = 3;
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 } // namespace
 
 Door::Door(Look look, const QString& text, QWidget* parent)
@@ -111,11 +105,11 @@ void Door::paintEvent(QPaintEvent*)
         break;
     }
     case Look::White:
-        painter.fillPath(path, withAlpha(Qt::white, 0.94 + 0.06 * hover));
-        stroke = withAlpha(WexaMacTheme::gold(), hover);
+        painter.fillPath(path, WexaMacTheme::withAlpha(Qt::white, 0.94 + 0.06 * hover));
+        stroke = WexaMacTheme::withAlpha(WexaMacTheme::gold(), hover);
         break;
     case Look::Outline:
-        painter.fillPath(path, withAlpha(WexaMacTheme::gold(), 0.08 * hover));
+        painter.fillPath(path, WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.08 * hover));
         stroke = WexaMacTheme::mix(WexaMacTheme::border(), WexaMacTheme::gold(), hover);
         break;
     }
@@ -153,7 +147,7 @@ void Door::applyEffect()
         return;
     }
     auto* glow = new QGraphicsDropShadowEffect(this);
-    glow->setColor(withAlpha(WexaMacTheme::gold(), m_look == Look::White ? 0.28 : 0.34));
+    glow->setColor(WexaMacTheme::withAlpha(WexaMacTheme::gold(), m_look == Look::White ? 0.28 : 0.34));
     m_shadow = glow;
     setGraphicsEffect(glow);
     updateShadow();

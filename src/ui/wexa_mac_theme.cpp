@@ -55,6 +55,27 @@ QColor WexaMacTheme::border() { return ivoryAt(0.12); }
 QColor WexaMacTheme::good() { return QColor::fromRgbF(0.557f, 0.827f, 0.639f); }
 QColor WexaMacTheme::bad() { return QColor::fromRgbF(0.906f, 0.569f, 0.569f); }
 
+QColor WexaMacTheme::faint() { return faded(secondary(), 0.7); }
+QColor WexaMacTheme::cardHovered() { return withAlpha(Qt::white, 0.06); }
+QColor WexaMacTheme::goldOutline() { return withAlpha(gold(), 0.55); }
+QColor WexaMacTheme::goldBorder() { return withAlpha(gold(), 0.4); }
+QColor WexaMacTheme::goldTint() { return withAlpha(gold(), 0.09); }
+QColor WexaMacTheme::goldTintBorder() { return withAlpha(gold(), 0.32); }
+QColor WexaMacTheme::goldWash() { return withAlpha(gold(), 0.14); }
+QColor WexaMacTheme::initialGround() { return withAlpha(gold(), 0.13); }
+
+QColor WexaMacTheme::withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+QColor WexaMacTheme::faded(QColor color, qreal factor)
+{
+    color.setAlphaF(float(color.alphaF() * factor));
+    return color;
+}
+
 QColor WexaMacTheme::mix(const QColor& from, const QColor& to, qreal t)
 {
     const auto between = [t](float a, float b) { return a + (b - a) * float(t); };

@@ -19,6 +19,21 @@ public:
     static QColor good(); // connected, working, available, a rule met
     static QColor bad(); // failures and destructive actions
 
+    // Colours at an opacity that more than one section draws with.
+    static QColor faint(); // captions and hints a step below secondary
+    static QColor cardHovered(); // what a card or chip fill turns to under the pointer
+    static QColor goldOutline(); // the outline of a hovered chip or of today
+    static QColor goldBorder(); // the border of a hovered or chosen card
+    static QColor goldTint(); // the fill of a gold-tinted box
+    static QColor goldTintBorder(); // the outline of a gold-tinted box
+    static QColor goldWash(); // the fill of a chosen row, the ground of the assistant's mark
+    static QColor initialGround(); // the circle behind a person's initial
+
+    // A colour at an opacity (0 to 1), in place of its own.
+    static QColor withAlpha(QColor color, qreal alpha);
+    // A colour with its own opacity scaled by a factor (0 to 1).
+    static QColor faded(QColor color, qreal factor);
+
     // The colour a part t (0 to 1) of the way from one colour to another,
     // opacity included.
     static QColor mix(const QColor& from, const QColor& to, qreal t);
