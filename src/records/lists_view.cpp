@@ -6,10 +6,10 @@
 #include "records/list_card.h"
 #include "records/list_rules.h"
 #include "records/new_list_card.h"
-#include "records/section_message.h"
 #include "ui/failure_text.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/section_message.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -69,7 +69,8 @@ ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& cloc
     // Each list's card follows the lists' model, in its order.
     m_lists.onChanges(this, [this] { placeCards(); });
 
-    m_message = new SectionMessage(clock, kMessageTime, 10, this);
+    m_message = new SectionMessage(clock, SectionMessage::Look::problem(), kMessageTime, this);
+    m_message->setTop(10);
 }
 
 ListsView::~ListsView() = default;

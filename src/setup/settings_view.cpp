@@ -8,7 +8,6 @@
 #include "setup/save_door.h"
 #include "setup/sender_list.h"
 #include "setup/settings_field.h"
-#include "setup/settings_flash.h"
 #include "setup/settings_sidebar_row.h"
 #include "setup/this_computer_section.h"
 #include "setup/wexa_address_card.h"
@@ -17,6 +16,7 @@
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/main_window_bindings.h"
+#include "ui/section_message.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -83,7 +83,8 @@ SettingsView::SettingsView(
     split->addWidget(buildDetail());
     split->setStretchFactor(1, 1);
     split->setSizes({ 240, 800 });
-    m_flash = new SettingsFlash(context.clock, this);
+    m_flash = new SectionMessage(context.clock, SectionMessage::Look::notice(), kMessageTime, this);
+    m_flash->setAnnouncement(SectionMessage::Announcement::textAsDescription);
     choose(SettingsPage::general);
     updateSaves();
 }
