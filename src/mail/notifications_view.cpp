@@ -4,7 +4,6 @@
 #include "client/session.h"
 #include "core/clock.h"
 #include "mail/email_reader.h"
-#include "mail/flash_capsule.h"
 #include "mail/notification_card.h"
 #include "ui/divider_line.h"
 #include "ui/failure_text.h"
@@ -12,6 +11,7 @@
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/section_message.h"
 #include "ui/sheet_overlay.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
@@ -90,7 +90,6 @@ NotificationsView::NotificationsView(
     , m_session(&session)
     , m_bindings(bindings)
     , m_opener(opener)
-    , m_clock(clock)
     , m_items([](const WexaNotification& item) { return item.id; })
     , m_rows([](const NotificationGroups::Row& row) { return row.key; })
     , m_change(
@@ -104,7 +103,7 @@ NotificationsView::NotificationsView(
     , m_list(new LazyRowList(m_content))
     , m_empty(makeEmptyState(m_content))
     , m_body(new LoadStateView(m_loader, m_content, QString(), this))
-    , m_flashCapsule(new FlashCapsule(this))
+    , m_message(new SectionMessage(clock, SectionMessage::Look::notice(), kFlash, this))
 {
     auto* header = new QWidget(this);
     header->setFixedHeight(52);
@@ -137,7 +136,7 @@ NotificationsView::NotificationsView(
     column->addWidget(dividerLine(this));
     column->addWidget(m_body, 1);
 
-    m_flashCapsule->hide();
+    m_message->setAnnouncement(SectionMessage::Announcement::textAsName);
     connect(&m_bindings, &MainWindowBindings::unreadChanged, this, [this] { refresh(); });
     connect(&m_loader, &ListLoader::stateChanged, this, [this](ListLoader::State state) {
         if (state == ListLoader::State::Idle || state == ListLoader::State::Loading)
@@ -193,12 +192,6 @@ void NotificationsView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_bindings.setViewing(std::nullopt);
-}
-
-void NotificationsView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeFlash();
 }
 
 QWidget* NotificationsView::makeRow(int row, QWidget* parent)
@@ -346,22 +339,14 @@ void NotificationsView::open(const WexaNotification& item)
     m_reader->show();
 }
 
-void NotificationsView::say(const QString& text)
-{
-    m_flash = text;
-    m_flashCapsule->setText(text);
-    m_flashCapsule->show();
-    m_flashCapsule->raise();
-    placeFlash();
-    m_clock.callAfter(kFlash, this, [this, text] {
-        if (m_flash != text)
-            return;
-        m_flash.reset();
-        m_flashCapsule->hide();
-    });
-}
+void NotificationsView::say(const QString& text) { m_message->say(text); }
 
-void NotificationsView::placeFlash() { m_flashCapsule->move((width() - m_flashCapsule->width()) / 2, 12); }
+std::optional<QString> NotificationsView::flash() const
+{
+    if (m_message->isHidden())
+        return std::nullopt;
+    return m_message->text();
+}
 
 void NotificationsView::showItems()
 {

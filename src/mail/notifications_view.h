@@ -20,12 +20,12 @@ namespace wexa {
 
 class Clock;
 class EmailReader;
-class FlashCapsule;
 class GhostButton;
 class LazyRowList;
 class LoadStateView;
 class MainWindowBindings;
 class NotificationCard;
+class SectionMessage;
 class Session;
 class UrlOpener;
 
@@ -55,7 +55,8 @@ public:
     QList<WexaNotification> items() const { return m_items.records(); }
     bool isLoaded() const { return m_loader.hasFinished(); }
     const std::optional<QString>& busy() const { return m_busy; }
-    const std::optional<QString>& flash() const { return m_flash; }
+    // The message shown over the section, if one is.
+    std::optional<QString> flash() const;
     QString headline() const;
     EmailReader* reader() const;
     // The card of a notification while it is made (near the view).
@@ -76,7 +77,7 @@ public:
     GhostButton* markReadButton() const { return m_markRead; }
     GhostButton* clearAllButton() const { return m_clearAll; }
     GhostButton* refreshButton() const { return m_refresh; }
-    FlashCapsule* flashCapsule() const { return m_flashCapsule; }
+    SectionMessage* message() const { return m_message; }
     LazyRowList* list() const { return m_list; }
     QWidget* emptyState() const { return m_empty; }
     QWidget* failedState() const;
@@ -84,7 +85,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* makeRow(int row, QWidget* parent);
@@ -92,12 +92,10 @@ private:
     void setBadge(int count);
     void showItems();
     void refresh();
-    void placeFlash();
 
     QPointer<Session> m_session;
     MainWindowBindings& m_bindings;
     UrlOpener& m_opener;
-    Clock& m_clock;
 
     KeyedListModel<WexaNotification> m_items;
     KeyedListModel<NotificationGroups::Row> m_rows; // what the list shows of m_items
@@ -105,7 +103,6 @@ private:
     OptimisticChange<WexaNotification> m_change;
     bool m_holdRows = false; // m_rows follow m_items once a change of many is over
     std::optional<QString> m_busy;
-    std::optional<QString> m_flash;
     QPointer<EmailReader> m_reader;
     quint64 m_badgeWrites = 0;
 
@@ -117,7 +114,7 @@ private:
     LazyRowList* m_list;
     QWidget* m_empty;
     LoadStateView* m_body;
-    FlashCapsule* m_flashCapsule;
+    SectionMessage* m_message;
 };
 
 } // namespace wexa

@@ -10,6 +10,7 @@
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/section_message.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -200,15 +201,9 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
             render();
     });
 
-    m_messageLabel
-        = themeLabel(QString(), WexaMacTheme::font(12, QFont::Medium), WexaMacTheme::obsidian(), this);
-    m_messageLabel->setObjectName(QStringLiteral("outboxMessage"));
-    m_messageLabel->setAttribute(Qt::WA_StyledBackground);
-    m_messageLabel->setStyleSheet(QStringLiteral(
-        "#outboxMessage { background: %1; border-radius: 14px; padding: 8px 14px; color: %2; }")
-                                      .arg(WexaMacTheme::gold().name(), WexaMacTheme::obsidian().name()));
-    m_messageLabel->setAccessibleName(QStringLiteral("Message"));
-    m_messageLabel->hide();
+    m_messageLabel = new SectionMessage(m_context.clock, SectionMessage::Look::notice(), kMessageTime, this);
+    // A newer message keeps its own time: an earlier one's end does not cut it short.
+    m_messageLabel->setRenewal(SectionMessage::Renewal::restartsTime);
 
     render();
 }
@@ -225,12 +220,6 @@ void OutboxView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_context.bindings.setViewing(Viewing { QStringLiteral("Outbox"), std::nullopt, std::nullopt });
     reload();
-}
-
-void OutboxView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeMessage();
 }
 
 void OutboxView::reload()
@@ -522,26 +511,8 @@ void OutboxView::detach(const QString& id, const QString& attachmentId)
         });
 }
 
-void OutboxView::say(const QString& text)
-{
-    m_message = text;
-    m_messageLabel->setText(text);
-    m_messageLabel->adjustSize();
-    m_messageLabel->show();
-    m_messageLabel->raise();
-    placeMessage();
-    // A newer message keeps its own time: the earlier one's wait goes with its context.
-    m_messageTime = std::make_unique<QObject>();
-    m_context.clock.callAfter(kMessageTime, m_messageTime.get(), [this] {
-        m_message.clear();
-        m_messageLabel->hide();
-    });
-}
+void OutboxView::say(const QString& text) { m_messageLabel->say(text); }
 
-void OutboxView::placeMessage()
-{
-    m_messageLabel->adjustSize();
-    m_messageLabel->move((width() - m_messageLabel->width()) / 2, 12);
-}
+QString OutboxView::message() const { return m_messageLabel->shown(); }
 
 } // namespace wexa

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -23,6 +22,7 @@ class DraftCard;
 class GoldSpinner;
 class LazyRowList;
 class LoadStateView;
+class SectionMessage;
 class Segment;
 
 // The Outbox section: the replies the assistant drafted, waiting for the
@@ -48,7 +48,7 @@ public:
     Tab tab() const { return m_tab; }
     void setTab(Tab tab);
     // The message over the top, empty when none shows.
-    QString message() const { return m_message; }
+    QString message() const;
     std::optional<QString> openDraft() const { return m_open; }
 
     // The drafts of the tab, in the service's order: waiting ones, and sent
@@ -71,14 +71,13 @@ public:
     QLabel* emptyTitle() const { return m_emptyTitle; }
     QLabel* emptyLine() const { return m_emptyLine; }
     LoadStateView* loadState() const { return m_body; }
-    QLabel* messageLabel() const { return m_messageLabel; }
+    SectionMessage* messageLabel() const { return m_messageLabel; }
     LazyRowList* list() const { return m_list; }
     // The card of a draft on the shown tab while it is made; nullptr otherwise.
     DraftCard* card(const QString& id) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // A draft of the tab as its card shows it.
@@ -96,7 +95,6 @@ private:
     QWidget* makeCard(int row, QWidget* parent);
     void showRow(DraftCard* card, const Row& row);
     void say(const QString& text);
-    void placeMessage();
 
     void toggle(const QString& id);
     void sendIt(const QString& id);
@@ -122,8 +120,6 @@ private:
     std::optional<QString> m_open;
     QString m_query;
     std::optional<QString> m_attaching;
-    QString m_message;
-    std::unique_ptr<QObject> m_messageTime; // ends the message's time when it goes
 
     Segment* m_draftsSegment;
     Segment* m_sentSegment;
@@ -136,7 +132,7 @@ private:
     QLabel* m_emptyTitle;
     QLabel* m_emptyLine;
     LoadStateView* m_body;
-    QLabel* m_messageLabel;
+    SectionMessage* m_messageLabel;
 };
 
 } // namespace wexa

@@ -13,6 +13,7 @@
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/split_pane.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -23,7 +24,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -82,16 +82,10 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setChildrenCollapsible(false);
-    split->setHandleWidth(1);
-    split->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }")
-                             .arg(WexaMacTheme::border().name(QColor::HexArgb)));
+    auto* split = new SplitPane(Qt::Horizontal, this);
     layout->addWidget(split);
 
     auto* listColumn = new WexaBackground(split);
-    listColumn->setMinimumWidth(280);
-    listColumn->setMaximumWidth(420);
     auto* column = new QVBoxLayout(listColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -177,7 +171,6 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
     column->addWidget(m_loadState, 1);
 
     auto* detailPane = new WexaBackground(split);
-    detailPane->setMinimumWidth(320);
     auto* detailLayout = new QVBoxLayout(detailPane);
     detailLayout->setContentsMargins(0, 0, 0, 0);
     m_detailArea = new QStackedWidget(detailPane);
@@ -197,11 +190,8 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
     m_detailArea->addWidget(m_noneChosen);
     detailLayout->addWidget(m_detailArea);
 
-    split->addWidget(listColumn);
-    split->addWidget(detailPane);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setSizes({ 320, 600 });
+    split->addPane(listColumn, { 320, 280, 420 });
+    split->addPane(detailPane, { 600, 320 }, 1);
     refresh();
 }
 

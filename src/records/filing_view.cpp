@@ -9,13 +9,13 @@
 #include "records/file_row.h"
 #include "records/filing_rules.h"
 #include "records/folder_tile.h"
-#include "records/section_message.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/lazy_card_grid.h"
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/section_message.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QHBoxLayout>
@@ -156,7 +156,8 @@ FilingView::FilingView(
     connect(&m_foldersLoader, &ListLoader::stateChanged, this, &FilingView::foldersStateChanged);
     connect(&m_filesLoader, &ListLoader::stateChanged, this, &FilingView::filesStateChanged);
 
-    m_message = new SectionMessage(clock, kMessageTime, 54, this);
+    m_message = new SectionMessage(clock, SectionMessage::Look::problem(), kMessageTime, this);
+    m_message->setTop(54);
     // At the top centre it would cover the new-folder row.
     m_message->keepClearOf({ m_name, m_add });
     refresh();

@@ -5,11 +5,11 @@
 #include "records/list_card.h"
 #include "records/list_rules.h"
 #include "records/new_list_card.h"
-#include "records/section_message.h"
 #include "ui/failure_text.h"
 #include "ui/lazy_card_grid.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/section_message.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -73,7 +73,8 @@ ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& cloc
     });
     m_grid->setModel(&m_lists);
 
-    m_message = new SectionMessage(clock, kMessageTime, 10, this);
+    m_message = new SectionMessage(clock, SectionMessage::Look::problem(), kMessageTime, this);
+    m_message->setTop(10);
 }
 
 ListsView::~ListsView() = default;

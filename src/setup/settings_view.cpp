@@ -7,7 +7,6 @@
 #include "setup/save_door.h"
 #include "setup/sender_list.h"
 #include "setup/settings_field.h"
-#include "setup/settings_flash.h"
 #include "setup/settings_sidebar_row.h"
 #include "setup/this_computer_section.h"
 #include "setup/wexa_address_card.h"
@@ -17,6 +16,8 @@
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/main_window_bindings.h"
+#include "ui/section_message.h"
+#include "ui/split_pane.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QSplitter>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -72,18 +72,13 @@ SettingsView::SettingsView(
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setChildrenCollapsible(false);
-    split->setHandleWidth(1);
-    split->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }")
-                             .arg(WexaMacTheme::border().name(QColor::HexArgb)));
+    auto* split = new SplitPane(Qt::Horizontal, this);
     layout->addWidget(split);
-    split->addWidget(buildSidebar());
+    split->addPane(buildSidebar(), { 240, 210, 300 });
     m_makeEditor = std::move(makeEditor);
-    split->addWidget(buildDetail());
-    split->setStretchFactor(1, 1);
-    split->setSizes({ 240, 800 });
-    m_flash = new SettingsFlash(context.clock, this);
+    split->addPane(buildDetail(), { 800 }, 1);
+    m_flash = new SectionMessage(context.clock, SectionMessage::Look::notice(), kMessageTime, this);
+    m_flash->setAnnouncement(SectionMessage::Announcement::textAsDescription);
     choose(SettingsPage::general);
     updateSaves();
 }
@@ -91,8 +86,6 @@ SettingsView::SettingsView(
 QWidget* SettingsView::buildSidebar()
 {
     auto* pane = new WexaBackground;
-    pane->setMinimumWidth(210);
-    pane->setMaximumWidth(300);
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(2);

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QWidget>
 
+#include <chrono>
+
 class QLabel;
 class QStackedLayout;
 class QStackedWidget;
@@ -22,8 +24,8 @@ class ElsewhereRow;
 class GhostButton;
 class GoldSpinner;
 class SenderList;
+class SectionMessage;
 class SettingsField;
-class SettingsFlash;
 class SettingsSidebarRow;
 class WexaAddressCard;
 
@@ -37,6 +39,8 @@ class SettingsView : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds kMessageTime { 2500 };
+
     SettingsView(
         const SectionContext& context, SignatureSection::EditorFactory makeEditor, QWidget* parent = nullptr);
 
@@ -113,7 +117,7 @@ private:
     SenderList* m_vip = nullptr;
     SenderList* m_muted = nullptr;
     SignatureSection* m_signature = nullptr;
-    SettingsFlash* m_flash = nullptr;
+    SectionMessage* m_flash = nullptr;
     quint64 m_loadGeneration = 0;
     TaskScope m_tasks; // last: its tasks go before anything they use
 };

@@ -9,6 +9,7 @@
 #include "ui/dot.h"
 #include "ui/elided_label.h"
 #include "ui/section_placeholder.h"
+#include "ui/split_pane.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QSettings>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -76,15 +76,10 @@ MainWindow::MainWindow(Session& session, MachineState& machine, SectionServices 
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setChildrenCollapsible(false);
-    split->setHandleWidth(1);
-    split->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }")
-                             .arg(WexaMacTheme::border().name(QColor::HexArgb)));
+    auto* split = new SplitPane(Qt::Horizontal, this);
     layout->addWidget(split);
 
-    QWidget* sidebar = buildSidebar();
-    split->addWidget(sidebar);
+    split->addPane(buildSidebar(), { 228, 208, 280 });
 
     auto* detail = new WexaBackground;
     auto* grid = new QGridLayout(detail);
@@ -99,9 +94,7 @@ MainWindow::MainWindow(Session& session, MachineState& machine, SectionServices 
         m_dock = dock(context(), detail);
         grid->addWidget(m_dock, 0, 0, Qt::AlignBottom | Qt::AlignRight);
     }
-    split->addWidget(detail);
-    split->setStretchFactor(1, 1);
-    split->setSizes({ 228, 900 });
+    split->addPane(detail, { 900 }, 1);
 
     connect(&m_bindings, &MainWindowBindings::unreadChanged, this,
         [this](int count) { m_rows.value(Surface::notifications)->setBadge(count); });
@@ -131,8 +124,6 @@ SectionContext MainWindow::context()
 QWidget* MainWindow::buildSidebar()
 {
     auto* sidebar = new WexaBackground;
-    sidebar->setMinimumWidth(208);
-    sidebar->setMaximumWidth(280);
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(0, 10, 0, 10);
     column->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "workspaces/split_handle.h"
 
+#include "ui/split_pane.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QKeyEvent>
@@ -21,9 +22,11 @@ SplitHandle::SplitHandle(QWidget* parent)
 
 void SplitHandle::paintEvent(QPaintEvent*)
 {
+    // The sections' divider line, gold while it has keyboard focus.
+    const SplitPane::Divider line = SplitPane::Divider::line();
     QPainter painter(this);
     painter.fillRect(
-        QRect(width() / 2, 0, 1, height()), hasFocus() ? WexaMacTheme::gold() : WexaMacTheme::border());
+        QRect(width() / 2, 0, line.width, height()), hasFocus() ? WexaMacTheme::gold() : line.colour);
 }
 
 void SplitHandle::mousePressEvent(QMouseEvent* event)

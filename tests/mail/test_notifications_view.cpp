@@ -6,13 +6,14 @@
 
 #include "mail/busy_door.h"
 #include "mail/email_reader.h"
-#include "mail/flash_capsule.h"
+
 #include "mail/notification_card.h"
 #include "mail/notifications_view.h"
 #include "mail_fixture.h"
 #include "ui/ghost_button.h"
 #include "ui/icon_button.h"
 #include "ui/lazy_row_list.h"
+#include "ui/section_message.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -393,16 +394,16 @@ private Q_SLOTS:
         f->clock.clearRequested();
         view->say(QStringLiteral("One"));
         QCOMPARE(f->clock.requested(), QList<std::chrono::milliseconds> { 3000ms });
-        QVERIFY(view->flashCapsule()->isVisible());
-        QCOMPARE(view->flashCapsule()->text(), QStringLiteral("One"));
+        QVERIFY(view->message()->isVisible());
+        QCOMPARE(view->message()->text(), QStringLiteral("One"));
         f->clock.advance(2000ms);
         view->say(QStringLiteral("Two")); // replaces at once
-        QCOMPARE(view->flashCapsule()->text(), QStringLiteral("Two"));
+        QCOMPARE(view->message()->text(), QStringLiteral("Two"));
         f->clock.advance(1500ms); // the first one's wait ends and leaves the second alone
         QCOMPARE(view->flash(), std::optional<QString>("Two"));
         f->clock.advance(1500ms);
         QVERIFY(!view->flash());
-        QVERIFY(!view->flashCapsule()->isVisible());
+        QVERIFY(!view->message()->isVisible());
     }
 
     void theSameMessageTwiceEndsWithTheFirst()

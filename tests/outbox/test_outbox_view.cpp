@@ -17,6 +17,7 @@
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/section_message.h"
 
 #include <QJsonArray>
 #include <QLabel>

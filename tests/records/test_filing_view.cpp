@@ -4,12 +4,12 @@
 #include "records/file_row.h"
 #include "records/filing_view.h"
 #include "records/folder_tile.h"
-#include "records/section_message.h"
 #include "records/tag.h"
 #include "records_doubles.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/load_state_view.h"
+#include "ui/section_message.h"
 
 #include <QLineEdit>
 
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(view->crumbs().size(), 2);
         QCOMPARE(test::notAsWritten(view.get(), hostile).join(u'\n'), QString());
 
-        SectionMessage message(m_clock, 1s, 0, view.get());
+        SectionMessage message(m_clock, SectionMessage::Look::problem(), 1s, view.get());
         message.say(hostile);
         QCOMPARE(test::notAsWritten(&message, hostile).join(u'\n'), QString());
     }
