@@ -6,7 +6,6 @@
 
 #include "mail/busy_door.h"
 #include "mail/email_reader.h"
-
 #include "mail/notification_card.h"
 #include "mail/notifications_view.h"
 #include "mail_fixture.h"
