@@ -4,6 +4,7 @@
 #include "client/result.h"
 #include "client/service_failure.h"
 #include "client/turn.h"
+#include "core/task_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -62,13 +63,14 @@ Q_SIGNALS:
     void questionReturned(const QString& question);
 
 private:
-    QCoro::Task<> run(QString question, QList<Turn> history);
+    ScopedTask run(QString question, QList<Turn> history);
     void setThinking(bool thinking);
 
     Options m_options;
     Ask m_ask;
     QList<Turn> m_turns;
     bool m_thinking = false;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

@@ -50,9 +50,11 @@ void WorkspaceTurn::start()
 {
     if (!m_running)
         return;
-    // Should the turn go first, the token's answer is dropped and nothing is sent.
-    QCoro::connect(
-        m_sender.token(), this, [this](const Result<QString, ServiceFailure>& token) { send(token); });
+    // Should the turn go first, the token exchange is aborted and nothing is sent.
+    m_scope.spawn([this]() -> ScopedTask {
+        const Result<QString, ServiceFailure> token = co_await m_sender.token();
+        send(token);
+    });
 }
 
 void WorkspaceTurn::send(const Result<QString, ServiceFailure>& token)

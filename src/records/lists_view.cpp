@@ -12,7 +12,6 @@
 #include "ui/main_window_bindings.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -154,9 +153,10 @@ void ListsView::complete(const WexaItem& item)
     });
 }
 
-QCoro::Task<> ListsView::add(QString listId)
+void ListsView::add(QString listId) { m_scope.start(addTask(listId)); }
+
+ScopedTask ListsView::addTask(QString listId)
 {
-    const QPointer<ListsView> self(this);
     ListCard* card = m_cards.value(listId);
     if (!card)
         co_return;
@@ -174,14 +174,12 @@ QCoro::Task<> ListsView::add(QString listId)
         card->amountField()->clear();
 
     const auto reply = co_await ListsClient(m_session).addItem(listId, title, amount.amount);
-    if (!self)
-        co_return;
     if (!reply) {
-        self->say(QStringLiteral("Couldn't add that."));
+        say(QStringLiteral("Couldn't add that."));
     } else if (const std::optional<WexaItem>& item = reply.value(); item && !item->done) {
-        self->itemsOf(ListRules::listKey(*item)).model.append(*item);
+        itemsOf(ListRules::listKey(*item)).model.append(*item);
     } else {
-        self->load();
+        load();
     }
 }
 
@@ -213,9 +211,10 @@ void ListsView::moveList(const QString& dragged, const QString& target)
     });
 }
 
-QCoro::Task<> ListsView::createList()
+void ListsView::createList() { m_scope.start(createListTask()); }
+
+ScopedTask ListsView::createListTask()
 {
-    const QPointer<ListsView> self(this);
     const QString name = m_newList->nameField()->text().trimmed();
     if (name.isEmpty()) {
         m_newList->setCreating(false);
@@ -224,12 +223,10 @@ QCoro::Task<> ListsView::createList()
     m_newList->nameField()->clear();
     m_newList->setCreating(false);
     const auto reply = co_await ListsClient(m_session).newList(name);
-    if (!self)
-        co_return;
     if (reply)
-        self->load();
+        load();
     else
-        self->say(QStringLiteral("Couldn't create that list."));
+        say(QStringLiteral("Couldn't create that list."));
 }
 
 void ListsView::placeCards()
