@@ -25,6 +25,13 @@ const QString kToolsUnreadable
 const QString kFoldersUnreadable = QStringLiteral(
     "The saved folders couldn't be read, so they were kept in %1 and a new list was started.");
 
+// Runs an agent's loop, then deletes the agent, with or without its state.
+QCoro::Task<> runToEnd(Agent* agent)
+{
+    co_await agent->run();
+    agent->deleteLater();
+}
+
 } // namespace
 
 MachineState::MachineState(Keychain& keychain, FileChooser& chooser, Clock& clock, QObject* parent)
@@ -33,7 +40,7 @@ MachineState::MachineState(Keychain& keychain, FileChooser& chooser, Clock& cloc
     , m_clock(clock)
     , m_pairing(keychain, NetworkSource([this]() -> QNetworkAccessManager& { return network(); }))
 {
-    startUp();
+    m_scope.start(startUp());
 }
 
 QNetworkAccessManager& MachineState::network()
@@ -50,12 +57,9 @@ MachineState::~MachineState()
         m_agent->cancel();
 }
 
-QCoro::Task<> MachineState::startUp()
+ScopedTask MachineState::startUp()
 {
-    QPointer self(this);
     co_await reload();
-    if (!self)
-        co_return;
     m_loaded = true;
     start();
     Q_EMIT loadFinished();
@@ -116,21 +120,24 @@ void MachineState::start()
             setProblem(kKeyRefused);
     });
     setLastActivity(QStringLiteral("Watching for work as ") + machineName());
-    runLoop(this, agent);
+    m_scope.start(runLoop(agent));
 }
 
-QCoro::Task<> MachineState::runLoop(QPointer<MachineState> self, Agent* agent)
+ScopedTask MachineState::runLoop(Agent* agent)
 {
-    co_await agent->run();
-    agent->deleteLater();
-    if (!self)
-        co_return;
+    // The agent's loop is its own: it reports a tool that is running after
+    // this state is gone, and its requests are not this task's to abort.
+    auto running = [agent] {
+        const Cancellation::Current none(nullptr);
+        return runToEnd(agent);
+    }();
+    co_await std::move(running);
     // A loop stopped before a newer start leaves the newer one's state alone.
-    if (self->m_agent == agent) {
-        self->m_agent.clear();
-        self->setWorking(false);
+    if (m_agent == agent) {
+        m_agent.clear();
+        setWorking(false);
     }
-    Q_EMIT self->loopEnded();
+    Q_EMIT loopEnded();
 }
 
 void MachineState::stop()

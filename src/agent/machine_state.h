@@ -3,6 +3,7 @@
 #include "agent/list_file.h"
 #include "agent/pairing.h"
 #include "agent/tool.h"
+#include "core/task_scope.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
@@ -105,8 +106,8 @@ Q_SIGNALS:
     void loadFinished();
 
 private:
-    static QCoro::Task<> runLoop(QPointer<MachineState> self, Agent* agent);
-    QCoro::Task<> startUp();
+    ScopedTask runLoop(Agent* agent);
+    ScopedTask startUp();
     void reloadLists();
     void noteWrite(const ListWrite& write, const QString& what);
     void setCredentials(std::optional<Pairing::Credentials> credentials);
@@ -129,6 +130,7 @@ private:
     std::optional<QString> m_lastActivity;
     QPointer<Agent> m_agent;
     bool m_loaded = false;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

@@ -24,6 +24,7 @@
 #include "signin/apple_auth.h"
 #include "signin/google_auth.h"
 #include "signin/landing.h"
+#include "signin/sign_in_flows.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QApplication>
@@ -243,6 +244,25 @@ GoogleAuth& AppDelegate::googleAuth()
     return *m_google;
 }
 
+SignInFlows& AppDelegate::signInFlows()
+{
+    if (!m_signInFlows) {
+        QPointer<MachineState> machine(m_machine.get());
+        QPointer<Session> session(m_session.get());
+        // Not a coroutine itself: a coroutine lambda's captures die with the
+        // lambda, which may be dropped while the registration runs.
+        m_signInFlows = new SignInFlows(
+            *m_session, appleAuth(), googleAuth(),
+            [machine, session]() -> QCoro::Task<> {
+                if (!machine || !session)
+                    return nothingToDo();
+                return machine->registerThisMac(session.data());
+            },
+            this);
+    }
+    return *m_signInFlows;
+}
+
 // Built on first use: nothing of it shows before the icon is clicked.
 StatusPopover& AppDelegate::popover()
 {
@@ -297,17 +317,7 @@ void AppDelegate::openSetup()
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     RootWindow::Views views;
-    views.signIn = [this] {
-        QPointer<MachineState> machine(m_machine.get());
-        QPointer<Session> session(m_session.get());
-        // Not a coroutine itself: a coroutine lambda's captures die with the
-        // lambda, which the screen may drop while the registration runs.
-        return new Landing(*m_session, appleAuth(), googleAuth(), [machine, session]() -> QCoro::Task<> {
-            if (!machine || !session)
-                return nothingToDo();
-            return machine->registerThisMac(session.data());
-        });
-    };
+    views.signIn = [this] { return new Landing(signInFlows()); };
     views.onboarding = [this](std::function<void()> done) {
         return new Onboarding(*m_machine, *m_session, UrlOpener::instance(), m_clock, std::move(done));
     };

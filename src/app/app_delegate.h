@@ -27,6 +27,7 @@ class MachineState;
 class MainWindow;
 class RootWindow;
 class Session;
+class SignInFlows;
 class StatusPopover;
 
 // Owns what lives for the whole process: the machine state (made first, so a
@@ -80,6 +81,7 @@ private:
     NetworkSource sessionNetwork();
     AppleAuth& appleAuth();
     GoogleAuth& googleAuth();
+    SignInFlows& signInFlows();
 
     std::unique_ptr<MachineState> m_machine;
     std::unique_ptr<Session> m_session;
@@ -94,6 +96,7 @@ private:
     RootWindow* m_root = nullptr;
     AppleAuth* m_apple = nullptr;
     GoogleAuth* m_google = nullptr;
+    SignInFlows* m_signInFlows = nullptr;
     std::unique_ptr<DeferredWebBrowser> m_browser;
     QCoro::Task<> m_restoring;
 };

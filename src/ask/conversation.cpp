@@ -2,14 +2,31 @@
 
 #include "ask/link_address.h"
 
-#include <QPointer>
-
 namespace wexa {
 
 namespace {
 
 const QString kUser = QStringLiteral("user");
 const QString kAssistant = QStringLiteral("assistant");
+
+struct Asked {
+    Result<Answer, ServiceFailure> answer;
+    std::optional<QUrl> opened; // the answer's page, opened
+};
+
+// Asks, and opens the answer's page (http and https only) through opener
+// whether or not the conversation is still there to take the answer.
+QCoro::Task<Asked> askAndOpen(Conversation::Ask ask, UrlOpener& opener, QString question, QList<Turn> history)
+{
+    Result<Answer, ServiceFailure> answer = co_await ask(question, history);
+    Asked asked { std::move(answer), std::nullopt };
+    if (asked.answer && asked.answer->open) {
+        asked.opened = LinkAddress::forOpenRequest(asked.answer->open->url);
+        if (asked.opened)
+            LinkAddress::open(opener, asked.opened);
+    }
+    co_return asked;
+}
 
 } // namespace
 
@@ -42,28 +59,23 @@ bool Conversation::send(const QString& draft)
     Q_EMIT questionAccepted(question);
     append(Turn { QUuid::createUuid(), kUser, question, {}, {}, false });
     setThinking(true);
-    run(question, earlier);
+    m_scope.start(run(question, earlier));
     return true;
 }
 
-QCoro::Task<> Conversation::run(QString question, QList<Turn> history)
+ScopedTask Conversation::run(QString question, QList<Turn> history)
 {
-    QPointer<Conversation> self(this);
-    // A copy: the conversation may be gone before the answer comes.
-    const Ask ask = m_ask;
-    UrlOpener& opener = m_opener;
-    const Result<Answer, ServiceFailure> answer = co_await ask(question, history);
+    // The question is not this conversation's to take back: its answer's page
+    // opens even when the conversation is gone, so its request is left to run.
+    auto asking = [&] {
+        const Cancellation::Current none(nullptr);
+        return askAndOpen(m_ask, m_opener, question, history);
+    }();
+    const Asked asked = co_await std::move(asking);
+    if (asked.opened)
+        Q_EMIT pageOpened(*asked.opened);
 
-    if (answer && answer->open) {
-        if (const auto address = LinkAddress::forOpenRequest(answer->open->url)) {
-            LinkAddress::open(opener, address);
-            if (self)
-                Q_EMIT self->pageOpened(*address);
-        }
-    }
-    if (!self)
-        co_return;
-
+    const Result<Answer, ServiceFailure>& answer = asked.answer;
     if (answer) {
         const QString text = answer->answer.isEmpty() ? m_options.emptyAnswer : answer->answer;
         QList<AnswerFile> files;

@@ -4,6 +4,7 @@
 #include "client/result.h"
 #include "client/service_failure.h"
 #include "client/turn.h"
+#include "core/task_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -65,7 +66,7 @@ Q_SIGNALS:
     void questionReturned(const QString& question);
 
 private:
-    QCoro::Task<> run(QString question, QList<Turn> history);
+    ScopedTask run(QString question, QList<Turn> history);
     void setThinking(bool thinking);
 
     Options m_options;
@@ -73,6 +74,7 @@ private:
     UrlOpener& m_opener;
     QList<Turn> m_turns;
     bool m_thinking = false;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

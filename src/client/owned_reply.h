@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cancellation.h"
+
 #include <QNetworkReply>
 #include <QPointer>
 
@@ -10,11 +12,18 @@ namespace wexa {
 // Owns a reply across a coroutine's suspensions. The reply's network manager
 // may be destroyed first and delete the reply with it, so the reply is only
 // released if it still exists.
+//
+// The reply is aborted when the cancellation is: by default the one of the
+// scoped task whose body is running. A coroutine that sends after it first
+// waits takes Cancellation::current() before that wait and passes it here.
 class OwnedReply {
 public:
-    explicit OwnedReply(QNetworkReply* reply)
+    explicit OwnedReply(
+        QNetworkReply* reply, const std::shared_ptr<Cancellation>& cancellation = Cancellation::current())
         : m_reply(reply)
     {
+        if (cancellation && reply)
+            cancellation->guard(reply, [reply] { reply->abort(); });
     }
     ~OwnedReply()
     {

@@ -140,15 +140,17 @@ ServiceTransport::Outcome<OwnedReply> ServiceTransport::open(
 {
     if (!request.path.usable())
         co_return fail(Failure::server(request.fixedText));
+    // The request is sent after a wait: it belongs to the scoped task that asked for it.
+    const std::shared_ptr<Cancellation> cancellation = Cancellation::current();
     const auto token = co_await bearerToken(session);
     if (!token)
         co_return fail(token.error());
     if (!session)
         co_return fail(Failure::signedOut());
-    if (canceller && canceller->cancelled())
+    if ((canceller && canceller->cancelled()) || (cancellation && cancellation->cancelled()))
         co_return fail(Failure::offline());
 
-    OwnedReply reply(dispatch(session, request, token.value()));
+    OwnedReply reply(dispatch(session, request, token.value()), cancellation);
     if (canceller)
         canceller->m_reply = reply.get();
     co_return std::move(reply);

@@ -74,6 +74,7 @@ QCoro::Task<> Session::restore()
 QCoro::Task<Result<QString, TokenFailure>> Session::idToken()
 {
     QPointer self(this);
+    const std::shared_ptr<Cancellation> cancellation = Cancellation::current();
     const std::optional<QString> refreshToken = co_await m_keychain.string(kRefreshAccount);
     if (!self || !refreshToken)
         co_return fail(TokenFailure::NoSession);
@@ -92,7 +93,7 @@ QCoro::Task<Result<QString, TokenFailure>> Session::idToken()
     const QByteArray body
         = "grant_type=refresh_token&refresh_token=" + QUrl::toPercentEncoding(*refreshToken);
 
-    OwnedReply reply(network().post(request, body));
+    OwnedReply reply(network().post(request, body), cancellation);
     co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
     if (!self || !reply)
         co_return fail(TokenFailure::Unreachable);
@@ -213,6 +214,7 @@ QCoro::Task<> Session::adoptName(QString name)
     if (name.isEmpty())
         co_return;
     QPointer self(this);
+    const std::shared_ptr<Cancellation> cancellation = Cancellation::current();
     const auto token = co_await idToken();
     if (!self || !token)
         co_return;
@@ -222,7 +224,8 @@ QCoro::Task<> Session::adoptName(QString name)
     const QJsonObject body { { QStringLiteral("idToken"), token.value() },
         { QStringLiteral("displayName"), name }, { QStringLiteral("returnSecureToken"), false } };
     OwnedReply reply(
-        network().post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        network().post(identityRequest(address), QJsonDocument(body).toJson(QJsonDocument::Compact)),
+        cancellation);
     co_await qCoro(reply.get()).waitForFinished(kIdentityWait);
 }
 

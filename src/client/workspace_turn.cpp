@@ -55,9 +55,12 @@ void WorkspaceTurn::start()
     if (!m_running)
         return;
     // Should the turn end before the request is sent, the canceller keeps it
-    // from going out; should the turn be gone by then, the reply is dropped.
-    QCoro::connect(m_transport.stream(std::move(m_request), m_canceller), this,
-        [this](Result<OwnedReply, ServiceFailure> opened) { follow(std::move(opened)); });
+    // from going out; should the turn go first, its scope aborts the exchange.
+    m_scope.spawn([this]() -> ScopedTask {
+        Result<OwnedReply, ServiceFailure> opened
+            = co_await m_transport.stream(std::move(m_request), m_canceller);
+        follow(std::move(opened));
+    });
 }
 
 void WorkspaceTurn::follow(Result<OwnedReply, ServiceFailure> opened)

@@ -5,6 +5,7 @@
 #include "client/service_failure.h"
 #include "client/service_transport.h"
 #include "client/workspace_reply_reader.h"
+#include "core/task_scope.h"
 
 #include <QObject>
 #include <QString>
@@ -101,6 +102,7 @@ private:
     bool m_finishPending = false; // the reply finished while its lines were being read
     bool m_replyFresh = false;
     bool m_documentFresh = false;
+    TaskScope m_scope; // last: the token exchange goes (aborted) before anything it uses
 };
 
 } // namespace wexa

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cancellation.h"
+
 #include <QCoroTask>
 
 #include <coroutine>
@@ -100,8 +102,9 @@ template <typename A, typename R> QCoro::Task<R> asTask(A awaitable)
 
 // A coroutine that a TaskScope owns. It starts when the scope takes it, and
 // it never resumes after its scope is gone: the scope destroys its frame
-// (locals included) at once, and whatever it was waiting for finishes
-// without it. It may co_await anything a QCoro::Task can.
+// (locals included) at once, then aborts the requests the task has under way
+// (those made through OwnedReply, see Cancellation). It may co_await
+// anything a QCoro::Task can.
 //
 // Not awaitable itself: work that reports to the owner is a scoped task of
 // its own; helpers it awaits are plain QCoro tasks that do not touch the
@@ -143,7 +146,11 @@ public:
     {
         struct Final {
             bool await_ready() const noexcept { return false; }
-            void await_suspend(Handle self) noexcept { finish(self); }
+            void await_suspend(Handle self) noexcept
+            {
+                self.promise().leave();
+                finish(self);
+            }
             void await_resume() const noexcept { }
         };
         return Final {};
@@ -161,8 +168,25 @@ private:
     template <typename R> friend class detail::Gate;
 
     static void finish(Handle self) noexcept;
+    // Destroys the frame of a task that has not ended, then cancels its requests.
+    static void discard(Handle self) noexcept;
+
+    // The body starts or stops running: its cancellation is the current one
+    // while it runs.
+    void enter()
+    {
+        m_running = true;
+        m_outer = Cancellation::exchangeCurrent(m_cancellation);
+    }
+    void leave()
+    {
+        m_running = false;
+        Cancellation::exchangeCurrent(std::move(m_outer));
+    }
 
     TaskScope* m_scope = nullptr;
+    std::shared_ptr<Cancellation> m_cancellation = std::make_shared<Cancellation>();
+    std::shared_ptr<Cancellation> m_outer;
     // What the coroutine's body refers to, e.g. the lambda it runs in; it goes
     // with the frame.
     std::shared_ptr<void> m_keep;
@@ -196,16 +220,18 @@ public:
     bool await_ready() const noexcept { return m_cell->done; }
     void await_suspend(ScopedTask::Handle self) noexcept
     {
-        if (m_promise->m_orphaned) {
-            self.destroy(); // this gate included
+        ScopedTask::promise_type* promise = m_promise;
+        promise->leave();
+        if (promise->m_orphaned) {
+            ScopedTask::promise_type::discard(self); // this gate included
             return;
         }
-        m_promise->m_running = false;
         m_cell->waiting = self;
     }
     R await_resume()
     {
-        m_promise->m_running = true;
+        if (!m_promise->m_running)
+            m_promise->enter();
         if (m_cell->error)
             std::rethrow_exception(m_cell->error);
         if constexpr (!std::is_void_v<R>)

@@ -17,19 +17,34 @@ void ScopedTask::promise_type::finish(Handle self) noexcept
     self.destroy();
 }
 
+void ScopedTask::promise_type::discard(Handle self) noexcept
+{
+    // The frame goes first: a request aborted now may finish at once, and
+    // nothing of the task may wait for it any more.
+    const std::shared_ptr<Cancellation> cancellation = std::move(self.promise().m_cancellation);
+    self.destroy();
+    cancellation->cancel();
+}
+
 TaskScope::~TaskScope()
 {
     m_closing = true;
+    std::vector<std::shared_ptr<Cancellation>> cancellations;
     while (!m_tasks.empty()) {
         const ScopedTask::Handle task = m_tasks.back();
         m_tasks.pop_back();
         ScopedTask::promise_type& promise = task.promise();
         promise.m_scope = nullptr;
-        if (promise.m_running)
+        if (promise.m_running) {
             promise.m_orphaned = true;
-        else
+        } else {
+            cancellations.push_back(std::move(promise.m_cancellation));
             task.destroy();
+        }
     }
+    // Only once every frame is gone: an abort may finish its request at once.
+    for (const std::shared_ptr<Cancellation>& cancellation : cancellations)
+        cancellation->cancel();
 }
 
 void TaskScope::start(ScopedTask task) { start(std::move(task), nullptr); }
@@ -44,8 +59,8 @@ void TaskScope::start(ScopedTask task, std::shared_ptr<void> keep)
         return;
     }
     promise.m_scope = this;
-    promise.m_running = true;
     m_tasks.push_back(handle);
+    promise.enter();
     // The scope may be gone when this returns.
     handle.resume();
 }

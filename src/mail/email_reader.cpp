@@ -167,16 +167,15 @@ void EmailReader::showEvent(QShowEvent* event)
         load();
 }
 
-QCoro::Task<> EmailReader::load()
+void EmailReader::load() { m_scope.start(loadTask()); }
+
+ScopedTask EmailReader::loadTask()
 {
-    QPointer<EmailReader> self(this);
     m_loading = true;
     refresh();
     if (!m_session)
         co_return;
     auto message = co_await MailClient(*m_session).message(m_source.obsId);
-    if (!self)
-        co_return;
     if (!message) {
         m_problem = message.error().text();
         m_loading = false;
@@ -188,8 +187,6 @@ QCoro::Task<> EmailReader::load()
     if (!m_session)
         co_return;
     auto folders = co_await FilingClient(*m_session).folders();
-    if (!self)
-        co_return;
     m_folders = folders.valueOr({});
     m_loading = false;
     refresh();
@@ -234,9 +231,10 @@ void EmailReader::chooseFolder(const QString& id)
     refreshAttachments();
 }
 
-QCoro::Task<> EmailReader::file(QString name)
+void EmailReader::file(QString name) { m_scope.start(fileTask(name)); }
+
+ScopedTask EmailReader::fileTask(QString name)
 {
-    QPointer<EmailReader> self(this);
     const QString folderId = m_chosenFolder.value_or(m_folders.isEmpty() ? QString() : m_folders.first().id);
     if (folderId.isEmpty() || !m_session)
         co_return;
@@ -254,8 +252,6 @@ QCoro::Task<> EmailReader::file(QString name)
     refreshAttachments();
     const QString obsId = m_source.obsId;
     auto filed = co_await FilingClient(*m_session).fileAttachment(obsId, name, folderId);
-    if (!self)
-        co_return;
     if (filed) {
         QString folderName = QStringLiteral("your Filing Cabinet");
         for (const WexaFolder& folder : m_folders) {
@@ -274,9 +270,10 @@ QCoro::Task<> EmailReader::file(QString name)
         button->setFocus(keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
-QCoro::Task<> EmailReader::act(QString text)
+void EmailReader::act(QString text) { m_scope.start(actTask(text)); }
+
+ScopedTask EmailReader::actTask(QString text)
 {
-    QPointer<EmailReader> self(this);
     const QString prompt = TextTrim::spacesTabsAndLineBreaks(text);
     if (prompt.isEmpty() || m_working || !m_session)
         co_return;
@@ -285,16 +282,15 @@ QCoro::Task<> EmailReader::act(QString text)
     refresh();
     const QString obsId = m_source.obsId;
     auto answer = co_await MailClient(*m_session).actOnEmail(obsId, prompt);
-    if (!self)
-        co_return;
     setAnswer(answer ? answer.value() : answer.error().text());
     m_working = false;
     refresh();
 }
 
-QCoro::Task<> EmailReader::sendQuickReply()
+void EmailReader::sendQuickReply() { m_scope.start(sendQuickReplyTask()); }
+
+ScopedTask EmailReader::sendQuickReplyTask()
 {
-    QPointer<EmailReader> self(this);
     const QString body = TextTrim::spacesTabsAndLineBreaks(m_actions->reply->toPlainText());
     if (body.isEmpty() || m_working || !m_session)
         co_return;
@@ -302,8 +298,6 @@ QCoro::Task<> EmailReader::sendQuickReply()
     refresh();
     const QString obsId = m_source.obsId;
     auto sent = co_await MailClient(*m_session).quickReply(obsId, body);
-    if (!self)
-        co_return;
     if (sent) {
         m_actions->reply->clear();
         m_replying = false;
@@ -316,15 +310,14 @@ QCoro::Task<> EmailReader::sendQuickReply()
     refresh();
 }
 
-QCoro::Task<> EmailReader::muteSender()
+void EmailReader::muteSender() { m_scope.start(muteSenderTask()); }
+
+ScopedTask EmailReader::muteSenderTask()
 {
-    QPointer<EmailReader> self(this);
     if (!m_email || m_email->from.isEmpty() || !m_session)
         co_return;
     const QString from = m_email->from;
     auto muted = co_await MailClient(*m_session).mute(from, std::nullopt);
-    if (!self)
-        co_return;
     m_confirmingMute = false;
     setAnswer(muted ? QStringLiteral("Muted %1. Their mail is still read and searchable \u2014 it just won't "
                                      "interrupt you.")
@@ -333,9 +326,10 @@ QCoro::Task<> EmailReader::muteSender()
     refresh();
 }
 
-QCoro::Task<> EmailReader::muteKind()
+void EmailReader::muteKind() { m_scope.start(muteKindTask()); }
+
+ScopedTask EmailReader::muteKindTask()
 {
-    QPointer<EmailReader> self(this);
     const QString phrase = TextTrim::spacesTabsAndLineBreaks(m_actions->kindPhrase->text());
     if (TextTrim::characterCount(phrase) < 3 || !m_email || !m_session)
         co_return;
@@ -343,8 +337,6 @@ QCoro::Task<> EmailReader::muteKind()
     refresh();
     const QString from = m_email->from;
     auto muted = co_await MailClient(*m_session).mute(from, phrase);
-    if (!self)
-        co_return;
     if (!muted)
         setAnswer(QStringLiteral("Couldn't mute those."));
     else if (muted->cleared < 1)
@@ -355,15 +347,15 @@ QCoro::Task<> EmailReader::muteKind()
     refresh();
 }
 
-QCoro::Task<> EmailReader::dismissNotification()
+void EmailReader::dismissNotification() { m_scope.start(dismissNotificationTask()); }
+
+ScopedTask EmailReader::dismissNotificationTask()
 {
-    QPointer<EmailReader> self(this);
     if (m_session) {
         const QString id = m_source.notificationId;
         co_await MailClient(*m_session).dismiss(id);
     }
-    if (self)
-        self->accept();
+    accept();
 }
 
 void EmailReader::toggleActing()

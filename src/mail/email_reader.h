@@ -2,8 +2,8 @@
 
 #include "client/wexa_email.h"
 #include "client/wexa_folder.h"
+#include "core/task_scope.h"
 
-#include <QCoroTask>
 #include <QDialog>
 #include <QPointer>
 #include <QUrl>
@@ -64,14 +64,14 @@ public:
     std::optional<QUrl> webMailLink() const;
 
     // The operations behind the controls; each runs on its own.
-    QCoro::Task<> load();
-    QCoro::Task<> file(QString name);
-    QCoro::Task<> act(QString text);
-    QCoro::Task<> sendQuickReply();
-    QCoro::Task<> muteSender();
-    QCoro::Task<> muteKind();
+    void load();
+    void file(QString name);
+    void act(QString text);
+    void sendQuickReply();
+    void muteSender();
+    void muteKind();
     // Clears the notification at the service, then closes, whatever the answer.
-    QCoro::Task<> dismissNotification();
+    void dismissNotification();
     void chooseFolder(const QString& id);
     void toggleActing();
     void toggleReplying();
@@ -104,6 +104,13 @@ private:
     void refresh();
     void refreshAttachments();
     QString senderDisplay() const; // empty with no email
+    ScopedTask loadTask();
+    ScopedTask fileTask(QString name);
+    ScopedTask actTask(QString text);
+    ScopedTask sendQuickReplyTask();
+    ScopedTask muteSenderTask();
+    ScopedTask muteKindTask();
+    ScopedTask dismissNotificationTask();
 
     QPointer<Session> m_session;
     Source m_source;
@@ -134,6 +141,7 @@ private:
     AnswerBox* m_answerBox = nullptr;
     QList<AttachmentRow*> m_rows;
     ReaderActions* m_actions;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

@@ -257,16 +257,17 @@ void NotificationsView::load()
         [canceller] { canceller->cancel(); });
 }
 
-QCoro::Task<> NotificationsView::markRead()
+void NotificationsView::markRead() { m_scope.start(markReadTask()); }
+
+ScopedTask NotificationsView::markReadTask()
 {
-    QPointer<NotificationsView> self(this);
     const int before = m_bindings.unread();
     setBadge(0);
     const quint64 writes = m_badgeWrites;
     if (!m_session)
         co_return;
     auto marked = co_await MailClient(*m_session).markAllRead();
-    if (!self || marked)
+    if (marked)
         co_return;
     // Only this change goes back: not over a newer count.
     if (m_badgeWrites == writes && m_bindings.unread() == 0)
@@ -302,9 +303,10 @@ void NotificationsView::dismiss(const WexaNotification& item)
     });
 }
 
-QCoro::Task<> NotificationsView::answer(WexaNotification item, bool done)
+void NotificationsView::answer(WexaNotification item, bool done) { m_scope.start(answerTask(item, done)); }
+
+ScopedTask NotificationsView::answerTask(WexaNotification item, bool done)
 {
-    QPointer<NotificationsView> self(this);
     if (!item.confirmTask || !m_session)
         co_return;
     const QString id = item.id;
@@ -312,8 +314,6 @@ QCoro::Task<> NotificationsView::answer(WexaNotification item, bool done)
     m_busy = id;
     refresh();
     auto answered = co_await MailClient(*m_session).answerConfirm(id, task, done);
-    if (!self)
-        co_return;
     if (answered) {
         m_items.remove(id);
         say(done ? QStringLiteral("Ticked off \u2014 your word is the record.")

@@ -2,6 +2,7 @@
 
 #include "client/wexa_notification.h"
 #include "core/keyed_list_model.h"
+#include "core/task_scope.h"
 #include "mail/notification_groups.h"
 #include "ui/list_loader.h"
 #include "ui/optimistic_change.h"
@@ -65,10 +66,10 @@ public:
     QStringList headings() const;
 
     void load();
-    QCoro::Task<> markRead();
+    void markRead();
     void clearAll();
     void dismiss(const WexaNotification& item);
-    QCoro::Task<> answer(WexaNotification item, bool done);
+    void answer(WexaNotification item, bool done);
     // Opens the email behind a notification; the assistant's own open nothing.
     void open(const WexaNotification& item);
     void say(const QString& text);
@@ -92,6 +93,8 @@ private:
     void setBadge(int count);
     void showItems();
     void refresh();
+    ScopedTask markReadTask();
+    ScopedTask answerTask(WexaNotification item, bool done);
 
     QPointer<Session> m_session;
     MainWindowBindings& m_bindings;
@@ -115,6 +118,7 @@ private:
     QWidget* m_empty;
     LoadStateView* m_body;
     SectionMessage* m_message;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

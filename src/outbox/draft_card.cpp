@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -409,17 +408,15 @@ bool DraftCard::cancelPendingSave()
     return pending;
 }
 
-void DraftCard::attach() { chooseAndAttach(); }
+void DraftCard::attach() { m_scope.start(chooseAndAttach()); }
 
-QCoro::Task<> DraftCard::chooseAndAttach()
+ScopedTask DraftCard::chooseAndAttach()
 {
-    const QPointer<DraftCard> self = this;
-    FileChooser& chooser = m_chooser;
-    const QList<QUrl> files = co_await chooser.chooseFilesWithMessage(
+    const QList<QUrl> files = co_await m_chooser.chooseFilesWithMessage(
         QStringLiteral("Attach"), QStringLiteral("Choose files to send with this email."));
-    if (!self || files.isEmpty())
+    if (files.isEmpty())
         co_return;
-    Q_EMIT self->attachRequested(files);
+    Q_EMIT attachRequested(files);
 }
 
 QColor DraftCard::fillColor() const

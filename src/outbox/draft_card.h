@@ -1,8 +1,8 @@
 #pragma once
 
 #include "client/wexa_draft.h"
+#include "core/task_scope.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QUrl>
 #include <QWidget>
@@ -122,7 +122,7 @@ private:
     void fitBody();
     bool showsBody(const QString& body) const;
     void edit(const std::function<void(WexaDraft&)>& change);
-    QCoro::Task<> chooseAndAttach();
+    ScopedTask chooseAndAttach();
 
     FileChooser& m_chooser;
     Clock& m_clock;
@@ -165,6 +165,7 @@ private:
     Door* m_send = nullptr;
     QWidget* m_sentRow = nullptr;
     QLabel* m_sentLabel = nullptr;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

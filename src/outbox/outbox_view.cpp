@@ -383,23 +383,23 @@ void OutboxView::sendIt(const QString& id)
     const bool hadPendingSave = shown && shown->cancelPendingSave();
     m_sending.insert(id);
     render();
-    QCoro::connect(OutboxClient(m_context.session).sendDraft(sending), this,
-        [this, sending, hadPendingSave](const auto& result) {
-            m_sending.remove(sending.id);
-            if (result) {
-                m_drafts.update(sending.id, [](WexaDraft& draft) {
-                    draft.status = kSent;
-                    draft.sentAt = isoNow();
-                });
-                say(QStringLiteral("Sent to ") + sending.to);
-            } else {
-                say(QStringLiteral("That didn't send. Try again."));
-                // The edits the send would have carried still need saving.
-                if (DraftCard* shown = card(sending.id); shown && hadPendingSave)
-                    shown->saveSoon();
-            }
-            render();
-        });
+    m_scope.spawn([this, sending, hadPendingSave]() -> ScopedTask {
+        const auto result = co_await OutboxClient(m_context.session).sendDraft(sending);
+        m_sending.remove(sending.id);
+        if (result) {
+            m_drafts.update(sending.id, [](WexaDraft& draft) {
+                draft.status = kSent;
+                draft.sentAt = isoNow();
+            });
+            say(QStringLiteral("Sent to ") + sending.to);
+        } else {
+            say(QStringLiteral("That didn't send. Try again."));
+            // The edits the send would have carried still need saving.
+            if (DraftCard* shown = card(sending.id); shown && hadPendingSave)
+                shown->saveSoon();
+        }
+        render();
+    });
 }
 
 void OutboxView::discard(const QString& id)
@@ -430,19 +430,19 @@ void OutboxView::applyRevision(const QString& id)
         return;
     m_revisionBusy = id;
     render();
-    QCoro::connect(
-        OutboxClient(m_context.session).revise(id, instruction), this, [this, id](const auto& result) {
-            m_revisionBusy.reset();
-            if (result) {
-                m_revising.reset();
-                m_instruction.clear();
-                if (const std::optional<QString>& body = result.value())
-                    m_drafts.update(id, [&body](WexaDraft& draft) { draft.body = *body; });
-            } else {
-                say(QStringLiteral("Wexa couldn't revise that."));
-            }
-            render();
-        });
+    m_scope.spawn([this, id, instruction]() -> ScopedTask {
+        const auto result = co_await OutboxClient(m_context.session).revise(id, instruction);
+        m_revisionBusy.reset();
+        if (result) {
+            m_revising.reset();
+            m_instruction.clear();
+            if (const std::optional<QString>& body = result.value())
+                m_drafts.update(id, [&body](WexaDraft& draft) { draft.body = *body; });
+        } else {
+            say(QStringLiteral("Wexa couldn't revise that."));
+        }
+        render();
+    });
 }
 
 void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
@@ -451,30 +451,31 @@ void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
         return;
     const WexaDraft* draft = m_drafts.find(id);
     const WexaDraft saving = draft ? *draft : fallback;
-    QCoro::connect(OutboxClient(m_context.session).saveDraft(saving), this, [](const auto&) {});
+    m_scope.spawn(
+        [this, saving]() -> ScopedTask { co_await OutboxClient(m_context.session).saveDraft(saving); });
 }
 
 void OutboxView::attach(const QString& id, const QList<QUrl>& files)
 {
     m_attaching = id;
     render();
-    QCoro::connect(
-        OutboxClient(m_context.session).attach(id, files), this, [this, id, files](const auto& result) {
-            m_attaching.reset();
-            if (!result) {
-                const ServiceFailure& failure = result.error();
-                say(failure.kind() == ServiceFailure::Kind::Server ? failure.text()
-                                                                   : QStringLiteral("Couldn't attach that."));
-            } else if (!result.value()) {
-                say(QStringLiteral("Couldn't refresh the attachments."));
-            } else {
-                const QList<DraftAttachment>& attachments = *result.value();
-                m_drafts.update(id, [&attachments](WexaDraft& draft) { draft.attachments = attachments; });
-                say(files.size() == 1 ? QStringLiteral("Attached ") + files.first().fileName()
-                                      : QStringLiteral("Attached %1 files").arg(attachments.size()));
-            }
-            render();
-        });
+    m_scope.spawn([this, id, files]() -> ScopedTask {
+        const auto result = co_await OutboxClient(m_context.session).attach(id, files);
+        m_attaching.reset();
+        if (!result) {
+            const ServiceFailure& failure = result.error();
+            say(failure.kind() == ServiceFailure::Kind::Server ? failure.text()
+                                                               : QStringLiteral("Couldn't attach that."));
+        } else if (!result.value()) {
+            say(QStringLiteral("Couldn't refresh the attachments."));
+        } else {
+            const QList<DraftAttachment>& attachments = *result.value();
+            m_drafts.update(id, [&attachments](WexaDraft& draft) { draft.attachments = attachments; });
+            say(files.size() == 1 ? QStringLiteral("Attached ") + files.first().fileName()
+                                  : QStringLiteral("Attached %1 files").arg(attachments.size()));
+        }
+        render();
+    });
 }
 
 void OutboxView::detach(const QString& id, const QString& attachmentId)
@@ -490,25 +491,25 @@ void OutboxView::detach(const QString& id, const QString& attachmentId)
             });
         }
     }
-    QCoro::connect(OutboxClient(m_context.session).detach(id, attachmentId), this,
-        [this, id, attachmentId, removed, before](const auto& result) {
-            if (!result) {
-                // Only this file comes back, where it was; the draft's other
-                // changes meanwhile stay.
-                if (removed) {
-                    m_drafts.update(id, [&](WexaDraft& draft) {
-                        if (indexOf(draft.attachments, attachmentId) < 0)
-                            draft.attachments.insert(putBackPlace(draft.attachments, before), *removed);
-                    });
-                }
-                say(QStringLiteral("Couldn't remove that file."));
-            } else if (!result.value()) {
-                say(QStringLiteral("Couldn't refresh the attachments."));
-            } else {
-                const QList<DraftAttachment>& attachments = *result.value();
-                m_drafts.update(id, [&attachments](WexaDraft& draft) { draft.attachments = attachments; });
+    m_scope.spawn([this, id, attachmentId, removed, before]() -> ScopedTask {
+        const auto result = co_await OutboxClient(m_context.session).detach(id, attachmentId);
+        if (!result) {
+            // Only this file comes back, where it was; the draft's other
+            // changes meanwhile stay.
+            if (removed) {
+                m_drafts.update(id, [&](WexaDraft& draft) {
+                    if (indexOf(draft.attachments, attachmentId) < 0)
+                        draft.attachments.insert(putBackPlace(draft.attachments, before), *removed);
+                });
             }
-        });
+            say(QStringLiteral("Couldn't remove that file."));
+        } else if (!result.value()) {
+            say(QStringLiteral("Couldn't refresh the attachments."));
+        } else {
+            const QList<DraftAttachment>& attachments = *result.value();
+            m_drafts.update(id, [&attachments](WexaDraft& draft) { draft.attachments = attachments; });
+        }
+    });
 }
 
 void OutboxView::say(const QString& text) { m_messageLabel->say(text); }

@@ -2,6 +2,7 @@
 
 #include "client/wexa_draft.h"
 #include "core/keyed_list_model.h"
+#include "core/task_scope.h"
 #include "ui/list_loader.h"
 #include "ui/optimistic_change.h"
 #include "ui/section_context.h"
@@ -133,6 +134,7 @@ private:
     QLabel* m_emptyLine;
     LoadStateView* m_body;
     SectionMessage* m_messageLabel;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

@@ -13,13 +13,6 @@ bool isRefusal(PortalAnswer::Status status)
         || status == PortalAnswer::Status::Unanswered;
 }
 
-QCoro::Task<> askDesktop(bool* asking)
-{
-    const PortalScreenshot::Result probe = co_await PortalScreenshot::take(QDBusConnection::sessionBus());
-    *asking = false;
-    DesktopScreenPermission::desktop().note(probe.status);
-}
-
 } // namespace
 
 DesktopScreenPermission& DesktopScreenPermission::desktop()
@@ -38,7 +31,14 @@ void DesktopScreenPermission::request()
     if (route() != Route::Portal || m_asking)
         return;
     m_asking = true;
-    askDesktop(&m_asking);
+    m_scope.start(askDesktop());
+}
+
+ScopedTask DesktopScreenPermission::askDesktop()
+{
+    const PortalScreenshot::Result probe = co_await PortalScreenshot::take(QDBusConnection::sessionBus());
+    m_asking = false;
+    note(probe.status);
 }
 
 ScreenPermission::Route DesktopScreenPermission::route() const

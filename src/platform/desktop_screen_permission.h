@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/task_scope.h"
 #include "platform/portal_request.h"
 #include "platform/screen_permission.h"
 
@@ -29,8 +30,11 @@ public:
     std::optional<PortalAnswer::Status> lastAnswer() const { return m_last; }
 
 private:
+    ScopedTask askDesktop();
+
     std::optional<PortalAnswer::Status> m_last;
     bool m_asking = false;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

@@ -5,7 +5,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QPointer>
 
 #include <QCoroDBusPendingCall>
 
@@ -76,12 +75,11 @@ void PortalGlobalShortcut::bind(PortalShortcut shortcut, std::chrono::millisecon
         return;
     m_started = true;
     m_id = shortcut.id;
-    binding(std::move(shortcut), wait);
+    m_scope.start(binding(std::move(shortcut), wait));
 }
 
-QCoro::Task<> PortalGlobalShortcut::binding(PortalShortcut shortcut, std::chrono::milliseconds wait)
+ScopedTask PortalGlobalShortcut::binding(PortalShortcut shortcut, std::chrono::milliseconds wait)
 {
-    QPointer self(this);
     QDBusConnection bus = m_bus;
     if (!bus.isConnected()) {
         Q_EMIT unavailable(reasonOf(PortalAnswer::Status::NoPortal));
@@ -95,8 +93,6 @@ QCoro::Task<> PortalGlobalShortcut::binding(PortalShortcut shortcut, std::chrono
     property << kInterface << kVersion;
     ask.setArguments(property);
     const QDBusMessage version = co_await bus.asyncCall(ask, int(wait.count()));
-    if (!self)
-        co_return;
     if (version.type() != QDBusMessage::ReplyMessage) {
         Q_EMIT unavailable(reasonOf(PortalAnswer::Status::NoPortal));
         co_return;
@@ -107,8 +103,6 @@ QCoro::Task<> PortalGlobalShortcut::binding(PortalShortcut shortcut, std::chrono
     sessionOptions.insert(kSessionHandleToken, PortalRequest::newToken());
     const PortalAnswer created
         = co_await PortalRequest::send(bus, kInterface, kCreateSession, QVariantList(), sessionOptions, wait);
-    if (!self)
-        co_return;
     const QString session = pathOf(created.results.value(kSessionHandle));
     if (created.status != PortalAnswer::Status::Done || session.isEmpty()) {
         Q_EMIT unavailable(reasonOf(
@@ -124,8 +118,6 @@ QCoro::Task<> PortalGlobalShortcut::binding(PortalShortcut shortcut, std::chrono
     binding << QVariant::fromValue(QDBusObjectPath(session)) << QVariant::fromValue(wanted) << QString();
     const PortalAnswer bound
         = co_await PortalRequest::send(bus, kInterface, kBindShortcuts, binding, QVariantMap(), wait);
-    if (!self)
-        co_return;
     const QList<PortalShortcut> given = PortalShortcut::listFrom(bound.results.value(kShortcuts));
     const bool ours = std::any_of(
         given.cbegin(), given.cend(), [&](const PortalShortcut& each) { return each.id == m_id; });

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/task_scope.h"
 #include "platform/portal_shortcut.h"
 
-#include <QCoroTask>
 #include <QDBusConnection>
 #include <QObject>
 
@@ -52,7 +52,7 @@ private Q_SLOTS:
     void onShortcutsChanged(const QDBusObjectPath& session, const QList<wexa::PortalShortcut>& shortcuts);
 
 private:
-    QCoro::Task<> binding(PortalShortcut shortcut, std::chrono::milliseconds wait);
+    ScopedTask binding(PortalShortcut shortcut, std::chrono::milliseconds wait);
     void subscribe(bool on);
     void takeTrigger(const QList<PortalShortcut>& shortcuts);
 
@@ -62,6 +62,7 @@ private:
     QString m_trigger;
     bool m_started = false;
     bool m_bound = false;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

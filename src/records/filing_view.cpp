@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -271,9 +270,10 @@ void FilingView::setShowHistory(bool show)
     loadFiles();
 }
 
-QCoro::Task<> FilingView::addFolder()
+void FilingView::addFolder() { m_scope.start(addFolderTask()); }
+
+ScopedTask FilingView::addFolderTask()
 {
-    const QPointer<FilingView> self(this);
     const QString name = m_name->text().trimmed();
     if (name.isEmpty() || m_busy)
         co_return;
@@ -281,34 +281,31 @@ QCoro::Task<> FilingView::addFolder()
     m_name->clear();
     refresh();
     const auto made = co_await FilingClient(m_session).newFolder(name, m_current);
-    if (!self)
-        co_return;
     if (made) {
         // Busy until the folders come back, so the new one is there to see.
-        self->m_busyUntilReloaded = true;
-        self->loadFolders();
+        m_busyUntilReloaded = true;
+        loadFolders();
         co_return;
     }
-    self->say(QStringLiteral("Couldn't create that folder."));
-    self->m_busy = false;
-    self->refresh();
+    say(QStringLiteral("Couldn't create that folder."));
+    m_busy = false;
+    refresh();
 }
 
-QCoro::Task<> FilingView::open(WexaFiledFile file)
+void FilingView::open(WexaFiledFile file) { m_scope.start(openTask(file)); }
+
+ScopedTask FilingView::openTask(WexaFiledFile file)
 {
-    const QPointer<FilingView> self(this);
     if (m_opening)
         co_return;
     m_opening = file.id;
     showOpening(file.id);
     const auto saved = co_await FilingClient(m_session).download(file.id, FilingRules::downloadName(file));
-    if (!self)
-        co_return;
-    self->m_opening.reset();
-    self->showOpening(file.id);
+    m_opening.reset();
+    showOpening(file.id);
     // Saved but with nothing on this computer to open it is a failure too.
-    if (!saved || !self->m_opener.open(*saved))
-        self->say(QStringLiteral("Couldn't open that document."));
+    if (!saved || !m_opener.open(*saved))
+        say(QStringLiteral("Couldn't open that document."));
 }
 
 void FilingView::showOpening(const QString& id)

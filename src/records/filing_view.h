@@ -3,9 +3,9 @@
 #include "client/wexa_filed_file.h"
 #include "client/wexa_folder.h"
 #include "core/keyed_list_model.h"
+#include "core/task_scope.h"
 #include "ui/list_loader.h"
 
-#include <QCoroTask>
 #include <QWidget>
 
 #include <optional>
@@ -44,8 +44,8 @@ public:
 
     void loadFolders();
     void loadFiles();
-    QCoro::Task<> addFolder();
-    QCoro::Task<> open(WexaFiledFile file);
+    void addFolder();
+    void open(WexaFiledFile file);
     void setCurrent(std::optional<QString> folderId);
     void setShowHistory(bool show);
 
@@ -79,6 +79,8 @@ private:
     void refresh();
     void announce();
     void say(const QString& text);
+    ScopedTask addFolderTask();
+    ScopedTask openTask(WexaFiledFile file);
 
     Session& m_session;
     MainWindowBindings& m_bindings;
@@ -114,6 +116,7 @@ private:
     LazyCardGrid* m_tiles;
     QLabel* m_documentsHeading;
     SectionMessage* m_message;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

@@ -12,7 +12,6 @@
 #include "ui/section_message.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -158,9 +157,10 @@ void ListsView::complete(const WexaItem& item)
     });
 }
 
-QCoro::Task<> ListsView::add(QString listId)
+void ListsView::add(QString listId) { m_scope.start(addTask(listId)); }
+
+ScopedTask ListsView::addTask(QString listId)
 {
-    const QPointer<ListsView> self(this);
     ListCard* card = this->card(listId);
     if (!card)
         co_return;
@@ -178,14 +178,12 @@ QCoro::Task<> ListsView::add(QString listId)
         card->amountField()->clear();
 
     const auto reply = co_await ListsClient(m_session).addItem(listId, title, amount.amount);
-    if (!self)
-        co_return;
     if (!reply) {
-        self->say(QStringLiteral("Couldn't add that."));
+        say(QStringLiteral("Couldn't add that."));
     } else if (const std::optional<WexaItem>& item = reply.value(); item && !item->done) {
-        self->itemsOf(ListRules::listKey(*item)).model.append(*item);
+        itemsOf(ListRules::listKey(*item)).model.append(*item);
     } else {
-        self->load();
+        load();
     }
 }
 
@@ -217,9 +215,10 @@ void ListsView::moveList(const QString& dragged, const QString& target)
     });
 }
 
-QCoro::Task<> ListsView::createList()
+void ListsView::createList() { m_scope.start(createListTask()); }
+
+ScopedTask ListsView::createListTask()
 {
-    const QPointer<ListsView> self(this);
     const QString name = m_newList->nameField()->text().trimmed();
     if (name.isEmpty()) {
         m_newList->setCreating(false);
@@ -228,12 +227,10 @@ QCoro::Task<> ListsView::createList()
     m_newList->nameField()->clear();
     m_newList->setCreating(false);
     const auto reply = co_await ListsClient(m_session).newList(name);
-    if (!self)
-        co_return;
     if (reply)
-        self->load();
+        load();
     else
-        self->say(QStringLiteral("Couldn't create that list."));
+        say(QStringLiteral("Couldn't create that list."));
 }
 
 ListCard* ListsView::makeCard(int row, QWidget* parent)

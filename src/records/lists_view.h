@@ -3,10 +3,12 @@
 #include "client/wexa_item.h"
 #include "client/wexa_list.h"
 #include "core/keyed_list_model.h"
+#include "core/task_scope.h"
 #include "ui/list_loader.h"
 #include "ui/optimistic_change.h"
 
 #include <QCoroTask>
+#include <QMap>
 #include <QWidget>
 
 #include <map>
@@ -37,10 +39,10 @@ public:
 
     void load();
     void complete(const WexaItem& item);
-    QCoro::Task<> add(QString listId);
+    void add(QString listId);
     void move(const QString& dragged, const QString& target, const QString& listId);
     void moveList(const QString& dragged, const QString& target);
-    QCoro::Task<> createList();
+    void createList();
 
     QList<WexaList> lists() const { return m_lists.records(); }
     // The open items, list by list.
@@ -71,6 +73,8 @@ private:
     ListCard* makeCard(int row, QWidget* parent);
     void announce();
     void say(const QString& text);
+    ScopedTask addTask(QString listId);
+    ScopedTask createListTask();
 
     Session& m_session;
     MainWindowBindings& m_bindings;
@@ -82,6 +86,7 @@ private:
     NewListCard* m_newList;
     LoadStateView* m_loadState;
     SectionMessage* m_message;
+    TaskScope m_scope; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

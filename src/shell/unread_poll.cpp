@@ -1,7 +1,5 @@
 #include "shell/unread_poll.h"
 
-#include <QPointer>
-
 namespace wexa {
 
 UnreadPoll::UnreadPoll(Fetch fetch, std::chrono::milliseconds interval, QObject* parent)
@@ -10,13 +8,7 @@ UnreadPoll::UnreadPoll(Fetch fetch, std::chrono::milliseconds interval, QObject*
 {
     m_wait.setSingleShot(true);
     m_wait.setInterval(interval);
-    connect(&m_wait, &QTimer::timeout, this, [this] { ask(m_generation); });
-}
-
-UnreadPoll::~UnreadPoll()
-{
-    // An abort may end the request at once: its answer finds this poll stopped.
-    stop();
+    connect(&m_wait, &QTimer::timeout, this, [this] { m_scope.start(ask(m_generation)); });
 }
 
 void UnreadPoll::start()
@@ -26,7 +18,7 @@ void UnreadPoll::start()
     m_running = true;
     // A request of the earlier run is still ending: this run asks after it.
     if (!m_asking)
-        ask(m_generation);
+        m_scope.start(ask(m_generation));
 }
 
 void UnreadPoll::stop()
@@ -40,28 +32,26 @@ void UnreadPoll::stop()
         m_canceller->cancel();
 }
 
-QCoro::Task<> UnreadPoll::ask(quint64 generation)
+ScopedTask UnreadPoll::ask(quint64 generation)
 {
-    QPointer self(this);
     m_asking = true;
     auto canceller = std::make_shared<Canceller>();
     m_canceller = canceller;
     const std::optional<int> count = co_await m_fetch(canceller);
-    if (!self)
-        co_return;
     m_asking = false;
     m_canceller.reset();
     if (generation != m_generation) {
         // Stopped while asking; started again since, the new run asks now.
         if (m_running)
-            ask(m_generation);
+            m_scope.start(ask(m_generation));
         co_return;
     }
+    // Waiting before the count goes out: a receiver may stop the poll (which
+    // stops the wait) or destroy it, and nothing here runs after that.
+    if (m_running)
+        m_wait.start();
     if (count)
         Q_EMIT unreadCount(*count);
-    // A receiver may have stopped the poll, or destroyed it.
-    if (self && generation == m_generation && m_running)
-        m_wait.start();
 }
 
 } // namespace wexa

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/service_transport.h"
+#include "core/task_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -26,8 +27,6 @@ public:
     using Fetch = std::function<QCoro::Task<std::optional<int>>(std::shared_ptr<Canceller>)>;
 
     UnreadPoll(Fetch fetch, std::chrono::milliseconds interval, QObject* parent = nullptr);
-    // Cancels the request under way: nobody is left to hear its answer.
-    ~UnreadPoll() override;
 
     // Asks at once, then after every interval; starting a running poll does
     // nothing. Started again while a cancelled request has not ended yet, it
@@ -42,7 +41,7 @@ Q_SIGNALS:
     void unreadCount(int count);
 
 private:
-    QCoro::Task<> ask(quint64 generation);
+    ScopedTask ask(quint64 generation);
 
     Fetch m_fetch;
     QTimer m_wait;
@@ -50,6 +49,8 @@ private:
     bool m_asking = false;
     std::shared_ptr<Canceller> m_canceller; // of the request under way
     quint64 m_generation = 0; // an answer to a request of an earlier run is dropped
+    // Last: destroying the poll ends the task under way and aborts its request.
+    TaskScope m_scope;
 };
 
 } // namespace wexa

@@ -88,6 +88,8 @@ QUrl AppleAuth::authorizeAddress(const QString& state, const QString& nonce) con
 QCoro::Task<Result<AppleAuth::Signed, AppleAuth::Failure>> AppleAuth::signIn()
 {
     QPointer self(this);
+    // The claims go out after the web sign-in: they belong to whoever asked.
+    const std::shared_ptr<Cancellation> cancellation = Cancellation::current();
     const std::optional<QString> nonce = provider_text::randomText(m_random, 64);
     const std::optional<QString> state = provider_text::randomText(m_random, 48);
     if (!nonce || !state) {
@@ -122,7 +124,7 @@ QCoro::Task<Result<AppleAuth::Signed, AppleAuth::Failure>> AppleAuth::signIn()
     if (!returnedState || returnedState->isEmpty() || *returnedState != *state)
         co_return fail(Failure::Refused);
 
-    const std::optional<Held> held = co_await claim(*state);
+    const std::optional<Held> held = co_await claim(*state, cancellation);
     if (!held)
         co_return fail(Failure::Lost);
     co_return Signed { held->idToken, *nonce, held->name };
@@ -130,7 +132,8 @@ QCoro::Task<Result<AppleAuth::Signed, AppleAuth::Failure>> AppleAuth::signIn()
 
 // The service holds Apple's answer for the state once Apple's form post has
 // reached it, which may be a moment after the web sign-in ended: a few tries.
-QCoro::Task<std::optional<AppleAuth::Held>> AppleAuth::claim(QString state)
+QCoro::Task<std::optional<AppleAuth::Held>> AppleAuth::claim(
+    QString state, std::shared_ptr<Cancellation> cancellation)
 {
     QPointer self(this);
     QNetworkRequest request(m_config.claim);
@@ -142,7 +145,9 @@ QCoro::Task<std::optional<AppleAuth::Held>> AppleAuth::claim(QString state)
     const auto pause = m_config.claimPause;
 
     for (int attempt = 1; attempt <= attempts; ++attempt) {
-        OwnedReply reply(m_network.get().post(request, body));
+        if (cancellation && cancellation->cancelled())
+            co_return std::nullopt;
+        OwnedReply reply(m_network.get().post(request, body), cancellation);
         co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(kClaimTimeoutMs + 5'000));
         if (!self)
             co_return std::nullopt;

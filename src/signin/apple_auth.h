@@ -17,6 +17,7 @@ class QNetworkAccessManager;
 
 namespace wexa {
 
+class Cancellation;
 class WebSignIn;
 
 // Sign in with Apple. Apple posts its answer to the service's web application,
@@ -70,7 +71,7 @@ private:
         QString idToken;
         QString name;
     };
-    QCoro::Task<std::optional<Held>> claim(QString state);
+    QCoro::Task<std::optional<Held>> claim(QString state, std::shared_ptr<Cancellation> cancellation);
 
     Config m_config;
 };

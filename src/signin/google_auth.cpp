@@ -118,6 +118,8 @@ QUrl GoogleAuth::authorizeAddress(const QString& challenge, const QUrl& redirect
 QCoro::Task<Result<GoogleAuth::Signed, GoogleAuth::Failure>> GoogleAuth::signIn()
 {
     QPointer self(this);
+    // The exchange goes out after the web sign-in: it belongs to whoever asked.
+    const std::shared_ptr<Cancellation> cancellation = Cancellation::current();
     const std::optional<QString> verifier = provider_text::randomText(m_random, 64);
     if (!verifier) {
         qCWarning(lcGoogle, "the secure random source failed; Google sign-in stopped");
@@ -149,11 +151,11 @@ QCoro::Task<Result<GoogleAuth::Signed, GoogleAuth::Failure>> GoogleAuth::signIn(
         items.begin(), items.end(), [](const auto& item) { return item.first == QLatin1String("code"); });
     if (code == items.end() || code->second.isEmpty())
         co_return fail(failure(Failure::Kind::NoCode));
-    co_return co_await exchange(code->second, *verifier, *redirect);
+    co_return co_await exchange(code->second, *verifier, *redirect, cancellation);
 }
 
 QCoro::Task<Result<GoogleAuth::Signed, GoogleAuth::Failure>> GoogleAuth::exchange(
-    QString code, QString verifier, QUrl redirect)
+    QString code, QString verifier, QUrl redirect, std::shared_ptr<Cancellation> cancellation)
 {
     QNetworkRequest request(m_config.tokenEndpoint);
     request.setHeader(
@@ -166,7 +168,7 @@ QCoro::Task<Result<GoogleAuth::Signed, GoogleAuth::Failure>> GoogleAuth::exchang
         { QStringLiteral("grant_type"), QStringLiteral("authorization_code") },
         { QStringLiteral("code_verifier"), verifier },
     });
-    OwnedReply reply(m_network.get().post(request, body));
+    OwnedReply reply(m_network.get().post(request, body), cancellation);
     co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds(kExchangeTimeoutMs + 5'000));
     if (!reply || reply.isTransportFailure()) {
         co_return fail(failure(Failure::Kind::Transport,

@@ -16,6 +16,7 @@ class QNetworkAccessManager;
 
 namespace wexa {
 
+class Cancellation;
 class WebSignIn;
 
 // Google sign-in: the OAuth 2.0 authorization-code flow for an installed
@@ -80,7 +81,8 @@ Q_SIGNALS:
     void pageNotOpened(const QUrl& page);
 
 private:
-    QCoro::Task<Result<Signed, Failure>> exchange(QString code, QString verifier, QUrl redirect);
+    QCoro::Task<Result<Signed, Failure>> exchange(
+        QString code, QString verifier, QUrl redirect, std::shared_ptr<Cancellation> cancellation);
 
     Config m_config;
 };

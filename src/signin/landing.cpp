@@ -12,6 +12,7 @@
 #include "signin/password_rule.h"
 #include "signin/password_rules.h"
 #include "signin/sign_in_field.h"
+#include "signin/sign_in_flows.h"
 #include "ui/door.h"
 #include "ui/door_label.h"
 #include "ui/ghost_button.h"
@@ -79,87 +80,12 @@ QEasingCurve easeOut()
     return curve;
 }
 
-// The three sign-in flows. Each runs to its end on its own, also after the
-// screen is gone, and touches only what outlives the screen.
-QCoro::Task<> emailFlow(
-    QPointer<Session> session, QString email, QString password, bool creating, Landing::AfterSignIn after)
-{
-    const bool signedIn = co_await session->signIn(email, password, creating);
-    if (!signedIn || !session)
-        co_return;
-    if (after)
-        co_await after();
-}
-
-QCoro::Task<> appleFlow(QPointer<Session> session, QPointer<AppleAuth> apple, Landing::AfterSignIn after,
-    QPointer<Landing> screen)
-{
-    const auto apples = co_await apple->signIn();
-    if (!apples) {
-        // A closed window is the person's choice; anything else they are told.
-        if (screen && apples.error() != AppleAuth::Failure::Cancelled)
-            screen->showProviderProblem(AppleAuth::describe(apples.error()));
-        co_return;
-    }
-    if (!session)
-        co_return;
-    const QString idToken = apples->idToken;
-    const std::optional<QString> nonce = apples->nonce;
-    const bool signedIn = co_await session->signIn(idToken, AppleAuth::kProviderId, nonce);
-    if (!signedIn || !session)
-        co_return;
-    const QString name = apples->name;
-    co_await session->adoptName(name);
-    if (after)
-        co_await after();
-}
-
-QString googleProblem(GoogleAuth::Failure::Kind kind)
-{
-    using Kind = GoogleAuth::Failure::Kind;
-    switch (kind) {
-    case Kind::Cancelled:
-        return {};
-    case Kind::WebSignIn:
-        return QStringLiteral("Google sign-in couldn't start. Try again, or use another way in.");
-    case Kind::Transport:
-        return QStringLiteral("Couldn't reach Google. Check your connection and try again.");
-    case Kind::Exchange:
-    case Kind::NoCode:
-    case Kind::Decoding:
-        break;
-    }
-    return QStringLiteral("Google didn't complete that sign-in. Try again.");
-}
-
-QCoro::Task<> googleFlow(QPointer<Session> session, QPointer<GoogleAuth> google, Landing::AfterSignIn after,
-    QPointer<Landing> screen)
-{
-    const auto googles = co_await google->signIn();
-    if (screen) {
-        const QString problem = googles ? QString() : googleProblem(googles.error().kind);
-        screen->showProviderProblem(problem.isEmpty() ? std::nullopt : std::optional(problem));
-    }
-    if (!googles || !session)
-        co_return;
-    const QString idToken = googles->idToken;
-    const std::optional<QString> noNonce;
-    const bool signedIn = co_await session->signIn(idToken, GoogleAuth::kProviderId, noNonce);
-    if (!signedIn || !session)
-        co_return;
-    if (after)
-        co_await after();
-}
-
 } // namespace
 
-Landing::Landing(
-    Session& session, AppleAuth& apple, GoogleAuth& google, AfterSignIn afterSignIn, QWidget* parent)
+Landing::Landing(SignInFlows& flows, QWidget* parent)
     : QWidget(parent)
-    , m_session(session)
-    , m_apple(&apple)
-    , m_google(&google)
-    , m_afterSignIn(std::move(afterSignIn))
+    , m_session(flows.session())
+    , m_flows(flows)
 {
     auto* background = new WexaBackground(this);
     auto* outer = new QVBoxLayout(this);
@@ -226,7 +152,8 @@ Landing::Landing(
         hidden->setGraphicsEffect(fade);
     }
     connect(m_headline, &TypedHeadline::finished, this, &Landing::reveal);
-    connect(m_google, &GoogleAuth::pageNotOpened, this, &Landing::offerGoogleAddress);
+    connect(&m_flows.google(), &GoogleAuth::pageNotOpened, this, &Landing::offerGoogleAddress);
+    connect(&m_flows, &SignInFlows::providerProblem, this, &Landing::showProviderProblem);
     connect(&m_session, &Session::busyChanged, this, &Landing::refreshSubmit);
     connect(&m_session, &Session::problemChanged, this, [this] {
         m_problemDismissed = false;
@@ -526,24 +453,19 @@ void Landing::submit()
 {
     if (!isReady() || m_session.busy())
         return;
-    auto flow = emailFlow(&m_session, m_emailField->text(), m_passwordField->text(),
-        m_mode == LandingMode::SignUp, m_afterSignIn);
+    m_flows.signInWithEmail(m_emailField->text(), m_passwordField->text(), m_mode == LandingMode::SignUp);
 }
 
 void Landing::signInWithApple()
 {
-    if (m_apple) {
-        showProviderProblem(std::nullopt);
-        auto flow = appleFlow(&m_session, m_apple, m_afterSignIn, this);
-    }
+    showProviderProblem(std::nullopt);
+    m_flows.signInWithApple();
 }
 
 void Landing::signInWithGoogle()
 {
-    if (m_google) {
-        showProviderProblem(std::nullopt);
-        auto flow = googleFlow(&m_session, m_google, m_afterSignIn, this);
-    }
+    showProviderProblem(std::nullopt);
+    m_flows.signInWithGoogle();
 }
 
 void Landing::showProviderProblem(const std::optional<QString>& message)

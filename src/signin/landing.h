@@ -3,11 +3,8 @@
 #include "signin/landing_mode.h"
 #include "signin/typed_headline.h"
 
-#include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QGraphicsOpacityEffect;
@@ -18,35 +15,30 @@ class QVBoxLayout;
 
 namespace wexa {
 
-class AppleAuth;
 class AppleDoor;
 class Door;
 class DoorLabel;
 class GoldLink;
-class GoogleAuth;
 class PasswordRules;
 class Session;
 class SignInField;
+class SignInFlows;
 
 // The screen shown while nobody is signed in: a headline that types itself
 // out, then what the assistant does and the ways in: Apple, Google, or an
-// email address and a password, to sign in or to create an account. Every
-// sign-in goes through the session; after each successful one the screen
-// awaits afterSignIn (registering this computer), even when it is already
-// gone by then. It never navigates by itself: a signed-in session makes the
-// window replace it.
+// email address and a password, to sign in or to create an account. Each way
+// in runs as one of the sign-in flows, which go on after the screen is gone.
+// It never navigates by itself: a signed-in session makes the window replace
+// it.
 class Landing : public QWidget {
     Q_OBJECT
 
 public:
-    using AfterSignIn = std::function<QCoro::Task<>()>;
-
     static inline const QString kHeadline = QStringLiteral("You've been your own assistant long enough.");
     static inline const QString kGoldWord = QStringLiteral("assistant");
 
-    // The session and both provider flows outlive the screen.
-    Landing(Session& session, AppleAuth& apple, GoogleAuth& google, AfterSignIn afterSignIn,
-        QWidget* parent = nullptr);
+    // The flows (and their session) outlive the screen.
+    explicit Landing(SignInFlows& flows, QWidget* parent = nullptr);
     ~Landing() override;
 
     // Before the screen is first shown (tests shorten the typing).
@@ -94,9 +86,7 @@ public:
 
 private:
     Session& m_session;
-    QPointer<AppleAuth> m_apple;
-    QPointer<GoogleAuth> m_google;
-    AfterSignIn m_afterSignIn;
+    SignInFlows& m_flows;
 
     LandingMode m_mode = LandingMode::Closed;
     bool m_showEmail = false;

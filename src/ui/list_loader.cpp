@@ -9,6 +9,8 @@ ListLoader::ListLoader(QObject* parent)
 
 ListLoader::~ListLoader()
 {
+    // An abort may end the load at once: its answer is not shown any more.
+    ++m_generation;
     if (m_abort)
         std::exchange(m_abort, nullptr)();
 }

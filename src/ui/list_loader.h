@@ -2,6 +2,7 @@
 
 #include "client/result.h"
 #include "client/service_failure.h"
+#include "core/task_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -13,7 +14,8 @@ namespace wexa {
 
 // Loads what a section lists, one load at a time: starting a load drops the
 // one under way (its answer is never shown, however late it comes) and calls
-// that load's abort, if it gave one. The state says what the section shows.
+// that load's abort, if it gave one. Destroying the loader aborts the
+// requests under way. The state says what the section shows.
 //
 //     m_loader.load([api] { return api.lists(); },
 //         [this](QList<WexaList> lists) { m_model.replace(std::move(lists)); });
@@ -46,13 +48,15 @@ public:
     {
         m_again = [this, fetch, show, abort] { load(fetch, show, abort); };
         const quint64 generation = start(std::move(abort));
-        auto task = fetch();
-        QCoro::connect(std::move(task), this, [this, generation, show](auto result) {
+        m_tasks.spawn([this, generation, fetch, show]() mutable -> ScopedTask {
+            auto result = co_await fetch();
             if (generation != m_generation)
-                return;
+                co_return;
             m_abort = nullptr;
-            if (!result.ok())
-                return finish(State::Failed, result.error().text());
+            if (!result.ok()) {
+                finish(State::Failed, result.error().text());
+                co_return;
+            }
             const bool empty = isEmptyValue(result.value());
             show(std::move(result).value());
             finish(empty ? State::Empty : State::Loaded, {});
@@ -95,6 +99,7 @@ private:
     quint64 m_generation = 0;
     std::function<void()> m_abort; // of the load under way
     std::function<void()> m_again;
+    TaskScope m_tasks; // last: its tasks go before anything they use
 };
 
 } // namespace wexa

@@ -3,6 +3,7 @@
 #include "client/result.h"
 #include "client/service_failure.h"
 #include "core/keyed_list_model.h"
+#include "core/task_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -24,8 +25,9 @@ namespace wexa {
 //     m_change.remove(id, [api, id] { return api.deleteList(id); });
 //
 // A request is a callable returning QCoro::Task<Result<T, ServiceFailure>>,
-// called after the change is applied. Answers that come after this object is
-// gone are dropped; the model must outlive it.
+// called after the change is applied. Destroying this object ends the
+// requests under way (they are aborted, their answers never come); the model
+// must outlive it.
 template <typename Record> class OptimisticChange {
 public:
     OptimisticChange(KeyedListModel<Record>& model, std::function<void()> reload,
@@ -67,7 +69,7 @@ public:
             m_removing.append({ change, each.id, each.place });
         }
         settle(
-            request(),
+            std::move(request),
             [this, change] {
                 m_removing.removeIf([change](const Removing& r) { return r.change == change; });
             },
@@ -96,7 +98,7 @@ public:
         Record earlier = *held;
         m_model->set(id, std::move(record));
         const quint64 version = m_model->version(id);
-        settle(request(), {}, [this, id, earlier = std::move(earlier), version] {
+        settle(std::move(request), {}, [this, id, earlier = std::move(earlier), version] {
             if (m_model->version(id) != version)
                 return reload();
             m_model->set(id, earlier);
@@ -113,7 +115,7 @@ public:
         const Place place = placeOf(row);
         m_model->move(id, toRow);
         const quint64 version = m_model->version(id);
-        settle(request(), {}, [this, id, place, version] {
+        settle(std::move(request), {}, [this, id, place, version] {
             if (m_model->version(id) != version)
                 return reload();
             m_model->move(id, rowFor(place, m_model->indexOf(id)));
@@ -131,7 +133,7 @@ public:
             return false;
         m_model->move(id, toRow);
         const quint64 changes = m_changes;
-        settle(request(), {}, [this, id, row, changes] {
+        settle(std::move(request), {}, [this, id, row, changes] {
             if (m_changes != changes)
                 return reload();
             m_model->move(id, row);
@@ -217,21 +219,22 @@ private:
             m_reload();
     }
 
-    // done runs on any answer, undo (then showFailure) on a refusal.
-    template <typename T>
-    void settle(
-        QCoro::Task<Result<T, ServiceFailure>> task, std::function<void()> done, std::function<void()> undo)
+    // Sends the request; done runs on any answer, undo (then showFailure) on
+    // a refusal.
+    template <typename Request>
+    void settle(Request request, std::function<void()> done, std::function<void()> undo)
     {
-        QCoro::connect(std::move(task), &m_scope,
-            [this, done = std::move(done), undo = std::move(undo)](const auto& result) {
-                if (done)
-                    done();
-                if (result.ok() || !m_model)
-                    return;
-                undo();
-                if (m_showFailure)
-                    m_showFailure(result.error().text());
-            });
+        m_tasks.spawn([this, request = std::move(request), done = std::move(done),
+                          undo = std::move(undo)]() mutable -> ScopedTask {
+            const auto result = co_await request();
+            if (done)
+                done();
+            if (result.ok() || !m_model)
+                co_return;
+            undo();
+            if (m_showFailure)
+                m_showFailure(result.error().text());
+        });
     }
 
     QPointer<KeyedListModel<Record>> m_model;
@@ -240,7 +243,8 @@ private:
     quint64 m_changes = 0; // of the model, counted from its signals
     QList<Removing> m_removing;
     quint64 m_lastChange = 0;
-    QObject m_scope; // answers resume only while this object lives
+    QObject m_scope; // the model's change signals reach this object only while it lives
+    TaskScope m_tasks; // last: the requests go before anything they use
 };
 
 } // namespace wexa

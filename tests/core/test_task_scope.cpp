@@ -1,5 +1,6 @@
 #include "core/task_scope.h"
 
+#include "client/owned_reply.h"
 #include "fake_server.h"
 
 #include <QCoroNetworkReply>
@@ -65,6 +66,21 @@ QCoro::Task<int> fetchStatus(QNetworkAccessManager* network, QUrl address, Log* 
     co_await reply.get();
     ++log->finishedOperations;
     co_return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// A service operation that sends its request either before it first waits
+// or after a wait (as one that gets a token first does), reporting the reply's
+// error when it ends.
+QCoro::Task<> fetchLate(QNetworkAccessManager* network, QUrl address, Emitter* before,
+    QNetworkReply::NetworkError* error, bool* ended)
+{
+    const std::shared_ptr<Cancellation> cancellation = Cancellation::current();
+    if (before)
+        co_await qCoro(before, &Emitter::fired);
+    OwnedReply reply(network->get(QNetworkRequest(address)), cancellation);
+    co_await qCoro(reply.get()).waitForFinished();
+    *error = reply->error();
+    *ended = true;
 }
 
 } // namespace
@@ -271,6 +287,58 @@ private Q_SLOTS:
         QCOMPARE(log.frames, 0);
         complete(Wait::Signal, log);
         QCOMPARE(log.resumed, kTasks);
+    }
+
+    // Destroying the owner aborts the request its task waits for, whether the
+    // operation sent it at once or after a wait of its own; one it had not
+    // sent yet is aborted as soon as it is sent.
+    void abortsTheRequestsOfAGoneOwner_data()
+    {
+        QTest::addColumn<bool>("sentAfterAWait");
+        QTest::addColumn<bool>("ownerGoesBeforeTheSend");
+        QTest::newRow("sent at once") << false << false;
+        QTest::newRow("sent after a wait") << true << false;
+        QTest::newRow("sent after the owner went") << true << true;
+    }
+    void abortsTheRequestsOfAGoneOwner()
+    {
+        QFETCH(bool, sentAfterAWait);
+        QFETCH(bool, ownerGoesBeforeTheSend);
+        Log log;
+        auto owner = std::make_unique<Owner>(log);
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        bool ended = false;
+        owner->scope.spawn([&owner = *owner, this, sentAfterAWait, &error, &ended]() -> ScopedTask {
+            co_await fetchLate(&m_network, m_server.url(QStringLiteral("/slow")),
+                sentAfterAWait ? &m_emitter : nullptr, &error, &ended);
+            ++owner.log.resumed;
+        });
+        if (sentAfterAWait && !ownerGoesBeforeTheSend)
+            Q_EMIT m_emitter.fired(1);
+        QVERIFY(!ended);
+
+        owner.reset();
+        if (ownerGoesBeforeTheSend)
+            Q_EMIT m_emitter.fired(1);
+        QTRY_VERIFY(ended);
+        QCOMPARE(error, QNetworkReply::OperationCanceledError);
+        QCOMPARE(log.resumed, 0);
+    }
+
+    // A request of a task that ended is left alone when the owner goes.
+    void leavesTheRequestsOfAnEndedTask()
+    {
+        Log log;
+        auto owner = std::make_unique<Owner>(log);
+        std::unique_ptr<QNetworkReply> reply;
+        owner->scope.spawn([&reply, this]() -> ScopedTask {
+            reply.reset(m_network.get(QNetworkRequest(m_server.url(QStringLiteral("/slow")))));
+            Cancellation::current()->guard(reply.get(), [raw = reply.get()] { raw->abort(); });
+            co_return;
+        });
+        owner.reset();
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
     }
 
     // A task the scope never took does not run, and its frame goes.

@@ -19,6 +19,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -499,17 +501,23 @@ private Q_SLOTS:
         QVERIFY(f->service.server.requestsTo(QStringLiteral("/api/notifications")).isEmpty());
     }
 
-    // A reader closed before its email came goes no further: nothing resumes
-    // into it, and the folders are never asked for.
+    // A reader closed before its email came aborts the request and goes no
+    // further: nothing resumes into it, and the folders are never asked for.
     void goneBeforeTheAnswer()
     {
         const QString id = email();
         f->slow("GET", QStringLiteral("/api/message/") + id, fake::FakeReply::json(200, emailJson()), 200);
         open(id, false);
         QTRY_COMPARE(f->calls(), QStringList { "GET /api/message/" + id });
+        QObject watching;
+        QList<QNetworkReply::NetworkError> ended;
+        connect(&f->service.session.network(), &QNetworkAccessManager::finished, &watching,
+            [&ended](QNetworkReply* reply) { ended.append(reply->error()); });
         reader.reset();
+        QCOMPARE(ended, QList { QNetworkReply::OperationCanceledError });
         QTest::qWait(400);
         QCOMPARE(f->calls(), QStringList { "GET /api/message/" + id });
+        QCOMPARE(ended.size(), 1);
     }
 
     // The subject (the title and its tool tip) and an attachment's name

@@ -1,10 +1,16 @@
+#include "client/mail_client.h"
 #include "shell/menu_bar_glyph.h"
 #include "shell/sidebar_row.h"
 #include "shell/unread_poll.h"
+#include "signed_in_service.h"
 #include "ui/surface.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -222,6 +228,38 @@ private Q_SLOTS:
         QTRY_VERIFY(!poll.isAsking());
         QTest::qWait(50);
         QCOMPARE(counts.size(), 0);
+    }
+
+    // A poll destroyed while its request is out (the window closed) aborts
+    // that request, and no count comes from it afterwards.
+    void pollDestroyedAbortsItsRequest()
+    {
+        test::SignedInService service;
+        fake::FakeReply slow
+            = fake::FakeReply::json(200, QJsonObject { { "notifications", QJsonArray {} }, { "unread", 3 } });
+        slow.delay = 2s;
+        service.server.script("GET", QStringLiteral("/api/notifications"), slow);
+        Session* session = &service.session;
+        auto poll = std::make_unique<UnreadPoll>(
+            [session](std::shared_ptr<UnreadPoll::Canceller> canceller) -> QCoro::Task<std::optional<int>> {
+                const auto reply = co_await MailClient(*session).notifications(std::move(canceller));
+                co_return reply ? std::optional(reply->unread) : std::nullopt;
+            },
+            10ms);
+        QList<int> counts;
+        connect(poll.get(), &UnreadPoll::unreadCount, this, [&counts](int count) { counts.append(count); });
+        poll->start();
+        QTRY_COMPARE(service.serviceRequests().size(), 1);
+
+        QObject watching;
+        QList<QNetworkReply::NetworkError> ended;
+        connect(&session->network(), &QNetworkAccessManager::finished, &watching,
+            [&ended](QNetworkReply* reply) { ended.append(reply->error()); });
+        poll.reset();
+        QCOMPARE(ended, QList { QNetworkReply::OperationCanceledError });
+        QTest::qWait(50);
+        QCOMPARE(counts, QList<int> {});
+        QCOMPARE(service.serviceRequests().size(), 1);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "signin/landing.h"
 #include "signin/password_rules.h"
 #include "signin/sign_in_field.h"
+#include "signin/sign_in_flows.h"
 #include "ui/gold_link.h"
 #include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
@@ -63,12 +64,13 @@ struct LandingFixture {
     // What the session looked like at each registration: its email, and the
     // name the identity service then had for it.
     QStringList registrations;
+    SignInFlows flows { session, apple, google, [this]() -> QCoro::Task<> {
+                           const QString email = session.email().value_or(QStringLiteral("(none)"));
+                           registrations.append(email + QLatin1Char('|') + identity.displayName(email));
+                           co_return;
+                       } };
     // On the heap: the window deletes the screen once someone is signed in.
-    QPointer<Landing> landing = new Landing(session, apple, google, [this]() -> QCoro::Task<> {
-        const QString email = session.email().value_or(QStringLiteral("(none)"));
-        registrations.append(email + QLatin1Char('|') + identity.displayName(email));
-        co_return;
-    });
+    QPointer<Landing> landing = new Landing(flows);
 
     ~LandingFixture() { delete landing; }
 

@@ -65,7 +65,8 @@ int main(int argc, char* argv[])
     slowTyping.jitter = [typed = 0]() mutable { return ++typed >= 24 ? 100'000 : 0; };
     MemoryKeychain keychain;
     Session session(keychain, IdentityConfig {});
-    Landing typing(session, f.apple, f.google, {});
+    SignInFlows flows(session, f.apple, f.google, {});
+    Landing typing(flows);
     typing.setHeadlineTiming(slowTyping);
     typing.resize(720, 860);
     typing.show();

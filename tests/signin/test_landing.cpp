@@ -11,6 +11,7 @@
 #include "signin/landing.h"
 #include "signin/password_rules.h"
 #include "signin/sign_in_field.h"
+#include "signin/sign_in_flows.h"
 #include "ui/gold_link.h"
 #include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -54,7 +56,8 @@ private Q_SLOTS:
         QNetworkAccessManager network;
         AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
         GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
-        Landing landing(session, apple, google, {});
+        SignInFlows flows(session, apple, google, {});
+        Landing landing(flows);
         HeadlineTiming timing = instant();
         timing.letter = 2ms;
         landing.setHeadlineTiming(timing);
@@ -79,7 +82,8 @@ private Q_SLOTS:
         QNetworkAccessManager network;
         AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
         GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
-        Landing landing(session, apple, google, {});
+        SignInFlows flows(session, apple, google, {});
+        Landing landing(flows);
         QElapsedTimer clock;
         clock.start();
         landing.show();
@@ -137,7 +141,8 @@ private Q_SLOTS:
         QNetworkAccessManager network;
         AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
         GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
-        Landing landing(session, apple, google, {});
+        SignInFlows flows(session, apple, google, {});
+        Landing landing(flows);
         HeadlineTiming slow;
         slow.letter = 1s;
         slow.jitter = [] { return 0; };
@@ -548,6 +553,53 @@ private Q_SLOTS:
         QTRY_COMPARE(f.landing->providerProblem(), message);
         QVERIFY(!f.shows(f.problem()));
         QCOMPARE(f.session.email(), std::nullopt);
+    }
+
+    // The flows destroyed while a sign-in's request is out abort it, and
+    // nothing of them runs afterwards: nobody is signed in or registered.
+    // Apple's claim goes out after the web sign-in, a wait of its own.
+    void destroyedFlowsAbortTheirRequest_data()
+    {
+        QTest::addColumn<bool>("apple");
+        QTest::newRow("email") << false;
+        QTest::newRow("apple") << true;
+    }
+    void destroyedFlowsAbortTheirRequest()
+    {
+        QFETCH(bool, apple);
+        Fixture f;
+        f.providers.setAppleUser(
+            QStringLiteral("ada@privaterelay.test"), QStringLiteral("Ada"), QStringLiteral("Lovelace"));
+        const QString path
+            = apple ? f.providers.appleClaimPath() : kAccounts + QStringLiteral("signInWithPassword");
+        FakeReply slow = FakeReply::json(200, QJsonObject {});
+        slow.delay = 2s;
+        f.server.script("POST", path, slow);
+        int registered = 0;
+        auto flows
+            = std::make_unique<SignInFlows>(f.session, f.apple, f.google, [&registered]() -> QCoro::Task<> {
+                  ++registered;
+                  co_return;
+              });
+        QObject watching;
+        QList<QNetworkReply::NetworkError> ended;
+        QNetworkAccessManager& network = apple ? f.network : f.session.network();
+        connect(&network, &QNetworkAccessManager::finished, &watching,
+            [&ended](QNetworkReply* reply) { ended.append(reply->error()); });
+        if (apple)
+            flows->signInWithApple();
+        else
+            flows->signInWithEmail(
+                QStringLiteral("taken@example.com"), QStringLiteral("Secret-pass-1"), false);
+        QTRY_COMPARE(f.requestsTo(path), 1);
+        QVERIFY(ended.isEmpty());
+
+        flows.reset();
+        QCOMPARE(ended, QList { QNetworkReply::OperationCanceledError });
+        QTest::qWait(50);
+        QCOMPARE(registered, 0);
+        QCOMPARE(f.session.email(), std::nullopt);
+        QCOMPARE(f.requestsTo(path), 1);
     }
 
     void registrationFollowsAfterTheScreenIsGone()
