@@ -7,6 +7,7 @@
 #include "fake_ask_service.h"
 #include "signed_in_service.h"
 #include "ui/gold_spinner.h"
+#include "ui/outside_text.h"
 #include "ui/selectable_text.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -261,7 +262,7 @@ private Q_SLOTS:
         view.show();
         ScreenToggle* toggle = view.screenToggle();
         QCOMPARE(toggle->text(), QStringLiteral("Give Wexa permission to see your screen"));
-        QCOMPARE(toggle->toolTip(), toggle->text());
+        QCOMPARE(toggle->toolTip(), OutsideText::toolTip(toggle->text()));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QCOMPARE(permission.requests, 1);
         QVERIFY(!toggle->isOn());

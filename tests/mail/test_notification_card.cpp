@@ -6,6 +6,7 @@
 #include "mail/notification_mark.h"
 #include "ui/ghost_button.h"
 #include "ui/icon_button.h"
+#include "ui/outside_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QLabel>
@@ -168,7 +169,7 @@ private Q_SLOTS:
         NotificationCard card(item());
         QSignalSpy dismissed(&card, &NotificationCard::dismissRequested);
         QSignalSpy opened(&card, &NotificationCard::openRequested);
-        QCOMPARE(card.clearButton()->toolTip(), QStringLiteral("Clear"));
+        QCOMPARE(card.clearButton()->toolTip(), OutsideText::toolTip(QStringLiteral("Clear")));
         card.clearButton()->click();
         QCOMPARE(dismissed.size(), 1);
         QCOMPARE(opened.size(), 0);
