@@ -20,18 +20,22 @@ constexpr int kDefaultEstimate = 120;
 LazyCardGrid::LazyCardGrid(Columns columns, QWidget* parent)
     : QWidget(parent)
     , m_columns(columns)
+    , m_follower(this,
+          {
+              [this](int first, int last) { cellsInserted(first, last); },
+              [this](int first, int last) { cellsRemoved(first, last); },
+              [this](int first, int last, int destination) { cellsMoved(first, last, destination); },
+              [this](int first, int last) { cellsChanged(first, last); },
+              [this] { reorder(); },
+              [this] { rebuildCells(); },
+          })
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-LazyCardGrid::~LazyCardGrid()
-{
-    for (const auto& connection : m_connections)
-        disconnect(connection);
-    disconnect(m_scrolled);
-}
+LazyCardGrid::~LazyCardGrid() { disconnect(m_scrolled); }
 
 int LazyCardGrid::columnsFor(const Columns& columns, int width)
 {
@@ -52,33 +56,8 @@ void LazyCardGrid::setHeightEstimate(HeightEstimate estimate) { m_estimate = std
 
 void LazyCardGrid::setModel(KeyedModel* model)
 {
-    for (const auto& connection : m_connections)
-        disconnect(connection);
-    m_connections.clear();
     m_model = model;
-    if (model) {
-        m_connections = {
-            connect(model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) { cellsInserted(first, last); }),
-            connect(model, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex&, int first, int last) { cellsRemoved(first, last); }),
-            connect(model, &QAbstractItemModel::rowsMoved, this,
-                [this](const QModelIndex&, int first, int last, const QModelIndex&, int destination) {
-                    cellsMoved(first, last, destination);
-                }),
-            connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](
-                    const QModelIndex& from, const QModelIndex& to) { cellsChanged(from.row(), to.row()); }),
-            connect(model, &QAbstractItemModel::layoutChanged, this, [this] { reorder(); }),
-            connect(model, &QAbstractItemModel::modelReset, this, [this] { rebuildCells(); }),
-            connect(model, &QObject::destroyed, this,
-                [this] {
-                    m_model = nullptr;
-                    rebuildCells();
-                }),
-        };
-    }
-    rebuildCells();
+    m_follower.follow(model);
 }
 
 void LazyCardGrid::setTrailingCard(QWidget* card)
@@ -285,7 +264,9 @@ bool LazyCardGrid::event(QEvent* event)
 
 bool LazyCardGrid::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+    // The viewport, not the area: while the area is being destroyed its
+    // children are hidden through this filter, and it is no longer an area.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         layOut();
     return QWidget::eventFilter(watched, event);
 }
@@ -306,12 +287,13 @@ void LazyCardGrid::watchScrollArea()
     }
     if (found == m_scrollArea)
         return;
-    if (m_scrollArea)
-        m_scrollArea->viewport()->removeEventFilter(this);
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
     disconnect(m_scrolled);
     m_scrollArea = found;
+    m_viewport = found ? found->viewport() : nullptr;
     if (found) {
-        found->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
         m_scrolled
             = connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layOut(); });
     }

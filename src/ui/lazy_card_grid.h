@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/keyed_model.h"
+#include "ui/keyed_model_follower.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -133,13 +134,14 @@ private:
 
     Columns m_columns;
     QPointer<KeyedModel> m_model;
-    QList<QMetaObject::Connection> m_connections;
+    KeyedModelFollower m_follower;
     CardFactory m_factory;
     CardUpdater m_updater;
     HeightEstimate m_estimate;
     std::vector<Cell> m_cells;
     QPointer<QWidget> m_trailing;
     QPointer<QAbstractScrollArea> m_scrollArea;
+    QPointer<QWidget> m_viewport; // the area's, watched for its size
     QMetaObject::Connection m_scrolled;
     int m_width = -1; // the column width the estimates were made for
     int m_laidHeight = 0;

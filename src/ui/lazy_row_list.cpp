@@ -28,6 +28,15 @@ QEasingCurve easeOut()
 
 LazyRowList::LazyRowList(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_follower(this,
+          {
+              [this](int first, int last) { rowsInserted(first, last); },
+              [this](int first, int last) { rowsRemoved(first, last); },
+              [this](int first, int last, int destination) { rowsMoved(first, last, destination); },
+              [this](int first, int last) { rowsChanged(first, last); },
+              [this] { reorder(); },
+              [this] { rebuildRows(); },
+          })
     , m_scroll(new QPropertyAnimation(verticalScrollBar(), "value", this))
 {
     setFrameShape(QFrame::NoFrame);
@@ -46,12 +55,7 @@ LazyRowList::LazyRowList(QWidget* parent)
     });
 }
 
-LazyRowList::~LazyRowList()
-{
-    m_scroll->stop();
-    for (const auto& connection : m_connections)
-        disconnect(connection);
-}
+LazyRowList::~LazyRowList() { m_scroll->stop(); }
 
 void LazyRowList::setRowFactory(RowFactory factory) { m_factory = std::move(factory); }
 
@@ -68,33 +72,8 @@ void LazyRowList::setColumn(Column column)
 
 void LazyRowList::setModel(KeyedModel* model)
 {
-    for (const auto& connection : m_connections)
-        disconnect(connection);
-    m_connections.clear();
     m_model = model;
-    if (model) {
-        m_connections = {
-            connect(model, &QAbstractItemModel::rowsInserted, this,
-                [this](const QModelIndex&, int first, int last) { rowsInserted(first, last); }),
-            connect(model, &QAbstractItemModel::rowsRemoved, this,
-                [this](const QModelIndex&, int first, int last) { rowsRemoved(first, last); }),
-            connect(model, &QAbstractItemModel::rowsMoved, this,
-                [this](const QModelIndex&, int first, int last, const QModelIndex&, int destination) {
-                    rowsMoved(first, last, destination);
-                }),
-            connect(model, &QAbstractItemModel::dataChanged, this,
-                [this](
-                    const QModelIndex& from, const QModelIndex& to) { rowsChanged(from.row(), to.row()); }),
-            connect(model, &QAbstractItemModel::layoutChanged, this, [this] { reorder(); }),
-            connect(model, &QAbstractItemModel::modelReset, this, [this] { rebuildRows(); }),
-            connect(model, &QObject::destroyed, this,
-                [this] {
-                    m_model = nullptr;
-                    rebuildRows();
-                }),
-        };
-    }
-    rebuildRows();
+    m_follower.follow(model);
 }
 
 void LazyRowList::setFooter(QWidget* footer) { own(m_footer, footer); }

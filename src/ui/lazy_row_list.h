@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/keyed_model.h"
+#include "ui/keyed_model_follower.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -132,7 +133,7 @@ private:
     void relayout(bool keepEnd = false);
 
     QPointer<KeyedModel> m_model;
-    QList<QMetaObject::Connection> m_connections;
+    KeyedModelFollower m_follower;
     RowFactory m_factory;
     RowUpdater m_updater;
     HeightEstimate m_estimate;
