@@ -379,7 +379,9 @@ private Q_SLOTS:
             script(QStringLiteral("exec 2>/dev/null; sleep 30 & echo $!; touch \"$1\"; wait"), 1, marker()),
             {}, m_clock.get()));
         QTRY_VERIFY(QFile::exists(marker())); // the program is ready
-        QCOMPARE(m_clock->pending(), 1); // the watchdog
+        // The watchdog is set when the client hears the program started, which
+        // on a busy machine can come after the program has written its marker.
+        QTRY_COMPARE(m_clock->pending(), 1);
         QCOMPARE(m_clock->nextDelay(), 1000ms);
         m_clock->advance(1s);
         QTRY_VERIFY(running.done());
@@ -398,7 +400,7 @@ private Q_SLOTS:
                 1, marker()),
             {}, m_clock.get()));
         QTRY_VERIFY(QFile::exists(marker()));
-        QCOMPARE(m_clock->pending(), 1);
+        QTRY_COMPARE(m_clock->pending(), 1); // the watchdog, once the start is heard
         m_clock->advance(1s);
         QTest::qWait(300);
         QVERIFY(!running.done());
@@ -419,7 +421,7 @@ private Q_SLOTS:
                 1, marker()),
             {}, m_clock.get()));
         QTRY_VERIFY(QFile::exists(marker()));
-        QCOMPARE(m_clock->pending(), 1);
+        QTRY_COMPARE(m_clock->pending(), 1); // the watchdog, once the start is heard
         m_clock->advance(1s);
         QTRY_VERIFY(running.done());
         QVERIFY(!running.value());
