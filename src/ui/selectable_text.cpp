@@ -19,9 +19,37 @@ namespace {
 // Widths whose heights a widget keeps; a layout asks about a few at most.
 constexpr int kKeptHeights = 8;
 
-// The size of text laid out without wrapping: as wide as its widest line,
-// and as high as a document stacks its lines. Laying out the lines alone
-// spares building and laying out a document, which a long text feels.
+// No screen is this wide: a line is measured only until it is known to be
+// wider, which spares shaping the rest of a very long line (a mail body
+// written on one line) that is always shown wrapped.
+constexpr qreal kWidest = 16384;
+// How much of a long paragraph is measured first.
+constexpr int kProbe = 4096;
+
+// Stacks a paragraph's unwrapped lines below height, as a document does: it
+// moves down a line's rounded height with its leading, and ends a paragraph
+// no higher than its last line reaches. width grows to the widest line.
+void stackLines(const QString& paragraph, const SelectableText::Style& style, const QTextOption& option,
+    qreal& width, qreal& height)
+{
+    QTextLayout layout(paragraph, style.font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal bottom = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(0);
+        width = std::max(width, line.naturalTextWidth());
+        bottom = height + line.height() + style.lineSpacing;
+        height += std::ceil(line.ascent() + line.descent() + line.leading()) + style.lineSpacing;
+    }
+    height = std::max(height, bottom);
+    layout.endLayout();
+}
+
+// The size of text laid out without wrapping: as wide as its widest line (at
+// most kWidest), and as high as a document stacks its lines. Laying out the
+// lines alone spares building and laying out a document, which a long text
+// feels.
 QSize unwrappedSize(const QString& text, const SelectableText::Style& style)
 {
     QTextDocument paragraphs;
@@ -31,22 +59,22 @@ QSize unwrappedSize(const QString& text, const SelectableText::Style& style)
     qreal width = 0;
     qreal height = 0;
     for (QTextBlock block = paragraphs.begin(); block.isValid(); block = block.next()) {
-        QTextLayout layout(block.text(), style.font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        // A document moves down a line's rounded height with its leading,
-        // and ends a paragraph no higher than its last line reaches.
-        qreal bottom = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(0);
-            width = std::max(width, line.naturalTextWidth());
-            bottom = height + line.height() + style.lineSpacing;
-            height += std::ceil(line.ascent() + line.descent() + line.leading()) + style.lineSpacing;
+        const QString paragraph = block.text();
+        // One line, whose start is already past the widest: the rest of it
+        // changes nothing that is used.
+        if (paragraph.size() > kProbe && paragraph.indexOf(QChar::LineSeparator) < 0) {
+            qreal probeWidth = width;
+            qreal probeHeight = height;
+            stackLines(paragraph.left(kProbe), style, option, probeWidth, probeHeight);
+            if (probeWidth >= kWidest) {
+                width = probeWidth;
+                height = probeHeight;
+                continue;
+            }
         }
-        height = std::max(height, bottom);
-        layout.endLayout();
+        stackLines(paragraph, style, option, width, height);
     }
-    return { int(std::ceil(width)), int(std::ceil(height)) };
+    return { int(std::ceil(std::min(width, kWidest))), int(std::ceil(height)) };
 }
 
 } // namespace

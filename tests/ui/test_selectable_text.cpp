@@ -121,6 +121,9 @@ private Q_SLOTS:
             QTest::addRow("words, %s", qPrintable(when)) << sentence.repeated(20) << when;
             QTest::addRow("a word wider than the line, %s", qPrintable(when)) << longWord << when;
             QTest::addRow("many paragraphs, %s", qPrintable(when)) << paragraphs << when;
+            // Wider than any screen unwrapped: measured only in part.
+            QTest::addRow("one line of 9,400 characters, %s", qPrintable(when))
+                << sentence.repeated(200) << when;
         }
     }
 
