@@ -1,5 +1,7 @@
 #include "mail/notification_groups.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace wexa {
@@ -48,14 +50,15 @@ QString NotificationGroups::headline(const QList<WexaNotification>& items)
 QList<NotificationGroups::Group> NotificationGroups::grouped(const QList<WexaNotification>& items)
 {
     QList<Group> groups;
+    QHash<QString, qsizetype> places; // a group's name to its place in groups
     for (const WexaNotification& item : live(items)) {
         const QString key = item.group.value_or(QString());
-        auto group
-            = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.name == key; });
-        if (group == groups.end())
+        if (const auto place = places.constFind(key); place != places.cend()) {
+            groups[*place].items.append(item);
+        } else {
+            places.insert(key, groups.size());
             groups.append(Group { key, { item } });
-        else
-            group->items.append(item);
+        }
     }
     // QString's operator< compares UTF-16 units, which orders some scalars
     // above the BMP differently from Unicode scalar order; compare code points.

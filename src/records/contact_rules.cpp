@@ -1,6 +1,7 @@
 #include "records/contact_rules.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBoundaryFinder>
 
 #include <unicode/coll.h>
@@ -50,12 +51,12 @@ private:
 QStringList groups(const QList<WexaContact>& contacts, const QLocale& locale)
 {
     QStringList tags;
-    QStringList seen; // in NFC
+    QSet<QString> seen; // in NFC
     for (const WexaContact& contact : contacts) {
         for (const QString& tag : contact.tags) {
             const QString normal = nfc(tag);
             if (!seen.contains(normal)) {
-                seen.append(normal);
+                seen.insert(normal);
                 tags.append(tag);
             }
         }
