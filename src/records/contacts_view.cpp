@@ -112,7 +112,7 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
     barLayout->addWidget(m_clear);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_clear->setVisible(!text.isEmpty());
-        refresh();
+        refreshList();
     });
     connect(m_clear, &QAbstractButton::clicked, m_search, &QLineEdit::clear);
     auto* barBox = new QWidget(listColumn);
@@ -319,7 +319,11 @@ void ContactsView::refresh()
         }
     }
     showChips();
+    refreshList();
+}
 
+void ContactsView::refreshList()
+{
     const QList<WexaContact> shown = ContactRules::shown(m_contacts, m_search->text(), m_group);
     m_shown.replace(shown);
     if (shown.isEmpty()) {

@@ -57,7 +57,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The chips and the list, after the contacts or the chosen group changed.
     void refresh();
+    // The list alone: the search changes what is shown, not the groups.
+    void refreshList();
     void showChips();
     // The rows already made take the choice; new ones are made with it.
     void markSelected();

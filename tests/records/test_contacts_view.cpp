@@ -79,8 +79,11 @@ private Q_SLOTS:
     void searchAndChipsNarrowTheList()
     {
         const auto view = open();
+        const QList<GroupChip*> chips = view->chips();
         view->searchField()->setText(QStringLiteral("  KLOOF "));
         QCOMPARE(rowNames(*view), QStringList({ "Cape Plumbing" }));
+        // A keystroke narrows the list; the groups, and so their chips, stay.
+        QCOMPARE(view->chips(), chips);
         QVERIFY(view->clearButton()->isVisibleTo(view.get()));
         view->searchField()->setText(QStringLiteral("nobody at all"));
         QCOMPARE(view->emptyTitle(), QStringLiteral("Nobody matches that."));
