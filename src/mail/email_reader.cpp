@@ -4,6 +4,7 @@
 #include "client/mail_client.h"
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
+#include "core/cancellation.h"
 #include "core/spaces_and_tabs.h"
 #include "mail/answer_box.h"
 #include "mail/attachment_row.h"
@@ -40,6 +41,15 @@
 namespace wexa {
 
 namespace {
+
+// A change the user asked for (a reply, a mute, a filing, a dismissal) is the
+// service's to finish: closing the reader before the answer drops the answer,
+// not the request. Makes the request outside the reader's task scope.
+template <typename Request> auto leftToFinish(Request request)
+{
+    const Cancellation::Current none(nullptr);
+    return request();
+}
 
 bool hasText(const QString& text) { return !trimSpacesAndTabs(text).isEmpty(); }
 
@@ -251,7 +261,8 @@ ScopedTask EmailReader::fileTask(QString name)
         m_scroll->setFocus(Qt::OtherFocusReason);
     refreshAttachments();
     const QString obsId = m_source.obsId;
-    auto filed = co_await FilingClient(*m_session).fileAttachment(obsId, name, folderId);
+    auto filed = co_await leftToFinish(
+        [&] { return FilingClient(*m_session).fileAttachment(obsId, name, folderId); });
     if (filed) {
         QString folderName = QStringLiteral("your Filing Cabinet");
         for (const WexaFolder& folder : m_folders) {
@@ -297,7 +308,7 @@ ScopedTask EmailReader::sendQuickReplyTask()
     m_working = true;
     refresh();
     const QString obsId = m_source.obsId;
-    auto sent = co_await MailClient(*m_session).quickReply(obsId, body);
+    auto sent = co_await leftToFinish([&] { return MailClient(*m_session).quickReply(obsId, body); });
     if (sent) {
         m_actions->reply->clear();
         m_replying = false;
@@ -317,7 +328,7 @@ ScopedTask EmailReader::muteSenderTask()
     if (!m_email || m_email->from.isEmpty() || !m_session)
         co_return;
     const QString from = m_email->from;
-    auto muted = co_await MailClient(*m_session).mute(from, std::nullopt);
+    auto muted = co_await leftToFinish([&] { return MailClient(*m_session).mute(from, std::nullopt); });
     m_confirmingMute = false;
     setAnswer(muted ? QStringLiteral("Muted %1. Their mail is still read and searchable \u2014 it just won't "
                                      "interrupt you.")
@@ -336,7 +347,7 @@ ScopedTask EmailReader::muteKindTask()
     m_mutingKind = false;
     refresh();
     const QString from = m_email->from;
-    auto muted = co_await MailClient(*m_session).mute(from, phrase);
+    auto muted = co_await leftToFinish([&] { return MailClient(*m_session).mute(from, phrase); });
     if (!muted)
         setAnswer(QStringLiteral("Couldn't mute those."));
     else if (muted->cleared < 1)
@@ -353,7 +364,7 @@ ScopedTask EmailReader::dismissNotificationTask()
 {
     if (m_session) {
         const QString id = m_source.notificationId;
-        co_await MailClient(*m_session).dismiss(id);
+        co_await leftToFinish([&] { return MailClient(*m_session).dismiss(id); });
     }
     accept();
 }

@@ -520,6 +520,29 @@ private Q_SLOTS:
         QCOMPARE(ended.size(), 1);
     }
 
+    // A reply the user sent is the service's to finish: closing the reader
+    // before the answer drops the answer, not the request.
+    void aSentReplyOutlivesTheReader()
+    {
+        const QString id = email();
+        open(id);
+        ReaderActions* a = reader->actions();
+        a->quickReply->click();
+        a->reply->setPlainText(QStringLiteral("Thanks."));
+        f->slow("POST", QStringLiteral("/api/quick-reply"), fake::FakeReply::json(200, QJsonObject {}), 300);
+        QObject watching;
+        QList<QNetworkReply::NetworkError> ended;
+        connect(&f->service.session.network(), &QNetworkAccessManager::finished, &watching,
+            [&ended](QNetworkReply* reply) {
+                if (reply->url().path().endsWith(QLatin1String("/quick-reply")))
+                    ended.append(reply->error());
+            });
+        a->send->click();
+        QTRY_VERIFY(f->calls().contains(QStringLiteral("POST /api/quick-reply")));
+        reader.reset();
+        QTRY_COMPARE(ended, QList { QNetworkReply::NoError });
+    }
+
     // The subject (the title and its tool tip) and an attachment's name
     // (its row and tool tip) show as written.
     void outsideTextShowsAsWritten_data() { test::addHostileTexts(); }
