@@ -165,6 +165,11 @@ ListCard::ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidge
 
 bool ListCard::isBills() const { return m_list.id == ListRules::kBills; }
 
+bool ListCard::hasTypedItem() const
+{
+    return !m_draft->text().isEmpty() || (m_amount && !m_amount->text().isEmpty());
+}
+
 void ListCard::setList(const WexaList& list)
 {
     m_list = list;

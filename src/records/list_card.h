@@ -41,6 +41,8 @@ public:
     QList<ItemRow*> rows() const;
     QLineEdit* draftField() const { return m_draft; }
     QLineEdit* amountField() const { return m_amount; } // nullptr off the bills list
+    // Whether an item is being typed (text in the item or amount field).
+    bool hasTypedItem() const;
 
 Q_SIGNALS:
     void complete(const WexaItem& item);

@@ -70,6 +70,8 @@ ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& cloc
         static_cast<ListCard*>(card)->setList(m_lists.record(row));
         return true;
     });
+    // A list's half-typed item stays when its card is scrolled far away.
+    m_grid->setCardKeeper([](QWidget* card) { return static_cast<ListCard*>(card)->hasTypedItem(); });
     m_grid->setModel(&m_lists);
 
     m_message = new SectionMessage(clock, SectionMessage::Look::problem(), kMessageTime, this);

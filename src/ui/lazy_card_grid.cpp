@@ -1,6 +1,7 @@
 #include "ui/lazy_card_grid.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHash>
 #include <QResizeEvent>
@@ -51,6 +52,14 @@ int LazyCardGrid::columnWidth(const Columns& columns, int width)
 void LazyCardGrid::setCardFactory(CardFactory factory) { m_factory = std::move(factory); }
 
 void LazyCardGrid::setCardUpdater(CardUpdater updater) { m_updater = std::move(updater); }
+
+void LazyCardGrid::setCardKeeper(CardKeeper keeper) { m_keeper = std::move(keeper); }
+
+bool LazyCardGrid::isKept(QWidget* card) const
+{
+    QWidget* focused = QApplication::focusWidget();
+    return (focused && card->isAncestorOf(focused)) || (m_keeper && m_keeper(card));
+}
 
 void LazyCardGrid::setHeightEstimate(HeightEstimate estimate) { m_estimate = std::move(estimate); }
 
@@ -367,7 +376,7 @@ void LazyCardGrid::layOut()
             QWidget* card = index == count() ? m_trailing.data() : m_cells[index].card.data();
             if (index < count()) {
                 m_cells[index].place = place;
-                if (card && !keep) {
+                if (card && !keep && !isKept(card)) {
                     release(m_cells[index]);
                     continue;
                 }

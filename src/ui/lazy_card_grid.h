@@ -48,6 +48,7 @@ public:
     using CardFactory = std::function<QWidget*(int row, QWidget* parent)>;
     using CardUpdater = std::function<bool(QWidget* card, int row)>;
     using HeightEstimate = std::function<int(int row, int width)>;
+    using CardKeeper = std::function<bool(QWidget* card)>;
 
     explicit LazyCardGrid(Columns columns, QWidget* parent = nullptr);
     ~LazyCardGrid() override;
@@ -59,6 +60,10 @@ public:
 
     void setCardFactory(CardFactory factory);
     void setCardUpdater(CardUpdater updater);
+    // A card the keeper says the user is still working in (text typed and
+    // not yet sent) is kept when it is far from the view, as is a card that
+    // holds the keyboard focus.
+    void setCardKeeper(CardKeeper keeper);
     // Without an estimate, a card not made yet counts 120 pixels high.
     void setHeightEstimate(HeightEstimate estimate);
     const Columns& columns() const { return m_columns; }
@@ -114,6 +119,8 @@ private:
     int estimate(int row, int width) const;
     static int exactHeight(QWidget* card, int width);
     void release(Cell& cell);
+    // Whether a made card far from the view stays made.
+    bool isKept(QWidget* card) const;
     void rebuildCells();
     void cellsInserted(int first, int last);
     void cellsRemoved(int first, int last);
@@ -137,6 +144,7 @@ private:
     KeyedModelFollower m_follower;
     CardFactory m_factory;
     CardUpdater m_updater;
+    CardKeeper m_keeper;
     HeightEstimate m_estimate;
     std::vector<Cell> m_cells;
     QPointer<QWidget> m_trailing;

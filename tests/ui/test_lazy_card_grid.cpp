@@ -1,6 +1,7 @@
 #include "core/keyed_list_model.h"
 #include "ui/lazy_card_grid.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -239,6 +240,37 @@ private Q_SLOTS:
         QVERIFY(!fixture.grid->cardAt(0));
         QVERIFY(fixture.grid->madeCards() < 20 * 3);
         QVERIFY(fixture.made < 40 * 3);
+    }
+
+    // A card the user is working in (as its keeper says, or holding the
+    // focus) stays made however far the view moves from it.
+    void aCardInUseIsKeptOutOfView_data()
+    {
+        QTest::addColumn<bool>("byKeeper");
+        QTest::newRow("the keeper says so") << true;
+        QTest::newRow("it holds the focus") << false;
+    }
+    void aCardInUseIsKeptOutOfView()
+    {
+        QFETCH(bool, byKeeper);
+        GridFixture fixture(kLists, 1000, 400);
+        fixture.model.replace(numbered(300));
+        fixture.settle();
+        QWidget* inUse = fixture.grid->cardAt(1);
+        QVERIFY(inUse);
+        if (byKeeper) {
+            fixture.grid->setCardKeeper([inUse](QWidget* card) { return card == inUse; });
+        } else {
+            QApplication::setActiveWindow(&fixture.area);
+            inUse->setFocus();
+            QTRY_VERIFY(inUse->hasFocus());
+        }
+
+        fixture.area.verticalScrollBar()->setValue(50 * 116);
+        fixture.settle();
+        deleteReleasedCards();
+        QVERIFY(!fixture.grid->cardAt(0));
+        QCOMPARE(fixture.grid->cardAt(1), inUse);
     }
 
     // A refresh is laid out once, when control returns to the event loop,
