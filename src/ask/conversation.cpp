@@ -15,15 +15,17 @@ struct Asked {
 };
 
 // Asks, and opens the answer's page (http and https only) through opener
-// whether or not the conversation is still there to take the answer.
-QCoro::Task<Asked> askAndOpen(Conversation::Ask ask, UrlOpener& opener, QString question, QList<Turn> history)
+// whether or not the conversation is still there to take the answer. The
+// opener comes as a pointer (a coroutine keeps no reference); it lasts as
+// long as the application.
+QCoro::Task<Asked> askAndOpen(Conversation::Ask ask, UrlOpener* opener, QString question, QList<Turn> history)
 {
     Result<Answer, ServiceFailure> answer = co_await ask(question, history);
     Asked asked { std::move(answer), std::nullopt };
     if (asked.answer && asked.answer->open) {
         asked.opened = LinkAddress::forOpenRequest(asked.answer->open->url);
         if (asked.opened)
-            LinkAddress::open(opener, asked.opened);
+            LinkAddress::open(*opener, asked.opened);
     }
     co_return asked;
 }
@@ -69,7 +71,7 @@ ScopedTask Conversation::run(QString question, QList<Turn> history)
     // opens even when the conversation is gone, so its request is left to run.
     auto asking = [&] {
         const Cancellation::Current none(nullptr);
-        return askAndOpen(m_ask, m_opener, question, history);
+        return askAndOpen(m_ask, &m_opener, question, history);
     }();
     const Asked asked = co_await std::move(asking);
     if (asked.opened)
