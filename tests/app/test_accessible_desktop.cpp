@@ -8,6 +8,7 @@
 #include "client/identity_config.h"
 #include "client/secret_service_keychain.h"
 #include "client/session.h"
+#include "local_service_process.h"
 
 #include <wexa/build_settings.h>
 
@@ -270,14 +271,10 @@ private Q_SLOTS:
         m_a11y = QDBusConnection::connectToBus(address, QStringLiteral("a11y"));
         QVERIFY2(m_a11y->isConnected(), qPrintable(address));
 
-        const QString portFile = m_home.filePath(QStringLiteral("port"));
-        m_service.start(QStringLiteral(WEXA_LOCAL_SERVICE_PATH),
-            { QStringLiteral("--demo"), QStringLiteral("--api-key"), QStringLiteral("e2e-key"),
-                QStringLiteral("--port-file"), portFile });
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), kStepDeadlineMs);
-        QFile port(portFile);
-        QVERIFY(port.open(QIODevice::ReadOnly));
-        const QString base = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(port.readAll());
+        const std::optional<QString> started = test::startLocalService(
+            m_service, QStringLiteral(WEXA_LOCAL_SERVICE_PATH), QDir(m_home.path()), kStepDeadlineMs);
+        QVERIFY2(started, "the local service did not say its port");
+        const QString base = *started;
 
         // Signed in to the demo account, and past the first run: the window
         // opens on the sections.

@@ -2,6 +2,8 @@
 // stand-in service beside a system tray (trayer), its tray icon clicked, the
 // global hot key pressed, and a second launch made. Runs under Xvfb.
 
+#include "local_service_process.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -91,14 +93,10 @@ private Q_SLOTS:
                 QStringLiteral("24") });
         QVERIFY(m_tray.waitForStarted());
 
-        const QString portFile = m_home.filePath(QStringLiteral("port"));
-        m_service.start(QStringLiteral(WEXA_LOCAL_SERVICE_PATH),
-            { QStringLiteral("--demo"), QStringLiteral("--api-key"), QStringLiteral("e2e-key"),
-                QStringLiteral("--port-file"), portFile });
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(portFile), kStepDeadlineMs);
-        QFile port(portFile);
-        QVERIFY(port.open(QIODevice::ReadOnly));
-        const QString base = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(port.readAll());
+        const std::optional<QString> started = wexa::test::startLocalService(
+            m_service, QStringLiteral(WEXA_LOCAL_SERVICE_PATH), QDir(m_home.path()), kStepDeadlineMs);
+        QVERIFY2(started, "the local service did not say its port");
+        const QString base = *started;
 
         for (const char* folder : { "config", "data", "runtime" })
             QDir(m_home.path()).mkpath(QString::fromLatin1(folder));
