@@ -2,6 +2,7 @@
 #include "ui/lazy_card_grid.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -256,7 +257,7 @@ private Q_SLOTS:
         GridFixture fixture(kLists, 1000, 400);
         fixture.model.replace(numbered(300));
         fixture.settle();
-        QWidget* inUse = fixture.grid->cardAt(1);
+        const QPointer<QWidget> inUse = fixture.grid->cardAt(1);
         QVERIFY(inUse);
         if (byKeeper) {
             fixture.grid->setCardKeeper([inUse](QWidget* card) { return card == inUse; });
@@ -270,7 +271,8 @@ private Q_SLOTS:
         fixture.settle();
         deleteReleasedCards();
         QVERIFY(!fixture.grid->cardAt(0));
-        QCOMPARE(fixture.grid->cardAt(1), inUse);
+        QVERIFY2(inUse, "the card in use was released");
+        QCOMPARE(fixture.grid->cardAt(1), inUse.data());
     }
 
     // A refresh is laid out once, when control returns to the event loop,
