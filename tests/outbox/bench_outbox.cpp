@@ -126,8 +126,9 @@ int main(int argc, char* argv[])
         Figures figure;
         figure.show = measure([&] {
             view->show();
+            // Waits without spinning, so that the thread's time is the view's.
             while (!view->isLoaded())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         });
         QApplication::setActiveWindow(view.get());
 
