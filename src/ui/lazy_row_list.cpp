@@ -290,10 +290,16 @@ void LazyRowList::rowsChanged(int first, int last)
             m_made.erase(index);
         }
         row.measuredWidth = -1;
-        if (!row.view)
-            row.height = estimate(index, width);
+        if (!row.view) {
+            // Only a new height moves the rows below; a kept widget is
+            // measured again when the layout reaches it.
+            const int estimated = estimate(index, width);
+            if (estimated != row.height) {
+                row.height = estimated;
+                invalidateFrom(index + 1);
+            }
+        }
     }
-    invalidateFrom(std::max(0, first));
     relayout();
 }
 
@@ -339,15 +345,28 @@ bool LazyRowList::viewportEvent(QEvent* event)
     if (event->type() == QEvent::Paint)
         return true;
     // A row widget without a layout of its parent's to tell posts this when
-    // its size hint changes: measure the rows in view again.
+    // its size hint changes (or it is shown or hidden): measure again the
+    // rows whose layout asked for a new layout since, and those without a
+    // layout, which cannot say.
     if (event->type() == QEvent::LayoutRequest) {
-        for (const int index : m_made)
-            m_rows[index].measuredWidth = -1;
-        if (!m_made.empty())
-            invalidateFrom(*m_made.begin());
+        for (const int index : m_made) {
+            Row& row = m_rows[index];
+            if (row.view && (!row.view->layout() || m_relaidRows.contains(row.view)))
+                row.measuredWidth = -1;
+        }
+        m_relaidRows.clear();
         relayout();
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool LazyRowList::eventFilter(QObject* watched, QEvent* event)
+{
+    // A row's layout gets this before it tells the list that the row's size
+    // hint may have changed.
+    if (event->type() == QEvent::LayoutRequest)
+        m_relaidRows.insert(watched);
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void LazyRowList::relayout(bool keepEnd)
@@ -398,6 +417,7 @@ void LazyRowList::relayout(bool keepEnd)
                 break;
             if (!row->view) {
                 row->view = m_factory(index, viewport());
+                row->view->installEventFilter(this);
                 m_made.insert(index);
             }
             if (row->measuredWidth != width) {

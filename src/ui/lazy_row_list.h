@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <set>
@@ -28,7 +29,9 @@ namespace wexa {
 //
 // A change to a record remakes its row, unless a row updater takes the change
 // into the widget it has (returning true). A row widget whose size hint
-// changes on its own (a part shown or hidden) is measured again.
+// changes on its own (a part shown or hidden) is measured again: a row with a
+// layout when that layout asks for a new layout, alone; a row without one at
+// every layout request the list gets, as it cannot tell which row asked.
 class LazyRowList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -95,6 +98,7 @@ public:
     bool isScrolling() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
@@ -149,6 +153,9 @@ private:
     QPointer<QWidget> m_footer;
     QPointer<QWidget> m_header;
     int m_headerHeight = 0; // as the rows' tops were counted with
+    // Row widgets whose layout asked for a new layout since the list last
+    // measured: their size hint may have changed.
+    QSet<const QObject*> m_relaidRows;
     QPropertyAnimation* m_scroll;
 };
 

@@ -31,6 +31,28 @@ public:
     int height = kRowHeight;
 };
 
+// A row laid out by a layout, as most rows are: a part of it may grow. It
+// counts how often the list measures it.
+class LaidOutCard : public QWidget {
+public:
+    explicit LaidOutCard(QWidget* parent)
+        : QWidget(parent)
+        , part(new QWidget(this))
+    {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        part->setFixedHeight(kRowHeight);
+        column->addWidget(part);
+    }
+    QSize sizeHint() const override
+    {
+        ++measured;
+        return QWidget::sizeHint();
+    }
+    QWidget* part;
+    mutable int measured = 0;
+};
+
 // "a b' c": records a, b and c; an apostrophe changes a record's text, not its id.
 QList<Item> items(const QString& text)
 {
@@ -202,6 +224,36 @@ private Q_SLOTS:
         QTRY_COMPARE(fixture.list.rowRect(1).height(), 90);
         fixture.checkMadeRows();
         QCOMPARE(fixture.list.rowWidgetAt(2)->y(), 8 + kRowHeight + kSpacing + 90 + kSpacing);
+    }
+
+    // Only the row that grew is measured again, not every row made; a new
+    // width measures them all.
+    void onlyARowThatGrowsIsMeasuredAgain()
+    {
+        ListFixture fixture;
+        fixture.list.setRowFactory([](int, QWidget* parent) { return new LaidOutCard(parent); });
+        fixture.model.replace(numbered(5));
+        QCoreApplication::processEvents();
+        QList<LaidOutCard*> cards;
+        QList<int> before;
+        for (int row = 0; row < 5; ++row) {
+            cards.append(static_cast<LaidOutCard*>(fixture.list.rowWidgetAt(row)));
+            before.append(cards.last()->measured);
+        }
+        cards[2]->part->setFixedHeight(90);
+        QTRY_COMPARE(fixture.list.rowRect(2).height(), 90);
+        QCOMPARE(cards[3]->y(), 8 + 3 * (kRowHeight + kSpacing) + 90 - kRowHeight);
+        QCoreApplication::processEvents();
+        for (int row = 0; row < 5; ++row) {
+            if (row == 2)
+                QVERIFY(cards[row]->measured > before[row]);
+            else
+                QCOMPARE(cards[row]->measured, before[row]);
+        }
+
+        fixture.list.resize(360, 300);
+        for (int row = 0; row < 5; ++row)
+            QVERIFY2(cards[row]->measured > before[row], qPrintable(QString::number(row)));
     }
 
     // A list read from the top stays at the top when it grows and resizes;
