@@ -263,18 +263,24 @@ bool DraftCard::showsBody(const QString& body) const
 
 void DraftCard::setOpen(bool open)
 {
+    if (m_open == open)
+        return;
     m_open = open;
     refresh();
 }
 
 void DraftCard::setSending(bool sending)
 {
+    if (m_sending == sending)
+        return;
     m_sending = sending;
     refresh();
 }
 
 void DraftCard::setRevising(bool revising)
 {
+    if (m_revising == revising)
+        return;
     m_revising = revising;
     refresh();
 }
@@ -287,6 +293,8 @@ void DraftCard::setInstruction(const QString& text)
 
 void DraftCard::setAttaching(bool attaching)
 {
+    if (m_attaching == attaching)
+        return;
     m_attaching = attaching;
     refresh();
 }

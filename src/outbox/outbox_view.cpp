@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace wexa {
 
@@ -195,11 +196,20 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
         render();
     });
     // Every change of the drafts (edits, answers, an optimistic change and its
-    // undoing) shows at once.
-    m_drafts.onChanges(this, [this] {
+    // undoing) shows at once; an edit or a removal touches only its rows.
+    connect(&m_drafts, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& from, const QModelIndex& to) { draftsChanged(from.row(), to.row()); });
+    connect(&m_drafts, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex&, int first, int last) { draftsAboutToBeRemoved(first, last); });
+    connect(&m_drafts, &QAbstractItemModel::rowsRemoved, this, [this] { draftsRemoved(); });
+    const auto renderAll = [this] {
         if (!m_holdRender)
             render();
-    });
+    };
+    connect(&m_drafts, &QAbstractItemModel::rowsInserted, this, renderAll);
+    connect(&m_drafts, &QAbstractItemModel::rowsMoved, this, renderAll);
+    connect(&m_drafts, &QAbstractItemModel::layoutChanged, this, renderAll);
+    connect(&m_drafts, &QAbstractItemModel::modelReset, this, renderAll);
 
     m_messageLabel = new SectionMessage(m_context.clock, SectionMessage::Look::notice(), kMessageTime, this);
     // A newer message keeps its own time: an earlier one's end does not cut it short.
@@ -279,31 +289,37 @@ DraftCard* OutboxView::card(const QString& id) const
     return qobject_cast<DraftCard*>(m_list->rowWidget(id));
 }
 
-void OutboxView::updateCounts()
-{
-    int sent = 0;
-    for (int row = 0; row < m_drafts.count(); ++row)
-        sent += m_drafts.record(row).status == kSent ? 1 : 0;
-    m_draftsSegment->setCount(int(waiting().size()));
-    m_sentSegment->setCount(sent);
-}
-
 void OutboxView::render()
 {
-    updateCounts();
+    m_waitingCount = 0;
+    m_sentCount = 0;
+    for (int row = 0; row < m_drafts.count(); ++row) {
+        const QString& status = m_drafts.record(row).status;
+        m_waitingCount += status == kDraft ? 1 : 0;
+        m_sentCount += status == kSent ? 1 : 0;
+    }
+    showCounts();
     m_draftsSegment->setOn(m_tab == Tab::Waiting);
     m_sentSegment->setOn(m_tab == Tab::Sent);
     m_searchBox->setVisible(m_tab == Tab::Sent);
 
     QList<Row> rows;
-    for (const WexaDraft& draft : m_tab == Tab::Waiting ? waiting() : sentMatching()) {
-        const QString& id = draft.id;
-        rows.append({ draft, m_open == id, m_sending.contains(id) || m_revisionBusy == id, m_revising == id,
-            m_attaching == id });
-    }
+    for (const WexaDraft& draft : m_tab == Tab::Waiting ? waiting() : sentMatching())
+        rows.append(rowFor(draft));
     m_shown.replace(rows);
+    showEmptyOrList();
+}
 
-    if (rows.isEmpty()) {
+void OutboxView::showCounts()
+{
+    m_draftsSegment->setCount(m_waitingCount);
+    m_sentSegment->setCount(m_sentCount);
+}
+
+void OutboxView::showEmptyOrList()
+{
+    const bool empty = m_shown.isEmpty();
+    if (empty) {
         const bool drafts = m_tab == Tab::Waiting;
         QColor gold = WexaMacTheme::gold();
         gold.setAlphaF(0.5f);
@@ -313,8 +329,73 @@ void OutboxView::render()
             drafts ? QStringLiteral("Nothing waiting to send") : QStringLiteral("No sent replies yet"));
         m_emptyLine->setVisible(drafts);
     }
-    m_content->setCurrentWidget(rows.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
+    m_content->setCurrentWidget(empty ? m_empty : static_cast<QWidget*>(m_list));
     m_body->refresh();
+}
+
+bool OutboxView::belongsToTab(const WexaDraft& draft) const
+{
+    return m_tab == Tab::Waiting ? draft.status == kDraft : !search({ draft }, m_query).isEmpty();
+}
+
+OutboxView::Row OutboxView::rowFor(const WexaDraft& draft) const
+{
+    const QString& id = draft.id;
+    return { draft, m_open == id, m_sending.contains(id) || m_revisionBusy == id, m_revising == id,
+        m_attaching == id };
+}
+
+void OutboxView::refreshRows(const QStringList& ids)
+{
+    for (const QString& id : ids) {
+        const Row* shown = m_shown.find(id);
+        const WexaDraft* draft = m_drafts.find(id);
+        if (!shown || !draft)
+            continue;
+        if (Row row = rowFor(*draft); row != *shown)
+            m_shown.set(id, std::move(row));
+    }
+}
+
+void OutboxView::draftsChanged(int first, int last)
+{
+    if (m_holdRender)
+        return;
+    // A shown draft that stays on its tab keeps its status, so the counts
+    // stand: only its row changes. Anything else lists the tab afresh.
+    for (int index = first; index <= last; ++index) {
+        const WexaDraft& draft = m_drafts.record(index);
+        if (!m_shown.contains(draft.id) || !belongsToTab(draft)) {
+            render();
+            return;
+        }
+    }
+    for (int index = first; index <= last; ++index) {
+        const WexaDraft& draft = m_drafts.record(index);
+        m_shown.set(draft.id, rowFor(draft));
+    }
+}
+
+void OutboxView::draftsAboutToBeRemoved(int first, int last)
+{
+    if (m_holdRender)
+        return;
+    for (int index = first; index <= last; ++index)
+        m_removing.append(m_drafts.record(index));
+}
+
+void OutboxView::draftsRemoved()
+{
+    const QList<WexaDraft> removed = std::exchange(m_removing, {});
+    if (m_holdRender)
+        return;
+    for (const WexaDraft& draft : removed) {
+        m_waitingCount -= draft.status == kDraft ? 1 : 0;
+        m_sentCount -= draft.status == kSent ? 1 : 0;
+        m_shown.remove(draft.id);
+    }
+    showCounts();
+    showEmptyOrList();
 }
 
 QWidget* OutboxView::makeCard(int row, QWidget* parent)
@@ -355,15 +436,16 @@ void OutboxView::showRow(DraftCard* card, const Row& row)
 
 void OutboxView::toggle(const QString& id)
 {
-    m_open = m_open == id ? std::nullopt : std::optional<QString>(id);
-    render();
+    const std::optional<QString> was = std::exchange(m_open, m_open == id ? std::nullopt : std::optional(id));
+    refreshRows({ id, was.value_or(id) });
 }
 
 void OutboxView::openRevision(const QString& id)
 {
-    m_revising = m_revising == id ? std::nullopt : std::optional<QString>(id);
+    const std::optional<QString> was
+        = std::exchange(m_revising, m_revising == id ? std::nullopt : std::optional(id));
     m_instruction.clear();
-    render();
+    refreshRows({ id, was.value_or(id) });
 }
 
 void OutboxView::sendIt(const QString& id)
@@ -382,7 +464,7 @@ void OutboxView::sendIt(const QString& id)
     DraftCard* shown = card(id);
     const bool hadPendingSave = shown && shown->cancelPendingSave();
     m_sending.insert(id);
-    render();
+    refreshRows({ id });
     m_scope.spawn([this, sending, hadPendingSave]() -> ScopedTask {
         const auto result = co_await OutboxClient(m_context.session).sendDraft(sending);
         m_sending.remove(sending.id);
@@ -428,8 +510,8 @@ void OutboxView::applyRevision(const QString& id)
     const QString instruction = m_instruction.trimmed();
     if (instruction.isEmpty())
         return;
-    m_revisionBusy = id;
-    render();
+    const std::optional<QString> wasBusy = std::exchange(m_revisionBusy, id);
+    refreshRows({ id, wasBusy.value_or(id) });
     m_scope.spawn([this, id, instruction]() -> ScopedTask {
         const auto result = co_await OutboxClient(m_context.session).revise(id, instruction);
         m_revisionBusy.reset();
@@ -457,8 +539,8 @@ void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
 
 void OutboxView::attach(const QString& id, const QList<QUrl>& files)
 {
-    m_attaching = id;
-    render();
+    const std::optional<QString> wasAttaching = std::exchange(m_attaching, id);
+    refreshRows({ id, wasAttaching.value_or(id) });
     m_scope.spawn([this, id, files]() -> ScopedTask {
         const auto result = co_await OutboxClient(m_context.session).attach(id, files);
         m_attaching.reset();

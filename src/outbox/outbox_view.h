@@ -91,8 +91,18 @@ private:
         friend bool operator==(const Row&, const Row&) = default;
     };
 
+    // Lists the tab's drafts afresh, with the counts.
     void render();
-    void updateCounts();
+    void showCounts();
+    void showEmptyOrList();
+    bool belongsToTab(const WexaDraft& draft) const;
+    Row rowFor(const WexaDraft& draft) const;
+    // Gives the shown drafts with these ids their rows as they are now.
+    void refreshRows(const QStringList& ids);
+    // Changes of the drafts, followed row by row where that is enough.
+    void draftsChanged(int first, int last);
+    void draftsAboutToBeRemoved(int first, int last);
+    void draftsRemoved();
     QWidget* makeCard(int row, QWidget* parent);
     void showRow(DraftCard* card, const Row& row);
     void say(const QString& text);
@@ -113,6 +123,11 @@ private:
     OptimisticChange<WexaDraft> m_change;
     Tab m_tab = Tab::Waiting;
     bool m_holdRender = false; // a change of many renders once, after
+    // The drafts waiting and sent, as the segments show them.
+    int m_waitingCount = 0;
+    int m_sentCount = 0;
+    // The drafts being removed: their ids and statuses, between the two signals.
+    QList<WexaDraft> m_removing;
     bool m_closing = false;
     QSet<QString> m_sending; // drafts whose send is under way
     std::optional<QString> m_revisionBusy; // the draft whose rewrite is under way

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -571,6 +572,49 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(outbox.drafts().first().toObject().value(QStringLiteral("subject")).toString(),
             QStringLiteral("New subject"));
+    }
+
+    // An edit, a discard and its undoing change the counts and the cards
+    // they touch; the other cards stay the widgets they were.
+    void countsAndCardsFollowSingleChanges()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")),
+            draftJson(QStringLiteral("s"), QStringLiteral("s@x.test"), QStringLiteral("sent")),
+            draftJson(QStringLiteral("b"), QStringLiteral("b@x.test")),
+            draftJson(QStringLiteral("c"), QStringLiteral("c@x.test")) });
+        const QPointer<DraftCard> a = view->card(QStringLiteral("a"));
+        const QPointer<DraftCard> c = view->card(QStringLiteral("c"));
+        Q_EMIT a->toggleRequested();
+        QTest::keyClick(a->bodyEditor(), Qt::Key_X);
+        QCOMPARE(find(QStringLiteral("a"))->body, QStringLiteral("xBody of a"));
+        QCOMPARE(view->card(QStringLiteral("a")), a.data());
+        QCOMPARE(a->draft().body, QStringLiteral("xBody of a"));
+        QCOMPARE(view->draftsSegment()->count(), 3);
+        QCOMPARE(view->sentSegment()->count(), 1);
+
+        service.server.script("DELETE", kOutbox, slow(refused()));
+        view->card(QStringLiteral("b"))->discardButton()->click();
+        QCOMPARE(view->draftsSegment()->count(), 2);
+        QCOMPARE(view->sentSegment()->count(), 1);
+        QCOMPARE(view->list()->count(), 2);
+        QCOMPARE(view->list()->rowWidgetAt(1), c.data());
+        QTRY_COMPARE(view->message(), QStringLiteral("Couldn't discard that."));
+        QCOMPARE(view->draftsSegment()->count(), 3);
+        QCOMPARE(view->list()->count(), 3);
+        QVERIFY(view->card(QStringLiteral("b")));
+        QCOMPARE(view->card(QStringLiteral("a")), a.data());
+        QCOMPARE(view->card(QStringLiteral("c")), c.data());
+
+        service.server.clearScripts();
+        view->card(QStringLiteral("a"))->discardButton()->click();
+        view->card(QStringLiteral("b"))->discardButton()->click();
+        view->card(QStringLiteral("c"))->discardButton()->click();
+        QCOMPARE(view->draftsSegment()->count(), 0);
+        QCOMPARE(view->sentSegment()->count(), 1);
+        QVERIFY(view->emptyState()->isVisible());
+        QCOMPARE(view->emptyTitle()->text(), QStringLiteral("Nothing waiting to send"));
+        view->setTab(OutboxView::Tab::Sent);
+        QVERIFY(view->card(QStringLiteral("s")));
     }
 
     void togglesOneOpenCard()
