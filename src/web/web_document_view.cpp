@@ -2,6 +2,7 @@
 
 #include "web/document_bridge.h"
 #include "web/document_page.h"
+#include "web/heap_release.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,7 +54,9 @@ WebDocumentView::WebDocumentView(UrlOpener& opener, QWidget* parent)
     m_page->load(DocumentPage::address());
 }
 
-WebDocumentView::~WebDocumentView() = default;
+// The page goes with the view (it is the view's child); the memory the
+// engine frees with it goes back to the system.
+WebDocumentView::~WebDocumentView() { HeapRelease::soon(); }
 
 bool WebDocumentView::eventFilter(QObject* watched, QEvent* event)
 {

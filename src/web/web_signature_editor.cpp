@@ -1,5 +1,6 @@
 #include "web/web_signature_editor.h"
 
+#include "web/heap_release.h"
 #include "web/page_console.h"
 
 #include <QJsonArray>
@@ -83,6 +84,10 @@ WebSignatureEditor::WebSignatureEditor(std::function<void(const QString& html)> 
     connect(page, &QWebEnginePage::loadFinished, this, &WebSignatureEditor::loaded);
     page->load(kPage);
 }
+
+// The page goes with the view; the memory the engine frees with it goes back
+// to the system.
+WebSignatureEditor::~WebSignatureEditor() { HeapRelease::soon(); }
 
 void WebSignatureEditor::setHtml(const QString& html)
 {

@@ -29,6 +29,7 @@ public:
     static inline const QUrl kPage = QUrl(QStringLiteral("qrc:/doc/signature.html"));
 
     WebSignatureEditor(std::function<void(const QString& html)> edited, QWidget* parent = nullptr);
+    ~WebSignatureEditor() override;
 
     QWidget* widget() override { return this; }
     void setHtml(const QString& html) override;

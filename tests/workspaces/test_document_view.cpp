@@ -5,6 +5,7 @@
 #include "recording_url_opener.h"
 #include "web/document_bridge.h"
 #include "web/document_page.h"
+#include "web/heap_release.h"
 #include "web/web_document_view.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNativeGestureEvent>
+#include <QPointer>
 #include <QPointingDevice>
 #include <QTest>
 #include <QWebEngineView>
@@ -294,6 +296,24 @@ private Q_SLOTS:
         QCOMPARE(view().page()->url(), DocumentPage::address());
         render(QStringLiteral("# Still here"));
         QCOMPARE(shown(view()).value("html").toString(), QStringLiteral("<h1>Still here</h1>\n"));
+    }
+
+    // A closed room or presentation leaves nothing of its page behind: the
+    // page goes with the view, and what the engine freed with it is given
+    // back to the system a little later, once for views that go together.
+    void aViewThatGoesTakesItsPageAndGivesItsMemoryBack()
+    {
+        auto first = std::make_unique<WebDocumentView>(m_opener);
+        auto second = std::make_unique<WebDocumentView>(m_opener);
+        first->showDocument(QStringLiteral("# Gone soon"), 1.0);
+        QVERIFY(QTest::qWaitFor([&] { return first->rendersRun() > 0 && !first->isBusy(); }, 30000));
+        const QPointer<DocumentPage> page = first->page();
+        QVERIFY(!HeapRelease::isPending());
+        first.reset();
+        QVERIFY(!page);
+        QVERIFY(HeapRelease::isPending());
+        second.reset();
+        QVERIFY(QTest::qWaitFor([] { return !HeapRelease::isPending(); }, 10000));
     }
 
     void theBridgeOpensOnlyWebAddresses_data()
