@@ -257,7 +257,8 @@ private Q_SLOTS:
         // nothing more is sent to the view.
         QTRY_VERIFY_WITH_TIMEOUT(room.document().contains(QStringLiteral("# Long")), 30000);
         QCOMPARE(paper()->started.size(), 1);
-        QVERIFY(ended.wait(30000));
+        // A thread held up long enough has read the whole stream by now.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         const QString last = WorkspaceStream::apply(
             QStringLiteral("# Base"), QStringLiteral("# Long\n") + lines.mid(3).join(QLatin1Char('\n')));
         QCOMPARE(room.document(), last);
