@@ -24,7 +24,7 @@ class DocumentPacer : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kWaitPerCost = 16;
+    static constexpr int kWaitPerCost = 32;
     static constexpr std::chrono::nanoseconds kMinimumWait = std::chrono::milliseconds(1);
     static constexpr std::chrono::nanoseconds kMaximumWait = std::chrono::seconds(1);
 
