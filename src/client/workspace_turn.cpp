@@ -3,6 +3,7 @@
 #include "client/workspace_stream.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QPointer>
 
@@ -12,6 +13,11 @@ namespace {
 
 // Qt's own text for an aborted request.
 const QString kCanceled = QStringLiteral("Operation canceled");
+
+// How much of the body is read at once, and how long one pass of the event
+// loop goes on reading.
+constexpr qint64 kReadPiece = 16 * 1024;
+constexpr std::chrono::nanoseconds kSlice = std::chrono::milliseconds(4);
 
 } // namespace
 
@@ -86,20 +92,31 @@ void WorkspaceTurn::follow(Result<OwnedReply, ServiceFailure> opened)
     });
 }
 
-// A refused reply's body is never read.
+// A refused reply's body is never read. A long body that came at once is
+// read a slice at a time, each slice in its own pass of the event loop, so
+// that reading it never holds the thread for long.
 void WorkspaceTurn::readAvailable()
 {
+    m_slicePending = false;
     if (m_reading || !m_reply || !ServiceTransport::isSuccess(m_reply.httpStatus()))
         return;
     m_reading = true;
+    QElapsedTimer slice;
+    slice.start();
     do {
-        const QByteArray bytes = m_reply->readAll();
+        const QByteArray bytes = m_reply->read(kReadPiece);
         m_received += bytes.size();
         m_reader.feed(bytes);
         if (!readLines())
             return; // the turn is gone
-    } while (m_running && m_reply && m_reply->bytesAvailable() > 0);
+    } while (m_running && m_reply && m_reply->bytesAvailable() > 0 && slice.nsecsElapsed() < kSlice.count());
     m_reading = false;
+    if (m_running && m_reply && m_reply->bytesAvailable() > 0) {
+        // The rest, and an end that came meanwhile, wait for the next slice.
+        if (!std::exchange(m_slicePending, true))
+            QMetaObject::invokeMethod(this, &WorkspaceTurn::readAvailable, Qt::QueuedConnection);
+        return;
+    }
     if (std::exchange(m_finishPending, false))
         replyFinished();
 }
@@ -136,7 +153,7 @@ void WorkspaceTurn::replyFinished()
 {
     if (!m_running || !m_reply)
         return;
-    if (m_reading) {
+    if (m_reading || m_slicePending) {
         m_finishPending = true;
         return;
     }
@@ -153,6 +170,10 @@ void WorkspaceTurn::replyFinished()
     readAvailable();
     if (!self || !m_running || m_reading || !m_reply)
         return;
+    if (m_slicePending) {
+        m_finishPending = true;
+        return;
+    }
     if (m_reply->error() != QNetworkReply::NoError || !status.isValid()) {
         end(fail(ServiceFailure::system(m_reply->errorString())));
         return;

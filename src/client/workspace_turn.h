@@ -47,6 +47,11 @@ public:
     void abort();
     bool isRunning() const { return m_running; }
 
+    // Whether more of the body has come than has been read: a long body that
+    // came at once is read a slice at a time, each in its own pass of the
+    // event loop, so the texts taken meanwhile are already out of date.
+    bool isBehind() const { return m_slicePending; }
+
     // The reply so far, trimmed at both ends.
     QString reply() const { return m_reader.reply(); }
     // Whether the document marker has come.
@@ -100,6 +105,7 @@ private:
     bool m_running = true;
     bool m_reading = false; // a receiver may run an event loop: lines stay in order
     bool m_finishPending = false; // the reply finished while its lines were being read
+    bool m_slicePending = false; // the rest of what came is read in the next pass of the event loop
     bool m_replyFresh = false;
     bool m_documentFresh = false;
     TaskScope m_scope; // last: the token exchange goes (aborted) before anything it uses

@@ -4,8 +4,6 @@
 #include "web/document_page.h"
 #include "web/heap_release.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocale>
 #include <QNativeGestureEvent>
 #include <QPointer>
@@ -84,19 +82,77 @@ bool WebDocumentView::eventFilter(QObject* watched, QEvent* event)
     return DocumentView::eventFilter(watched, event);
 }
 
+namespace {
+
+// Appends text as the inside of a JSON string, escaped as Qt's JSON writer
+// escapes it (quote, backslash, the control characters, and a surrogate
+// without its pair). Written straight into UTF-16: the writer goes through
+// UTF-8 and back, which for a long document held the thread for tens of
+// milliseconds.
+void appendJsonString(QString& out, QStringView text)
+{
+    static constexpr char16_t kHex[] = u"0123456789abcdef";
+    qsizetype plain = 0; // the start of the run not yet appended
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\' && !QChar::isSurrogate(c))
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size()
+            && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        out.append(text.sliced(plain, i - plain));
+        plain = i + 1;
+        switch (c) {
+        case u'"':
+            out.append(u"\\\"");
+            break;
+        case u'\\':
+            out.append(u"\\\\");
+            break;
+        case u'\b':
+            out.append(u"\\b");
+            break;
+        case u'\f':
+            out.append(u"\\f");
+            break;
+        case u'\n':
+            out.append(u"\\n");
+            break;
+        case u'\r':
+            out.append(u"\\r");
+            break;
+        case u'\t':
+            out.append(u"\\t");
+            break;
+        default: {
+            const char16_t escaped[]
+                = { u'\\', u'u', kHex[c >> 12], kHex[(c >> 8) & 0xf], kHex[(c >> 4) & 0xf], kHex[c & 0xf] };
+            out.append(QStringView(escaped, 6));
+        }
+        }
+    }
+    out.append(text.sliced(plain));
+}
+
+} // namespace
+
 QString WebDocumentView::script(const QString& markdown, double scale)
 {
-    QString text = QString::fromUtf8(QJsonDocument(QJsonArray { markdown }).toJson(QJsonDocument::Compact));
-    if (text.isEmpty())
-        text = QStringLiteral("[\"\"]");
     // The shortest form that reads back to the same double; 1 as "1.0".
     QString number = QString::number(scale, 'g', QLocale::FloatingPointShortest);
     if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e')))
         number += QStringLiteral(".0");
     // Errors come back as text rather than vanish inside the page.
-    return QStringLiteral("(function(){try{render(%1[0]);setScale(%2);return '';}"
-                          "catch(e){return String(e);}})()")
-        .arg(text, number);
+    QString script;
+    script.reserve(markdown.size() + markdown.size() / 16 + 96);
+    script.append(u"(function(){try{render([\"");
+    appendJsonString(script, markdown);
+    script.append(u"\"][0]);setScale(");
+    script.append(number);
+    script.append(u");return '';}catch(e){return String(e);}})()");
+    return script;
 }
 
 void WebDocumentView::showDocument(const QString& markdown, double scale)

@@ -39,7 +39,8 @@ WorkspaceRoom::WorkspaceRoom(Session& session, WorkspaceFull workspace, MainWind
     , m_conversation(new RoomConversation)
     , m_side(new DocumentSide(m_documents))
     , m_split(new RoomSplitArea(m_conversation, m_side, this))
-    , m_pacer(new DocumentPacer([this] { return pullDocument(); }, this))
+    , m_pacer(new DocumentPacer(
+          [this] { return pullDocument(); }, [this] { return m_turn && m_turn->isBehind(); }, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,18 +1,21 @@
-// Measures the client's side of a streamed workspace turn as a view sees it:
-// the turn reads the reply while a view takes the latest texts and merges the
-// document at most every 16 ms, and once more at the end. The stand-in
-// streams document parts of 256 KB to 4 MB in 64-byte lines, once as a whole
-// document and once as section updates against a base document of the same
-// size; once as fast as it can, once paced (a 4,000-byte piece every
-// millisecond, so the view merges many times while the reply streams). The
-// time is the client thread's CPU time from the start of the turn to its end.
-// Build in Release for meaningful figures.
+// Measures the client's side of a streamed workspace turn as the room sees
+// it: the turn reads the reply while a view takes the reply at once and the
+// merged document through the room's pacer (with no render to wait for, its
+// busiest case), and what waits once more at the end. The stand-in streams
+// document parts of 128 KB to 4 MB in 64-byte lines, once as a whole document
+// and once as section updates against a base document of the same size; once
+// as fast as it can, once paced (a 4,000-byte piece every millisecond, so the
+// document grows many times between merges). For each: the client thread's
+// CPU time from the start of the turn to its end and its growth per doubling
+// of the size, and the same for the merges alone. Build in Release:
+//   <build>/tests/client/bench_workspace_stream
 
 #include "signed_in_service.h"
 
 #include "client/workspace_stream.h"
 #include "client/workspace_turn.h"
 #include "client/workspaces_client.h"
+#include "workspaces/document_pacer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -86,24 +89,22 @@ QList<QByteArray> pieces(const QByteArray& body)
     return chunks;
 }
 
-// A view that shows the reply and the merged document, taking them at most
-// every 16 ms and once more when the turn ends. After a costly merge it waits
-// longer (eight times its cost), so a long document that streams slowly is
-// not merged over and over: merging takes a bounded share of the time.
+// A view that shows the reply as it grows and takes the merged document
+// through the room's pacer, and once more when the turn ends.
 class View : public QObject {
 public:
     explicit View(WorkspaceTurn* turn)
         : m_turn(turn)
+        , m_pacer([this] { return take(); }, [turn] { return turn->isBehind(); }, this)
     {
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(16ms);
-        connect(&m_timer, &QTimer::timeout, this, &View::take);
-        connect(turn, &WorkspaceTurn::replyGrew, this, &View::schedule);
-        connect(turn, &WorkspaceTurn::documentGrew, this, &View::schedule);
+        connect(turn, &WorkspaceTurn::replyGrew, this, [this] {
+            if (std::optional<QString> taken = m_turn->takeReply())
+                reply = std::move(*taken);
+        });
+        connect(turn, &WorkspaceTurn::documentGrew, &m_pacer, &DocumentPacer::grew);
         connect(turn, &WorkspaceTurn::lineRead, this, [this] { ++lines; });
         connect(turn, &WorkspaceTurn::ended, this, [this](const WorkspaceTurn::Outcome& outcome) {
-            m_timer.stop();
-            take();
+            m_pacer.settle();
             if (!outcome.ok())
                 qFatal("the turn failed: %s", qPrintable(outcome.error().text()));
         });
@@ -113,31 +114,27 @@ public:
     QString document;
     qsizetype lines = 0;
     int merges = 0;
+    double mergeMs = 0;
 
 private:
-    void schedule()
-    {
-        if (!m_timer.isActive())
-            m_timer.start();
-    }
-    void take()
+    bool take()
     {
         const double started = threadCpuMs();
-        if (std::optional<QString> taken = m_turn->takeReply())
-            reply = std::move(*taken);
         if (std::optional<QString> taken = m_turn->takeDocument()) {
             document = std::move(*taken);
             ++merges;
         }
-        m_timer.setInterval(std::max(16, int(8 * (threadCpuMs() - started))));
+        mergeMs += threadCpuMs() - started;
+        return false;
     }
 
     WorkspaceTurn* m_turn;
-    QTimer m_timer;
+    DocumentPacer m_pacer;
 };
 
 struct Reading {
     double cpuMs = 0;
+    double mergeMs = 0;
     qsizetype lines = 0;
     int merges = 0;
     QString document;
@@ -159,7 +156,7 @@ Reading readTurn(test::SignedInService& service, const QString& base, const QByt
     QEventLoop loop;
     QObject::connect(turn.get(), &WorkspaceTurn::ended, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     loop.exec();
-    Reading reading { threadCpuMs() - started, view.lines, view.merges, view.document };
+    Reading reading { threadCpuMs() - started, view.mergeMs, view.lines, view.merges, view.document };
     service.server.clearRequests();
     return reading;
 }
@@ -183,13 +180,18 @@ int main(int argc, char* argv[])
     test::SignedInService service;
     service.server.clearRequests();
 
-    const QList<qsizetype> sizes { 256 * 1024, 512 * 1024, 1024 * 1024, 2048 * 1024, 4096 * 1024 };
-    std::printf("%-9s %-6s %8s %8s %7s %12s %8s %14s\n", "part", "stream", "size", "lines", "merges",
-        "turn CPU ms", "x prev", "one merge ms");
+    const QList<qsizetype> sizes { 128 * 1024, 256 * 1024, 512 * 1024, 1024 * 1024, 2048 * 1024,
+        4096 * 1024 };
+    std::printf("%-9s %-6s %8s %8s %7s %12s %7s %13s %7s %14s\n", "part", "stream", "size", "lines", "merges",
+        "turn CPU ms", "x prev", "merge CPU ms", "x prev", "one merge ms");
+    const auto ratio = [](double now, double before) {
+        return before > 0 ? QString::number(now / before, 'f', 2) : QStringLiteral("-");
+    };
     for (const bool paced : { false, true }) {
         double total = 0;
         for (const bool sections : { false, true }) {
             double previous = 0;
+            double previousMerge = 0;
             for (const qsizetype size : sizes) {
                 const QByteArray part = sections ? sectionUpdates(size) : wholeDocument(size);
                 const QString base = sections ? QString::fromUtf8(sectionedDocument(size, "old")) : QString();
@@ -208,12 +210,13 @@ int main(int argc, char* argv[])
                 if (best.document != expected)
                     qFatal("the document came out different from merging the whole part");
 
-                std::printf("%-9s %-6s %7lldK %8lld %7d %12.1f %8s %14.2f\n", sections ? "sections" : "whole",
-                    paced ? "paced" : "fast", qlonglong(size / 1024), qlonglong(best.lines), best.merges,
-                    best.cpuMs,
-                    previous > 0 ? qPrintable(QString::number(best.cpuMs / previous, 'f', 2)) : "-",
-                    applyMs(base, incoming));
+                std::printf("%-9s %-6s %7lldK %8lld %7d %12.1f %7s %13.1f %7s %14.2f\n",
+                    sections ? "sections" : "whole", paced ? "paced" : "fast", qlonglong(size / 1024),
+                    qlonglong(best.lines), best.merges, best.cpuMs, qPrintable(ratio(best.cpuMs, previous)),
+                    best.mergeMs, qPrintable(ratio(best.mergeMs, previousMerge)), applyMs(base, incoming));
+                std::fflush(stdout);
                 previous = best.cpuMs;
+                previousMerge = best.mergeMs;
                 total += best.cpuMs;
             }
         }

@@ -22,7 +22,9 @@ struct FakeReply {
     QList<QByteArray> chunks;
     std::chrono::milliseconds chunkDelay { 0 };
     // Send the status line and headers, then close the connection without the
-    // body; with chunks, close it after the last chunk without ending the stream.
+    // body; with chunks, close it after the last chunk without ending the
+    // stream (the last chunk and the close each come 50 ms after what went
+    // before, at least).
     bool drop = false;
     // When set, this length is announced in Content-Length whatever the body
     // is; the body is sent and the connection closed (a reply cut short).

@@ -54,6 +54,10 @@ FakeRequest recorded(const httplib::Request& request, std::string body)
     return result;
 }
 
+// How long a stream that breaks off waits before its last piece and before
+// the break.
+constexpr std::chrono::milliseconds kDropPause { 50 };
+
 FakeReply notFound()
 {
     return FakeReply::json(404, QJsonObject { { QStringLiteral("error"), QStringLiteral("Not found") } });
@@ -149,7 +153,13 @@ struct FakeServer::State {
             response.set_chunked_content_provider(contentType.toStdString(),
                 [this, next, chunks = reply.chunks, gap = reply.chunkDelay, drop = reply.drop](
                     size_t, httplib::DataSink& sink) {
-                    if (*next > 0 && !pause(gap))
+                    // A stream that breaks off sends its last piece, and then breaks
+                    // off, well apart from what came before: a client's HTTP/1 reader
+                    // (Qt's) that read the last piece together with earlier bytes can
+                    // take the close that follows for the end of the body.
+                    const bool lastOfDropped = drop && *next >= chunks.size() - 1;
+                    if ((*next > 0 || lastOfDropped)
+                        && !pause(lastOfDropped ? std::max(gap, kDropPause) : gap))
                         return false;
                     if (*next >= chunks.size()) {
                         if (drop)

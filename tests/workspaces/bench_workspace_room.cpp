@@ -3,11 +3,15 @@
 // as it can, and 1 MB at 200 lines a second; the room shows it in the real
 // document page. For each run: the time from the end of the reply (the turn's
 // end) to the final document rendered, the GUI thread's worst and 99th
-// percentile stall (how late a 10 ms timer fires), the renders run, the GUI
-// thread's CPU time from the message to the final render, and the client
-// process's peak resident memory so far (the page's renderer process is not
-// counted). Build in Release for meaningful figures; run offscreen:
-//   QT_QPA_PLATFORM=offscreen <build>/tests/workspaces/bench_workspace_room
+// percentile stall (how late a 10 ms timer fires), the longest the GUI thread
+// ran between two ticks (its own work, which a loaded machine does not
+// lengthen the way it lengthens a stall), the renders run, the GUI thread's
+// CPU time from the message to the final render, and the client process's
+// peak resident memory so far (the page's renderer process is not counted).
+// Build in Release for meaningful figures; run offscreen (as root with
+// QTWEBENGINE_DISABLE_SANDBOX=1, which the bench sets); --fast leaves out the
+// paced run, --size=KB runs that size alone:
+//   QT_QPA_PLATFORM=offscreen <build>/tests/workspaces/bench_workspace_room [--fast] [--size=KB]
 
 #include "platform/url_opener.h"
 #include "signed_in_service.h"
@@ -91,6 +95,7 @@ struct Figures {
     double finalAfterEnd = 0;
     double worstStall = 0;
     double p99Stall = 0;
+    double longestBusy = 0;
     int renders = 0;
     double cpu = 0;
     long peak = 0;
@@ -135,22 +140,28 @@ Figures measure(test::SignedInService& service, const Run& run)
 
     // The stall probe: how late each 10 ms tick comes.
     std::vector<double> lateness;
+    double longestBusy = 0;
     QElapsedTimer clock;
     clock.start();
     double lastTick = 0;
+    double lastTickCpu = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const double now = clock.nsecsElapsed() / 1e6;
+        const double cpu = threadCpuMs();
         lateness.push_back(std::max(0.0, now - lastTick - 10));
+        longestBusy = std::max(longestBusy, cpu - lastTickCpu);
         lastTick = now;
+        lastTickCpu = cpu;
     });
 
     double ended = -1;
     double rendered = -1;
     const double cpuStart = threadCpuMs();
     lastTick = clock.nsecsElapsed() / 1e6;
+    lastTickCpu = cpuStart;
     probe.start();
     room.conversation()->field()->setText(QStringLiteral("Write it all"));
     room.send();
@@ -171,6 +182,7 @@ Figures measure(test::SignedInService& service, const Run& run)
     figures.worstStall = lateness.empty() ? 0 : lateness.back();
     figures.p99Stall
         = lateness.empty() ? 0 : lateness[std::min(lateness.size() - 1, size_t(lateness.size() * 0.99))];
+    figures.longestBusy = longestBusy;
     figures.renders = view->rendersRun() - rendersBefore;
     figures.cpu = cpu;
     figures.peak = peakKb();
@@ -186,19 +198,26 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     test::SignedInService service;
 
+    qsizetype only = 0;
+    for (const QString& argument : app.arguments()) {
+        if (argument.startsWith(QStringLiteral("--size=")))
+            only = argument.mid(7).toLongLong();
+    }
     QList<Run> runs;
-    for (const qsizetype kb : { 256, 512, 1024, 2048, 4096 })
-        runs.append({ QStringLiteral("%1 KB, full speed").arg(kb), kb * 1024, 0 });
-    if (!app.arguments().contains(QStringLiteral("--fast")))
+    for (const qsizetype kb : { 256, 512, 1024, 2048, 4096 }) {
+        if (only == 0 || only == kb)
+            runs.append({ QStringLiteral("%1 KB, full speed").arg(kb), kb * 1024, 0 });
+    }
+    if (!app.arguments().contains(QStringLiteral("--fast")) && (only == 0 || only == 1024))
         runs.append({ QStringLiteral("1024 KB, 200 lines/s"), 1024 * 1024, 200 });
 
-    std::printf("%-22s %14s %12s %12s %8s %10s %10s\n", "run", "final after", "worst stall", "p99 stall",
-        "renders", "GUI CPU", "peak RSS");
+    std::printf("%-22s %14s %12s %12s %12s %8s %10s %10s\n", "run", "final after", "worst stall", "p99 stall",
+        "busiest", "renders", "GUI CPU", "peak RSS");
     double previousCpu = 0;
     for (const Run& run : runs) {
         const Figures f = measure(service, run);
-        std::printf("%-22s %11.0f ms %9.0f ms %9.0f ms %8d %7.0f ms %7ld MB", qPrintable(run.name),
-            f.finalAfterEnd, f.worstStall, f.p99Stall, f.renders, f.cpu, f.peak / 1024);
+        std::printf("%-22s %11.0f ms %9.0f ms %9.0f ms %9.0f ms %8d %7.0f ms %7ld MB", qPrintable(run.name),
+            f.finalAfterEnd, f.worstStall, f.p99Stall, f.longestBusy, f.renders, f.cpu, f.peak / 1024);
         if (run.linesPerSecond == 0 && previousCpu > 0)
             std::printf("   CPU x%.2f", f.cpu / previousCpu);
         std::printf("\n");

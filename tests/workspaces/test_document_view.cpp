@@ -205,6 +205,25 @@ private Q_SLOTS:
             qPrintable(WebDocumentView::script(markdown, scale)));
     }
 
+    // Every character reaches the page as Qt's JSON writer would write it:
+    // control characters, quotes, backslashes, pairs and lone surrogates.
+    void theScriptEscapesLikeTheJsonWriter_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::newRow("controls") << QStringLiteral("a\tb\u0001c\u001f\\/\u007f\r\n\b\f\"");
+        QTest::newRow("surrogates") << (QStringLiteral("\U0001F600 ") + QChar(0xd800) + QStringLiteral("x")
+            + QChar(0xdc00) + QStringLiteral(" \u2028\u00e9") + QChar(0xd83d));
+        QTest::newRow("long") << QStringLiteral("# Plan\n\nWords \"quoted\" and \\ more.\n").repeated(5000);
+    }
+
+    void theScriptEscapesLikeTheJsonWriter()
+    {
+        QFETCH(QString, markdown);
+        const QString json
+            = QString::fromUtf8(QJsonDocument(QJsonArray { markdown }).toJson(QJsonDocument::Compact));
+        QVERIFY(WebDocumentView::script(markdown, 1.0).contains(QStringLiteral("render(%1[0]);").arg(json)));
+    }
+
     void aGrowingDocumentKeepsThePartsThatDidNotChange()
     {
         const QString intro = QStringLiteral("# Plan\n\n") + QStringLiteral("Intro words. ").repeated(3000);

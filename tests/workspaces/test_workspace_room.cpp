@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -39,6 +40,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QThread>
 
 #include <memory>
 
@@ -257,7 +259,8 @@ private Q_SLOTS:
         // nothing more is sent to the view.
         QTRY_VERIFY_WITH_TIMEOUT(room.document().contains(QStringLiteral("# Long")), 30000);
         QCOMPARE(paper()->started.size(), 1);
-        QVERIFY(ended.wait(30000));
+        // A thread held up long enough has read the whole stream by now.
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 30000);
         const QString last = WorkspaceStream::apply(
             QStringLiteral("# Base"), QStringLiteral("# Long\n") + lines.mid(3).join(QLatin1Char('\n')));
         QCOMPARE(room.document(), last);
@@ -271,6 +274,75 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(paper()->started.size(), 2);
         QVERIFY2(room.pacer().pulls() < 50, qPrintable(QString::number(room.pacer().pulls())));
+    }
+
+    // The document is taken at a pace set by what taking it costs: growth in
+    // many small steps is not taken after each of them, and after a costly
+    // take the next waits several times as long, so taking keeps to a bounded
+    // share of the thread's time. Only upper bounds: a slow machine takes less.
+    void theDocumentIsTakenAtAPaceItsCostSets_data()
+    {
+        QTest::addColumn<int>("costMs");
+        QTest::newRow("cheap takes") << 0;
+        QTest::newRow("takes of 5 ms") << 5;
+    }
+
+    void theDocumentIsTakenAtAPaceItsCostSets()
+    {
+        QFETCH(int, costMs);
+        int pulls = 0;
+        DocumentPacer pacer(
+            [&] {
+                ++pulls;
+                QThread::msleep(costMs);
+                return false;
+            },
+            {});
+        constexpr qint64 kGrowingMs = 300;
+        QElapsedTimer growing;
+        growing.start();
+        int grows = 0;
+        while (growing.elapsed() < kGrowingMs) {
+            pacer.grew();
+            ++grows;
+            QCoreApplication::processEvents();
+        }
+        const qint64 elapsed = growing.elapsed();
+        pacer.settle();
+        QVERIFY(!pacer.isWaiting());
+        // Each take but the first comes at least its wait after the one before.
+        const double wait
+            = std::max<double>(std::chrono::duration<double, std::milli>(DocumentPacer::kMinimumWait).count(),
+                costMs * DocumentPacer::kWaitPerCost);
+        const int most = 2 + int(elapsed / (costMs + wait));
+        QVERIFY2(pulls <= most,
+            qPrintable(QStringLiteral("%1 takes for %2 steps in %3 ms").arg(pulls).arg(grows).arg(elapsed)));
+        QVERIFY(pulls >= 2);
+    }
+
+    // While the turn has more of the stream than it has read, the document
+    // taken would be out of date at once: it is taken when the turn caught up.
+    void theDocumentWaitsWhileTheTurnCatchesUp()
+    {
+        int pulls = 0;
+        bool behind = true;
+        DocumentPacer pacer(
+            [&] {
+                ++pulls;
+                return false;
+            },
+            [&] { return behind; });
+        pacer.grew();
+        QTest::qWait(30);
+        QCOMPARE(pulls, 0);
+        QVERIFY(pacer.isWaiting());
+        behind = false;
+        QTRY_COMPARE(pulls, 1);
+        // The turn's end takes what waits, caught up or not.
+        behind = true;
+        pacer.grew();
+        pacer.settle();
+        QCOMPARE(pulls, 2);
     }
 
     void theComposerSendsOnlyWords()
