@@ -41,7 +41,8 @@ LazyCardGrid::~LazyCardGrid() { disconnect(m_scrolled); }
 
 int LazyCardGrid::columnsFor(const Columns& columns, int width)
 {
-    return std::max(1, (width + columns.spacing) / (columns.least + columns.spacing));
+    const int fit = std::max(1, (width + columns.spacing) / std::max(1, columns.least + columns.spacing));
+    return columns.mostColumns > 0 ? std::min(fit, columns.mostColumns) : fit;
 }
 
 int LazyCardGrid::columnWidth(const Columns& columns, int width)
