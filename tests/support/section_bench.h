@@ -49,13 +49,14 @@ private:
 };
 
 // Runs the event loop until done() holds; false after the timeout. The
-// thread sleeps while it waits (a tick wakes it to look again), so waiting
+// thread sleeps while it waits: whatever done() looks at changes only when
+// an event comes, and a slow tick only brings the timeout round, so waiting
 // for the stand-in's answer costs the interface thread next to nothing.
 inline bool runUntil(const std::function<bool()>& done, int timeoutMs = 120000)
 {
     const QDeadlineTimer deadline(timeoutMs);
     QTimer tick;
-    tick.start(2);
+    tick.start(100);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
