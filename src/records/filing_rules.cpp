@@ -35,6 +35,16 @@ int countIn(const QList<WexaFolder>& folders, const QString& id)
         folders.begin(), folders.end(), [&id](const WexaFolder& folder) { return folder.parentId == id; }));
 }
 
+QHash<QString, int> subfolderCounts(const QList<WexaFolder>& folders)
+{
+    QHash<QString, int> counts;
+    for (const WexaFolder& folder : folders) {
+        if (folder.parentId)
+            ++counts[*folder.parentId];
+    }
+    return counts;
+}
+
 QList<WexaFolder> trail(const QList<WexaFolder>& folders, const std::optional<QString>& current)
 {
     QList<WexaFolder> trail;

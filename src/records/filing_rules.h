@@ -4,6 +4,7 @@
 #include "client/wexa_filed_file.h"
 #include "client/wexa_folder.h"
 
+#include <QHash>
 #include <QList>
 
 #include <optional>
@@ -20,6 +21,9 @@ inline constexpr int kTrailCap = 20;
 QList<WexaFolder> children(const QList<WexaFolder>& folders, const std::optional<QString>& place);
 // The number of folders directly inside a folder.
 int countIn(const QList<WexaFolder>& folders, const QString& id);
+// countIn for every folder at once, by folder id (a folder with no
+// subfolders is absent).
+QHash<QString, int> subfolderCounts(const QList<WexaFolder>& folders);
 // From the outermost folder reached down to the open one, at most 20 folders.
 QList<WexaFolder> trail(const QList<WexaFolder>& folders, const std::optional<QString>& current);
 

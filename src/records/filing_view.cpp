@@ -105,7 +105,8 @@ FilingView::FilingView(
     newRow->addWidget(m_add);
     newRow->addStretch(0);
     column->addLayout(newRow);
-    connect(m_name, &QLineEdit::textChanged, this, [this] { refresh(); });
+    // Typing changes only whether the button can be pressed.
+    connect(m_name, &QLineEdit::textChanged, this, &FilingView::refreshAdd);
     connect(m_name, &QLineEdit::returnPressed, this, [this] { addFolder(); });
     connect(m_add, &QAbstractButton::clicked, this, [this] { addFolder(); });
 
@@ -355,12 +356,14 @@ void FilingView::refresh()
 
     m_name->setPlaceholderText(
         m_current ? QStringLiteral("New subfolder…") : QStringLiteral("New folder — e.g. Fendaro"));
-    m_add->setEnabled(!m_busy && !trimSpacesAndTabs(m_name->text()).isEmpty());
+    refreshAdd();
 
     const QList<WexaFolder> children = FilingRules::children(m_folders, m_current);
+    const QHash<QString, int> counts = FilingRules::subfolderCounts(m_folders);
     QList<Subfolder> subfolders;
+    subfolders.reserve(children.size());
     for (const WexaFolder& child : children)
-        subfolders.append({ child, FilingRules::countIn(m_folders, child.id) });
+        subfolders.append({ child, counts.value(child.id) });
     m_subfolders.replace(subfolders);
     m_tiles->setVisible(!children.isEmpty());
 
@@ -373,6 +376,8 @@ void FilingView::refresh()
                 "Open an email and choose Save to Filing Cabinet, or ask Wexa to file something.")
             : QStringLiteral("Create one above — then open an email and save it here."));
 }
+
+void FilingView::refreshAdd() { m_add->setEnabled(!m_busy && !trimSpacesAndTabs(m_name->text()).isEmpty()); }
 
 void FilingView::announce()
 {

@@ -77,6 +77,7 @@ private:
     void filesStateChanged(ListLoader::State state);
     QWidget* makeRow(int row, QWidget* parent);
     void refresh();
+    void refreshAdd();
     void announce();
     void say(const QString& text);
     ScopedTask addFolderTask();

@@ -5,7 +5,7 @@
 #include "records/item_row.h"
 #include "records/list_rules.h"
 #include "ui/card_look.h"
-#include "ui/lazy_row_list.h"
+#include "ui/lazy_card_grid.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -17,7 +17,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace wexa {
@@ -127,16 +126,13 @@ ListCard::ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidge
     m_empty = themeLabel(QString(), WexaMacTheme::font(13), WexaMacTheme::secondary(), this);
     m_empty->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(m_empty);
-    m_rows = new LazyRowList(this);
-    m_rows->setColumn({ QWIDGETSIZE_MAX, 0, 0, 2 });
-    m_rows->setFollowsEnd(false);
+    // The rows take all the height they need, and the section scrolls: rows
+    // are made only as they come near the section's view, however long the list.
+    m_rows = new LazyCardGrid(
+        { .least = 0, .most = QWIDGETSIZE_MAX, .spacing = 0, .rowSpacing = 2, .mostColumns = 1 }, this);
     m_rows->setHeightEstimate([this](int row, int) { return m_items->record(row).due ? 46 : 31; });
-    m_rows->setRowFactory([this](int row, QWidget* parent) { return makeRow(row, parent); });
-    m_rows->setFixedHeight(0);
-    m_rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows->setCardFactory([this](int row, QWidget* parent) { return makeRow(row, parent); });
     layout->addWidget(m_rows);
-    // The rows take all the height they need.
-    connect(m_rows->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ListCard::fitRows);
 
     auto* add = new AddRow(this);
     add->setFixedHeight(34);
@@ -159,7 +155,6 @@ ListCard::ListCard(const WexaList& list, KeyedListModel<WexaItem>& items, QWidge
     m_rows->setModel(&items);
     for (const auto signal : { &QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved })
         connect(&items, signal, this, &ListCard::itemsChanged);
-    connect(&items, &QAbstractItemModel::dataChanged, this, &ListCard::fitRows);
     itemsChanged();
 }
 
@@ -182,7 +177,7 @@ void ListCard::setLoaded(bool loaded)
     itemsChanged();
 }
 
-QList<ItemRow*> ListCard::rows() const { return m_rows->madeRowWidgets<ItemRow>(); }
+QList<ItemRow*> ListCard::rows() const { return m_rows->madeCardWidgets<ItemRow>(); }
 
 QWidget* ListCard::makeRow(int row, QWidget* parent)
 {
@@ -200,14 +195,6 @@ void ListCard::itemsChanged()
     m_empty->setText(m_loaded ? QStringLiteral("All clear.") : QStringLiteral("Loading…"));
     m_empty->setVisible(open == 0);
     m_rows->setVisible(open > 0);
-    fitRows();
-}
-
-void ListCard::fitRows()
-{
-    const int count = m_rows->count();
-    const int content = count > 0 ? m_rows->rowRect(count - 1).bottom() + 1 : 0;
-    m_rows->setFixedHeight(content);
 }
 
 QString ListCard::countText() const { return m_count->text(); }

@@ -13,7 +13,7 @@ class QLineEdit;
 namespace wexa {
 
 class ItemRow;
-class LazyRowList;
+class LazyCardGrid;
 
 // The card of one list: a header with its name, "<n> open" and the drag
 // handle; its open items as rows; and the add row (with the amount field on
@@ -21,7 +21,8 @@ class LazyRowList;
 // rows drag items and take dropped items. Every change goes out as a signal.
 // The typed texts live in the card's fields, which stay while the card does.
 // The rows follow a model of the list's open items that the view keeps; the
-// card grows to show every one of them, and the section scrolls.
+// card grows to show every one of them, and the section scrolls (rows are
+// made as they come near its view).
 class ListCard : public QFrame {
     Q_OBJECT
 
@@ -56,7 +57,6 @@ protected:
 private:
     QWidget* makeRow(int row, QWidget* parent);
     void itemsChanged();
-    void fitRows();
 
     WexaList m_list;
     QPointer<KeyedListModel<WexaItem>> m_items;
@@ -64,7 +64,7 @@ private:
     QLabel* m_name;
     QLabel* m_count;
     QLabel* m_empty;
-    LazyRowList* m_rows;
+    LazyCardGrid* m_rows;
     QLineEdit* m_draft;
     QLineEdit* m_amount = nullptr;
     bool m_loaded = false;

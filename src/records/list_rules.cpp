@@ -21,6 +21,16 @@ QList<WexaItem> openIn(const QList<WexaItem>& items, const QString& listId)
     return open;
 }
 
+QHash<QString, QList<WexaItem>> openByList(const QList<WexaItem>& items)
+{
+    QHash<QString, QList<WexaItem>> open;
+    for (const WexaItem& item : items) {
+        if (!item.done)
+            open[listKey(item)].append(item);
+    }
+    return open;
+}
+
 QList<WexaList> byOrder(QList<WexaList> lists)
 {
     std::stable_sort(
@@ -118,13 +128,24 @@ AmountReading readAmount(const QString& typed)
 
 Viewing viewing(const QList<WexaList>& lists, const QList<WexaItem>& items)
 {
+    QHash<QString, qsizetype> open;
+    for (const WexaItem& item : items) {
+        if (!item.done)
+            ++open[listKey(item)];
+    }
+    return viewingFromCounts(lists, [&open](const QString& listId) { return open.value(listId); });
+}
+
+Viewing viewingFromCounts(
+    const QList<WexaList>& lists, const std::function<qsizetype(const QString&)>& openCount)
+{
     Viewing viewing { QStringLiteral("Lists"), std::nullopt, std::nullopt };
     if (lists.isEmpty())
         return viewing;
     QStringList parts;
+    parts.reserve(lists.size());
     for (const WexaList& list : lists)
-        parts.append(
-            QStringLiteral("%1 (%2 open)").arg(list.name, QString::number(openIn(items, list.id).size())));
+        parts.append(QStringLiteral("%1 (%2 open)").arg(list.name, QString::number(openCount(list.id))));
     viewing.label = QStringLiteral("%1 lists").arg(lists.size());
     viewing.detail = QStringLiteral("Their lists: %1.").arg(parts.join(QStringLiteral(", ")));
     return viewing;

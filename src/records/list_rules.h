@@ -4,10 +4,12 @@
 #include "client/wexa_item.h"
 #include "client/wexa_list.h"
 
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace wexa {
@@ -24,6 +26,9 @@ inline const QString kTodo = QStringLiteral("todo");
 QString listKey(const WexaItem& item);
 // The open items of a list, in the order they stand in items.
 QList<WexaItem> openIn(const QList<WexaItem>& items, const QString& listId);
+// The open items of every list at once, by list key, each in the order they
+// stand in items: what openIn gives for each list, in one pass.
+QHash<QString, QList<WexaItem>> openByList(const QList<WexaItem>& items);
 // Sorted by order, lists of equal order keeping their places.
 QList<WexaList> byOrder(QList<WexaList> lists);
 
@@ -55,6 +60,9 @@ AmountReading readAmount(const QString& typed);
 
 // What the assistant is told: "<n> lists" and "Their lists: A (1 open), B (0 open).".
 Viewing viewing(const QList<WexaList>& lists, const QList<WexaItem>& items);
+// The same, with the number of open items of each list given by list id.
+Viewing viewingFromCounts(
+    const QList<WexaList>& lists, const std::function<qsizetype(const QString&)>& openCount);
 
 } // namespace ListRules
 

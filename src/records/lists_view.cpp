@@ -12,6 +12,7 @@
 #include "ui/section_message.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -78,7 +79,12 @@ ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& cloc
     m_message->setTop(10);
 }
 
-ListsView::~ListsView() = default;
+ListsView::~ListsView()
+{
+    // The cards go while the items they show are still here: a card that
+    // held the focus passes it on as it goes.
+    m_grid->setModel(nullptr);
+}
 
 QString ListsView::message() const { return m_message->shown(); }
 
@@ -124,18 +130,23 @@ void ListsView::load()
 void ListsView::showAnswer(QList<WexaList> lists, const QList<WexaItem>& items)
 {
     lists = ListRules::byOrder(std::move(lists));
-    // The items first, so that every card made for a new list finds its own.
-    for (const WexaList& list : std::as_const(lists))
-        itemsOf(list.id).model.replace(ListRules::openIn(items, list.id));
-    m_lists.replace(lists);
-    for (auto held = m_items.begin(); held != m_items.end();) {
-        if (m_lists.contains(held->first))
-            ++held;
-        else
-            held = m_items.erase(held);
+    // The assistant is told once, when every list has its items.
+    {
+        const QScopedValueRollback hold(m_holdAnnounce, true);
+        // The items first, so that every card made for a new list finds its own.
+        QHash<QString, QList<WexaItem>> open = ListRules::openByList(items);
+        for (const WexaList& list : std::as_const(lists))
+            itemsOf(list.id).model.replace(open.take(list.id));
+        m_lists.replace(lists);
+        for (auto held = m_items.begin(); held != m_items.end();) {
+            if (m_lists.contains(held->first))
+                ++held;
+            else
+                held = m_items.erase(held);
+        }
+        for (ListCard* card : cardsInOrder())
+            card->setLoaded(true);
     }
-    for (ListCard* card : cardsInOrder())
-        card->setLoaded(true);
     announce();
 }
 
@@ -251,8 +262,13 @@ ListCard* ListsView::makeCard(int row, QWidget* parent)
 
 void ListsView::announce()
 {
-    if (isVisible())
-        m_bindings.setViewing(ListRules::viewing(m_lists.records(), items()));
+    if (!isVisible() || m_holdAnnounce)
+        return;
+    // Each list's model holds its open items: counting them reads no item.
+    m_bindings.setViewing(ListRules::viewingFromCounts(m_lists.records(), [this](const QString& listId) {
+        const auto found = m_items.find(listId);
+        return found == m_items.end() ? qsizetype(0) : qsizetype(found->second->model.count());
+    }));
 }
 
 void ListsView::say(const QString& text) { m_message->say(text); }

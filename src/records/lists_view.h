@@ -81,6 +81,7 @@ private:
     ListLoader m_loader;
     KeyedListModel<WexaList> m_lists { [](const WexaList& list) { return list.id; } };
     OptimisticChange<WexaList> m_listsChange;
+    bool m_holdAnnounce = false; // while a load's answer goes into the models
     std::map<QString, std::unique_ptr<ListItems>> m_items;
     LazyCardGrid* m_grid;
     NewListCard* m_newList;

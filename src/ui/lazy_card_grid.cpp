@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -40,7 +41,8 @@ LazyCardGrid::~LazyCardGrid() { disconnect(m_scrolled); }
 
 int LazyCardGrid::columnsFor(const Columns& columns, int width)
 {
-    return std::max(1, (width + columns.spacing) / (columns.least + columns.spacing));
+    const int fit = std::max(1, (width + columns.spacing) / std::max(1, columns.least + columns.spacing));
+    return columns.mostColumns > 0 ? std::min(fit, columns.mostColumns) : fit;
 }
 
 int LazyCardGrid::columnWidth(const Columns& columns, int width)
@@ -163,17 +165,20 @@ void LazyCardGrid::release(Cell& cell)
 {
     if (!cell.card)
         return;
-    cell.card->hide();
-    cell.card->deleteLater();
-    cell.card = nullptr;
+    QWidget* card = std::exchange(cell.card, nullptr);
     m_focusDirty = true;
+    // Hiding a card that holds the focus passes the focus on, and the scroll
+    // area scrolls to it: no layout runs while the cells are not yet as the
+    // model is, as it would make cards for records that are gone.
+    const QScopedValueRollback hold(m_laying, true);
+    card->hide();
+    card->deleteLater();
 }
 
 void LazyCardGrid::rebuildCells()
 {
-    for (Cell& cell : m_cells)
+    for (Cell& cell : std::exchange(m_cells, {}))
         release(cell);
-    m_cells.clear();
     const int rows = m_model ? m_model->rowCount() : 0;
     m_cells.reserve(rows);
     for (int row = 0; row < rows; ++row)

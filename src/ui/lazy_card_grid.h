@@ -32,6 +32,8 @@ namespace wexa {
 // a card is asked for, so that a refresh of n records costs work in n once.
 // The grid keeps its minimum height at the height of its rows, so that it
 // also takes its room in layouts that do not ask for a height for a width.
+// With one column it is a lazy list that grows to show every record, inside
+// a card of a section that scrolls: only the rows near the view are made.
 class LazyCardGrid : public QWidget {
     Q_OBJECT
 
@@ -44,6 +46,7 @@ public:
         // Every card of a row as high as the row's tallest; otherwise each card
         // keeps its own height, at the top of its row.
         bool cardsFillRow = false;
+        int mostColumns = 0; // 0: as many as fit
     };
     using CardFactory = std::function<QWidget*(int row, QWidget* parent)>;
     using CardUpdater = std::function<bool(QWidget* card, int row)>;

@@ -44,6 +44,11 @@ private Q_SLOTS:
         QCOMPARE(ids(FilingRules::children(folders, QStringLiteral("a"))), QStringList({ "b", "d" }));
         QCOMPARE(FilingRules::countIn(folders, QStringLiteral("a")), 2); // direct subfolders only
         QCOMPARE(FilingRules::countIn(folders, QStringLiteral("c")), 0);
+        // Every folder's count at once agrees with countIn.
+        const QHash<QString, int> counts = FilingRules::subfolderCounts(folders);
+        for (const WexaFolder& each : folders)
+            QCOMPARE(counts.value(each.id), FilingRules::countIn(folders, each.id));
+        QCOMPARE(counts.size(), 2); // a and b hold folders; the others none
     }
 
     void trail_data()

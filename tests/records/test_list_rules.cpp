@@ -73,6 +73,11 @@ private Q_SLOTS:
             item("c", std::nullopt), item("d", QStringLiteral("todo"), "todo", true) };
         QCOMPARE(ids(ListRules::openIn(items, QStringLiteral("todo"))), QStringList({ "a", "c" }));
         QCOMPARE(ids(ListRules::openIn(items, QStringLiteral("bills"))), QStringList({ "b" }));
+        // All lists in one pass give what openIn gives for each.
+        const QHash<QString, QList<WexaItem>> open = ListRules::openByList(items);
+        QCOMPARE(open.size(), 2);
+        for (const QString& listId : { QStringLiteral("todo"), QStringLiteral("bills") })
+            QCOMPARE(ids(open.value(listId)), ids(ListRules::openIn(items, listId)));
     }
 
     void listsSortStablyByOrder()

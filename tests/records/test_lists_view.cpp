@@ -9,6 +9,8 @@
 #include "ui/load_state_view.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace wexa;
 using namespace std::chrono_literals;
@@ -132,13 +134,19 @@ private Q_SLOTS:
         open();
         ListCard* card = m_view->card(QStringLiteral("todo"));
         QCOMPARE(card->countText(), QStringLiteral("304 open"));
-        QTRY_COMPARE(card->rows().size(), 304);
         QTRY_VERIFY(card->height() > 304 * 28);
-        // One column, no scrolling inside the card: the last row lies inside it.
+        // Rows are made only near the section's view, not all 304 at once.
+        QVERIFY(card->rows().size() < 100);
+        // One column, no scrolling inside the card: the section scrolls to
+        // the card's end, and the last row lies inside the card.
+        auto* area = m_view->findChild<QScrollArea*>();
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTRY_COMPARE(card->rows().last()->item().title, QStringLiteral("Item 299"));
         const ItemRow* last = card->rows().last();
-        QCOMPARE(last->item().title, QStringLiteral("Item 299"));
         QVERIFY(card->rect().contains(last->mapTo(card, last->rect().bottomRight())));
-        QCOMPARE(titles(card).mid(0, 5), QStringList({ "A", "B", "C", "D", "Item 0" }));
+        QVERIFY(last->isVisibleTo(card));
+        area->verticalScrollBar()->setValue(0);
+        QTRY_COMPARE(titles(card).mid(0, 5), QStringList({ "A", "B", "C", "D", "Item 0" }));
         // Ticking off the first row brings the next one up.
         card->rows().first()->tickButton()->click();
         QCOMPARE(titles(card).mid(0, 2), QStringList({ "B", "C" }));

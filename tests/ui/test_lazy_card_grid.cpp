@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace wexa;
 
 namespace {
@@ -296,6 +298,43 @@ private Q_SLOTS:
         // r0 and the 17 new cards after it fill the six rows near the view.
         QCOMPARE(fixture.made, 10 + 17);
         QCOMPARE(fixture.grid->madeCards(), 18);
+    }
+
+    // A card that holds the focus passes it on as it goes, and the scroll
+    // area scrolls to the next card: that makes no card for a record the
+    // grid no longer holds, whether the records went or their model did.
+    void aFocusedCardGoingMakesNoCardForAGoneRecord_data()
+    {
+        QTest::addColumn<bool>("modelGoes");
+        QTest::newRow("the records are removed") << false;
+        QTest::newRow("the model is destroyed") << true;
+    }
+    void aFocusedCardGoingMakesNoCardForAGoneRecord()
+    {
+        QFETCH(bool, modelGoes);
+        // One card a row, one row in view.
+        GridFixture fixture(kLists, 330, 150);
+        fixture.model.replace(numbered(40));
+        auto gone = std::make_unique<KeyedListModel<Item>>([](const Item& item) { return item.id; });
+        gone->replace(numbered(40));
+        fixture.grid->setModel(gone.get());
+        fixture.settle();
+        QApplication::setActiveWindow(&fixture.area);
+        QWidget* focused = fixture.grid->cardAt(0);
+        focused->setFocus();
+        QTRY_VERIFY(focused->hasFocus());
+        const int made = fixture.made;
+
+        if (modelGoes)
+            gone.reset();
+        else
+            gone->replace({});
+        QCOMPARE(fixture.grid->count(), 0);
+        QCOMPARE(fixture.made, made);
+        fixture.settle();
+        deleteReleasedCards();
+        QCOMPARE(fixture.made, made);
+        QCOMPARE(fixture.grid->findChildren<Card*>().size(), 0);
     }
 
     // Tab goes through the cards in the grid's order, however late each was made.
