@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace wexa {
 
@@ -61,17 +62,28 @@ QList<NotificationGroups::Group> NotificationGroups::grouped(const QList<WexaNot
         }
     }
     // QString's operator< compares UTF-16 units, which orders some scalars
-    // above the BMP differently from Unicode scalar order; compare code points.
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-        const int rankA = rank(a.name);
-        const int rankB = rank(b.name);
-        if (rankA != rankB)
-            return rankA < rankB;
-        const QList<uint> pointsA = a.name.toUcs4();
-        const QList<uint> pointsB = b.name.toUcs4();
-        return std::lexicographical_compare(pointsA.begin(), pointsA.end(), pointsB.begin(), pointsB.end());
+    // above the BMP differently from Unicode scalar order; compare code
+    // points, worked out once per group rather than once per comparison.
+    struct Key {
+        int rank;
+        QList<uint> points;
+        qsizetype place;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(groups.size()));
+    for (qsizetype place = 0; place < groups.size(); ++place)
+        keys.push_back({ rank(groups[place].name), groups[place].name.toUcs4(), place });
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return std::lexicographical_compare(
+            a.points.begin(), a.points.end(), b.points.begin(), b.points.end());
     });
-    return groups;
+    QList<Group> sorted;
+    sorted.reserve(groups.size());
+    for (const Key& key : keys)
+        sorted.append(std::move(groups[key.place]));
+    return sorted;
 }
 
 QList<NotificationGroups::Row> NotificationGroups::rows(const QList<WexaNotification>& items)
