@@ -1,14 +1,15 @@
 // What the Contacts section costs the interface thread as the address book
 // grows: the first show with its load, a search keystroke, choosing a group
 // chip and showing the section again, at 1,250 to 10,000 contacts carrying
-// 400 to 4,000 distinct tags; and what grouping the notifications and the
+// 500 to 4,000 distinct tags; and what grouping the notifications and the
 // first show of the Notifications section cost at 1,000 to 8,000
 // notifications. Each figure is the median of a few runs, in milliseconds,
-// as wall time and as the interface thread's own processor time (the
-// stand-in service answers from other threads); the ratios between sizes
-// show how each cost grows when the book doubles. Not run by ctest; build it
-// in a Release tree:
-//   QT_QPA_PLATFORM=offscreen <build>/tests/records/bench_contacts_search [runs]
+// as wall time and as the interface thread's own processor time inside the
+// step and its events (the stand-in service answers from other threads, and
+// the spinners are kept still); the ratios between sizes show how each cost
+// grows when the list doubles. Not run by ctest; build it in a Release tree:
+//   QT_QPA_PLATFORM=offscreen <build>/tests/records/bench_contacts_search [runs] [part] [size]
+// where part is "contacts" or "notifications" and size one of the sizes.
 
 #include "core/clock.h"
 #include "mail/notification_groups.h"
@@ -17,6 +18,7 @@
 #include "records/contacts_view.h"
 #include "records/group_chip.h"
 #include "signed_in_service.h"
+#include "ui/gold_spinner.h"
 #include "ui/main_window_bindings.h"
 
 #include <QApplication>
@@ -81,6 +83,15 @@ struct Cost {
     double wall = 0;
     double thread = 0; // busy in the step and in event handlers
 };
+
+// Hides the view's spinners: a spinner's frames cost the same whatever the
+// list's size, for as long as the stand-in service takes to answer, which
+// varies with the machine's load.
+void stillSpinners(QWidget& view)
+{
+    for (GoldSpinner* spinner : view.findChildren<GoldSpinner*>())
+        spinner->hide();
+}
 
 // Runs step, then every event it posted (layouts, deferred deletes, paints).
 Cost measure(const std::function<void()>& step, const std::function<bool()>& done = {})
@@ -174,6 +185,7 @@ ContactsFigures benchContacts(test::SignedInService& service, int contacts, int 
     for (int run = 0; run < runs; ++run) {
         ContactsView view(service.session, bindings, opener);
         view.resize(1000, 700);
+        stillSpinners(view);
         firstShows.append(measure([&] { view.show(); }, [&] { return view.isLoaded(); }));
         figures.chips = int(view.chips().size());
 
@@ -268,6 +280,7 @@ NotificationFigures benchNotifications(test::SignedInService& service, int count
     for (int run = 0; run < runs; ++run) {
         NotificationsView view(service.session, bindings, opener, Clock::real());
         view.resize(1000, 700);
+        stillSpinners(view);
         firstShows.append(measure([&] { view.show(); }, [&] { return view.isLoaded(); }));
     }
     if (rows == 0)
