@@ -17,6 +17,8 @@ int rank(const QString& name)
     return index < 0 ? int(fixed.size()) : int(index);
 }
 
+bool isDismissed(const WexaNotification& item) { return item.status == QLatin1String("dismissed"); }
+
 } // namespace
 
 bool NotificationGroups::isUnread(const WexaNotification& item)
@@ -28,7 +30,7 @@ QList<WexaNotification> NotificationGroups::live(const QList<WexaNotification>& 
 {
     QList<WexaNotification> shown;
     for (const WexaNotification& item : items) {
-        if (item.status != QLatin1String("dismissed"))
+        if (!isDismissed(item))
             shown.append(item);
     }
     return shown;
@@ -52,7 +54,9 @@ QList<NotificationGroups::Group> NotificationGroups::grouped(const QList<WexaNot
 {
     QList<Group> groups;
     QHash<QString, qsizetype> places; // a group's name to its place in groups
-    for (const WexaNotification& item : live(items)) {
+    for (const WexaNotification& item : items) {
+        if (isDismissed(item))
+            continue;
         const QString key = item.group.value_or(QString());
         if (const auto place = places.constFind(key); place != places.cend()) {
             groups[*place].items.append(item);
@@ -89,11 +93,12 @@ QList<NotificationGroups::Group> NotificationGroups::grouped(const QList<WexaNot
 QList<NotificationGroups::Row> NotificationGroups::rows(const QList<WexaNotification>& items)
 {
     QList<Row> lines;
-    for (const Group& group : grouped(items)) {
+    lines.reserve(items.size());
+    for (Group& group : grouped(items)) {
         if (!group.name.isEmpty())
             lines.append({ QLatin1Char('h') + group.name, group.name.toUpper(), std::nullopt });
-        for (const WexaNotification& item : group.items)
-            lines.append({ key(item.id), {}, item });
+        for (WexaNotification& item : group.items)
+            lines.append({ key(item.id), {}, std::move(item) });
     }
     return lines;
 }
