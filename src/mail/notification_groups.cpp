@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace wexa {
 
@@ -16,6 +17,8 @@ int rank(const QString& name)
     return index < 0 ? int(fixed.size()) : int(index);
 }
 
+bool isDismissed(const WexaNotification& item) { return item.status == QLatin1String("dismissed"); }
+
 } // namespace
 
 bool NotificationGroups::isUnread(const WexaNotification& item)
@@ -27,7 +30,7 @@ QList<WexaNotification> NotificationGroups::live(const QList<WexaNotification>& 
 {
     QList<WexaNotification> shown;
     for (const WexaNotification& item : items) {
-        if (item.status != QLatin1String("dismissed"))
+        if (!isDismissed(item))
             shown.append(item);
     }
     return shown;
@@ -51,7 +54,9 @@ QList<NotificationGroups::Group> NotificationGroups::grouped(const QList<WexaNot
 {
     QList<Group> groups;
     QHash<QString, qsizetype> places; // a group's name to its place in groups
-    for (const WexaNotification& item : live(items)) {
+    for (const WexaNotification& item : items) {
+        if (isDismissed(item))
+            continue;
         const QString key = item.group.value_or(QString());
         if (const auto place = places.constFind(key); place != places.cend()) {
             groups[*place].items.append(item);
@@ -61,27 +66,39 @@ QList<NotificationGroups::Group> NotificationGroups::grouped(const QList<WexaNot
         }
     }
     // QString's operator< compares UTF-16 units, which orders some scalars
-    // above the BMP differently from Unicode scalar order; compare code points.
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
-        const int rankA = rank(a.name);
-        const int rankB = rank(b.name);
-        if (rankA != rankB)
-            return rankA < rankB;
-        const QList<uint> pointsA = a.name.toUcs4();
-        const QList<uint> pointsB = b.name.toUcs4();
-        return std::lexicographical_compare(pointsA.begin(), pointsA.end(), pointsB.begin(), pointsB.end());
+    // above the BMP differently from Unicode scalar order; compare code
+    // points, worked out once per group rather than once per comparison.
+    struct Key {
+        int rank;
+        QList<uint> points;
+        qsizetype place;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(groups.size()));
+    for (qsizetype place = 0; place < groups.size(); ++place)
+        keys.push_back({ rank(groups[place].name), groups[place].name.toUcs4(), place });
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return std::lexicographical_compare(
+            a.points.begin(), a.points.end(), b.points.begin(), b.points.end());
     });
-    return groups;
+    QList<Group> sorted;
+    sorted.reserve(groups.size());
+    for (const Key& key : keys)
+        sorted.append(std::move(groups[key.place]));
+    return sorted;
 }
 
 QList<NotificationGroups::Row> NotificationGroups::rows(const QList<WexaNotification>& items)
 {
     QList<Row> lines;
-    for (const Group& group : grouped(items)) {
+    lines.reserve(items.size());
+    for (Group& group : grouped(items)) {
         if (!group.name.isEmpty())
             lines.append({ QLatin1Char('h') + group.name, group.name.toUpper(), std::nullopt });
-        for (const WexaNotification& item : group.items)
-            lines.append({ key(item.id), {}, item });
+        for (WexaNotification& item : group.items)
+            lines.append({ key(item.id), {}, std::move(item) });
     }
     return lines;
 }

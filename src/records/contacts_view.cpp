@@ -7,6 +7,7 @@
 #include "records/contact_detail.h"
 #include "records/contact_rules.h"
 #include "records/group_chip.h"
+#include "records/group_chip_row.h"
 #include "records/person_row.h"
 #include "ui/card_look.h"
 #include "ui/hover_button.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -121,25 +121,12 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
     barBoxLayout->addWidget(bar);
     column->addWidget(barBox);
 
-    auto* chipsScroll = new QScrollArea(listColumn);
-    chipsScroll->setFrameShape(QFrame::NoFrame);
-    chipsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipsScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipsScroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    chipsScroll->setFixedHeight(24);
-    chipsScroll->setWidgetResizable(true);
-    m_chipsRow = new QWidget(chipsScroll);
-    m_chipsRow->setAutoFillBackground(false);
-    auto* chipsLayout = new QHBoxLayout(m_chipsRow);
-    chipsLayout->setContentsMargins(12, 0, 12, 0);
-    chipsLayout->setSpacing(6);
-    chipsLayout->addStretch(1);
-    chipsScroll->setWidget(m_chipsRow);
+    m_chipRow = new GroupChipRow(listColumn);
+    connect(m_chipRow, &GroupChipRow::groupChosen, this, &ContactsView::setGroup);
     m_chipsArea = new QWidget(listColumn);
     auto* chipsAreaLayout = new QVBoxLayout(m_chipsArea);
     chipsAreaLayout->setContentsMargins(0, 0, 0, 8);
-    chipsAreaLayout->addWidget(chipsScroll);
+    chipsAreaLayout->addWidget(m_chipRow);
     m_chipsArea->hide();
     column->addWidget(m_chipsArea);
     column->addWidget(dividerLine(listColumn));
@@ -204,7 +191,7 @@ void ContactsView::showEvent(QShowEvent* event)
     // everyone listed, nobody chosen.
     m_loader.startOver();
     m_types.clear();
-    m_contacts.clear();
+    m_index = ContactIndex();
     m_selected.reset();
     m_group.reset();
     m_search->clear();
@@ -226,7 +213,7 @@ void ContactsView::load()
     m_loader.load([session = &m_session] { return ContactsClient(*session).contacts(); },
         [this](ContactsClient::ContactBook book) {
             m_types = std::move(book.types);
-            m_contacts = std::move(book.contacts);
+            m_index = ContactIndex(book.contacts);
             refresh();
             showDetail();
         });
@@ -272,8 +259,11 @@ void ContactsView::markSelected()
 void ContactsView::setGroup(std::optional<QString> group)
 {
     m_group = std::move(group);
-    refresh();
+    m_chipRow->setChosen(m_group);
+    refreshList();
 }
+
+QList<GroupChip*> ContactsView::chips() const { return m_chipRow->chips(); }
 
 bool ContactsView::emptyShown() const
 {
@@ -289,47 +279,24 @@ QString ContactsView::emptyLine() const
 
 void ContactsView::showChips()
 {
-    m_chipsArea->setVisible(!m_chips.isEmpty() && m_loader.state() != ListLoader::State::Failed);
+    m_chipsArea->setVisible(!m_chipRow->chips().isEmpty() && m_loader.state() != ListLoader::State::Failed);
 }
 
 void ContactsView::refresh()
 {
-    // The chips: "All" and one per group.
-    for (GroupChip* chip : std::as_const(m_chips)) {
-        chip->hide();
-        chip->deleteLater();
-    }
-    m_chips.clear();
-    const QStringList groups = ContactRules::groups(m_contacts);
-    if (!groups.isEmpty()) {
-        auto* layout = static_cast<QHBoxLayout*>(m_chipsRow->layout());
-        const auto addChip = [&](const QString& name, bool on, std::optional<QString> choice) {
-            auto* chip = new GroupChip(name, on, m_chipsRow);
-            connect(chip, &QAbstractButton::clicked, this, [this, choice] {
-                QMetaObject::invokeMethod(
-                    this, [this, choice] { setGroup(choice); }, Qt::QueuedConnection);
-            });
-            layout->insertWidget(int(m_chips.size()), chip);
-            m_chips.append(chip);
-        };
-        addChip(QStringLiteral("All"), !m_group, std::nullopt);
-        for (const QString& group : groups) {
-            const bool on = m_group == group;
-            addChip(group, on, on ? std::nullopt : std::optional<QString>(group));
-        }
-    }
+    m_chipRow->setGroups(m_index.groups(), m_group);
     showChips();
     refreshList();
 }
 
 void ContactsView::refreshList()
 {
-    const QList<WexaContact> shown = ContactRules::shown(m_contacts, m_search->text(), m_group);
+    const QList<WexaContact> shown = m_index.shown(m_search->text(), m_group);
     m_shown.replace(shown);
     if (shown.isEmpty()) {
-        m_emptyTitle->setText(m_contacts.isEmpty() ? QStringLiteral("No contacts yet.")
-                                                   : QStringLiteral("Nobody matches that."));
-        m_emptyLine->setVisible(m_contacts.isEmpty());
+        m_emptyTitle->setText(
+            m_index.isEmpty() ? QStringLiteral("No contacts yet.") : QStringLiteral("Nobody matches that."));
+        m_emptyLine->setVisible(m_index.isEmpty());
         m_listArea->setCurrentWidget(m_emptyPage);
     } else {
         m_listArea->setCurrentWidget(m_rows);

@@ -3,6 +3,7 @@
 #include "client/contact_type.h"
 #include "client/wexa_contact.h"
 #include "core/keyed_list_model.h"
+#include "records/contact_index.h"
 #include "ui/list_loader.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ namespace wexa {
 
 class ContactDetail;
 class GroupChip;
+class GroupChipRow;
 class HoverButton;
 class LazyRowList;
 class LoadStateView;
@@ -43,7 +45,7 @@ public:
     bool isLoaded() const;
     QLineEdit* searchField() const { return m_search; }
     HoverButton* clearButton() const { return m_clear; }
-    QList<GroupChip*> chips() const { return m_chips; }
+    QList<GroupChip*> chips() const;
     // The rows made for the view, in order.
     QList<PersonRow*> rows() const;
     QString emptyTitle() const; // empty unless the empty texts show
@@ -57,7 +59,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // The chips and the list, after the contacts or the chosen group changed.
+    // The chips and the list, after the contacts changed.
     void refresh();
     // The list alone: the search changes what is shown, not the groups.
     void refreshList();
@@ -72,7 +74,8 @@ private:
     MainWindowBindings& m_bindings;
     UrlOpener& m_opener;
     QList<ContactType> m_types;
-    QList<WexaContact> m_contacts;
+    // Every contact, in the list's order, ready for the search and the groups.
+    ContactIndex m_index;
     // The contacts the search and the group leave, in the list's order.
     KeyedListModel<WexaContact> m_shown { [](const WexaContact& contact) { return contact.id; } };
     ListLoader m_loader;
@@ -82,8 +85,7 @@ private:
     QLineEdit* m_search;
     HoverButton* m_clear;
     QWidget* m_chipsArea;
-    QWidget* m_chipsRow;
-    QList<GroupChip*> m_chips;
+    GroupChipRow* m_chipRow;
     QStackedWidget* m_listArea;
     QWidget* m_emptyPage;
     QLabel* m_emptyTitle;

@@ -19,6 +19,16 @@ GroupChip::GroupChip(const QString& name, bool on, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
+void GroupChip::setOn(bool on)
+{
+    if (on == m_on)
+        return;
+    m_on = on;
+    setFont(WexaMacTheme::font(11, on ? QFont::DemiBold : QFont::Normal));
+    setFixedSize(sizeHint());
+    update();
+}
+
 QSize GroupChip::sizeHint() const
 {
     return QSize(QFontMetrics(font()).horizontalAdvance(OutsideText::asWritten(text())) + 20, 24);

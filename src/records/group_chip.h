@@ -13,6 +13,8 @@ public:
     explicit GroupChip(const QString& name, bool on, QWidget* parent = nullptr);
 
     bool isOn() const { return m_on; }
+    // Turns the chip on or off; its width follows its text's weight.
+    void setOn(bool on);
     QSize sizeHint() const override;
 
 protected:

@@ -10,6 +10,9 @@
 #include "ui/gold_spinner.h"
 #include "ui/load_state_view.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -40,6 +43,34 @@ PersonRow* rowNamed(const ContactsView& view, const QString& name)
             return row;
     }
     return nullptr;
+}
+
+// Each chip starts 6 pixels after the one before it ends, in one row.
+bool chipsInOneRow(const QList<GroupChip*>& chips)
+{
+    for (qsizetype at = 1; at < chips.size(); ++at) {
+        const QPoint before = chips[at - 1]->mapToGlobal(QPoint(chips[at - 1]->width(), 0));
+        const QPoint here = chips[at]->mapToGlobal(QPoint(0, 0));
+        if (here != before + QPoint(6, 0)) {
+            qWarning("chip %d starts at %d, %d", int(at), here.x(), here.y());
+            return false;
+        }
+    }
+    return true;
+}
+
+// A book of 150 people, each with a tag of their own: more chips than one
+// run of the row holds.
+QByteArray manyTags()
+{
+    QJsonArray contacts;
+    for (int index = 0; index < 150; ++index) {
+        contacts.append(QJsonObject { { "id", QStringLiteral("p-%1").arg(index) }, { "typeId", "person" },
+            { "name", QStringLiteral("Person %1").arg(index) }, { "emails", QJsonArray() },
+            { "values", QJsonObject() },
+            { "tags", QJsonArray { QStringLiteral("Tag %1").arg(index, 3, 10, QLatin1Char('0')) } } });
+    }
+    return QJsonDocument(QJsonObject { { "contacts", contacts } }).toJson();
 }
 
 } // namespace
@@ -95,6 +126,31 @@ private Q_SLOTS:
         view->chips().at(1)->click(); // Home again: everyone
         QTRY_COMPARE(rowNames(*view).size(), 4);
         QVERIFY(view->chips().first()->isOn());
+    }
+
+    void choosingAChipKeepsTheRowAndTurnsTwoChips()
+    {
+        m_service.answer("GET", QStringLiteral("/api/contacts"), manyTags());
+        const auto view = open();
+        const QList<GroupChip*> chips = view->chips();
+        QCOMPARE(chips.size(), 151);
+        QCOMPARE(chips.at(100)->text(), QStringLiteral("Tag 099"));
+        QVERIFY(chipsInOneRow(chips));
+        // A chip far along the row, then one near its start: the chosen one
+        // is wider (semibold), and every chip after it moves along.
+        for (const int pick : { 100, 3, 150 }) {
+            chips.at(pick)->click();
+            QTRY_COMPARE(rowNames(*view), QStringList({ QStringLiteral("Person %1").arg(pick - 1) }));
+            QCOMPARE(view->chips(), chips);
+            for (qsizetype at = 0; at < chips.size(); ++at)
+                QCOMPARE(chips.at(at)->isOn(), at == pick);
+            QCOMPARE(chips.at(pick)->width(), chips.at(pick)->sizeHint().width());
+            QVERIFY(chipsInOneRow(chips));
+        }
+        chips.at(150)->click(); // the chosen chip again: everyone
+        QTRY_COMPARE(view->chips().first()->isOn(), true);
+        QVERIFY(!chips.at(150)->isOn());
+        QVERIFY(chipsInOneRow(chips));
     }
 
     void choosingAContactShowsItsCardAndTellsTheAssistant()
