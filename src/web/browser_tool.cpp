@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "web/browser_address.h"
+#include "web/browser_allocator.h"
 #include "web/browser_scripts.h"
 #include "web/hidden_page.h"
 #include "web/page_text.h"
@@ -96,6 +97,7 @@ void BrowserTool::build()
 {
     if (m_view)
         return;
+    BrowserAllocator::keepLargeBlocksMapped();
     makePrivateFolder(m_folders.websiteData);
     if (currentGeneration().isEmpty())
         makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
