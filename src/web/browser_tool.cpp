@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "web/browser_address.h"
+#include "web/browser_allocator.h"
 #include "web/browser_scripts.h"
 #include "web/hidden_page.h"
 #include "web/page_text.h"
@@ -96,6 +97,7 @@ void BrowserTool::build()
 {
     if (m_view)
         return;
+    BrowserAllocator::keepLargeBlocksMapped();
     makePrivateFolder(m_folders.websiteData);
     if (currentGeneration().isEmpty())
         makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
@@ -109,13 +111,19 @@ void BrowserTool::build()
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
 
     m_view = new QWebEngineView;
-    m_page = new HiddenPage(m_profile, m_view);
-    m_view->setPage(m_page);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &BrowserTool::onLoadingChanged);
+    m_page = newPage();
     // Rendered and captured, never on screen.
     m_view->setAttribute(Qt::WA_DontShowOnScreen);
     m_view->resize(kWidth, kHeight);
     m_view->show();
+}
+
+HiddenPage* BrowserTool::newPage()
+{
+    auto* page = new HiddenPage(m_profile, m_view);
+    m_view->setPage(page);
+    connect(page, &QWebEnginePage::loadingChanged, this, &BrowserTool::onLoadingChanged);
+    return page;
 }
 
 void BrowserTool::forgetWebsiteData()
@@ -360,8 +368,18 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::fields(QString address)
 void BrowserTool::operationEnded()
 {
     // A read that a newer one ended leaves that one's page alone.
-    if (--m_operations == 0 && m_page)
-        m_page->load(kBlank);
+    if (--m_operations != 0 || !m_page)
+        return;
+    // Closing the page, rather than loading an empty one into it, lets the
+    // engine end the page's renderer: one kept for every read grows with
+    // each page it has shown. The view, the profile and its website data
+    // stay. The page goes once control is back in the event loop, as this
+    // may run inside one of its own callbacks; nothing it still reports
+    // reaches this object.
+    HiddenPage* done = std::exchange(m_page, nullptr);
+    disconnect(done, nullptr, this, nullptr);
+    m_page = newPage();
+    done->deleteLater();
 }
 
 QCoro::Task<WebBrowser::Outcome> BrowserTool::readPage(QString address)

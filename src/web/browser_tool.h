@@ -24,8 +24,9 @@ class LoadEnd;
 // profile (cookies, local storage, cache) in the website data folder.
 // Everything runs on the main thread; every wait is a suspension.
 //
-// After each read or listing, whatever its end, the view leaves the page for
-// an empty one, so no script, timer or request of the page outlives it.
+// After each read or listing, whatever its end, the page is closed and the
+// view given a new, empty one, so no script, timer or request of the page
+// outlives it, and the engine may end the page's renderer process.
 //
 // Scripts run in an isolated world, so the page's own scripts can neither
 // see them nor change what they use, and the page reaches no object of the
@@ -84,6 +85,8 @@ private:
     // Ends one operation; the last one to end leaves the page.
     void operationEnded();
     void build();
+    // A new page of the profile, shown in the view.
+    HiddenPage* newPage();
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void endLoad(quint64 load, std::optional<QString> failure);
     // Website data lives in the newest "profile-<time>" folder of the

@@ -1,9 +1,20 @@
-// What the hidden browser costs the client: resident memory before its
-// first use, after the first read and after 20 more reads of local pages,
-// whether any web engine process runs before first use, and how long a read
-// of a local 100 KB page takes (0.9 s of it is the settle after loading).
+// What the hidden browser costs: memory before its first use, after the
+// third read and over 50 reads of local pages, whether any web engine process
+// runs before first use, and how long a read of a local 100 KB page takes
+// (0.9 s of it is the settle after loading).
 //
-// Not run by ctest: <build>/tests/web/bench_browser
+// Memory is given as the client's own resident memory, and as the
+// proportional set size (Pss of /proc/<pid>/smaps_rollup) of the client and
+// every process under it, which counts the web engine's renderer and helper
+// processes and shares their common pages fairly; then the written part of
+// that Pss (Pss_Dirty), which other programs on a shared machine do not move.
+// Each figure is taken after a short pause, once the page has been closed.
+// The bench fails when the client's resident memory or the written Pss of
+// all grows by more than 5 % from the third read to the last; the whole Pss
+// is reported, not checked, as it rises and falls with other programs that
+// map the same libraries.
+//
+// Not run by ctest: <build>/tests/web/bench_browser [reads]
 
 #include "fake_server.h"
 #include "fake_web_pages.h"
@@ -16,7 +27,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -28,50 +41,121 @@ using namespace wexa::fake;
 
 namespace {
 
-// Resident memory of a process in MiB, from /proc.
-double residentMiB(const QString& pid = QStringLiteral("self"))
+// A "Name:   1234 kB" field of a /proc file, in MiB.
+double fieldMiB(const QString& path, const QByteArray& field)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
 }
 
-// The web engine's helper processes under this one (any depth), by pid.
-QStringList engineProcesses()
+double residentMiB(const QString& pid)
 {
-    QMap<QString, QString> parentOf;
-    QMap<QString, QString> nameOf;
+    return fieldMiB(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS:");
+}
+
+double proportionalMiB(const QString& pid)
+{
+    return fieldMiB(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:");
+}
+
+// The part of Pss in pages the process wrote (heaps, stacks, shared memory):
+// unlike the whole Pss, it does not move when other programs on the machine
+// map the same libraries or leave them.
+double writtenMiB(const QString& pid)
+{
+    return fieldMiB(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss_Dirty:");
+}
+
+struct Process {
+    QString parent;
+    QString name;
+};
+
+QMap<QString, Process> processes()
+{
+    QMap<QString, Process> found;
     for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('(');
         const qsizetype close = text.lastIndexOf(')');
         const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-        if (fields.size() < 2)
+        if (open < 0 || close < 0 || fields.size() < 2)
             continue;
-        parentOf[pid] = QString::fromLatin1(fields.at(1));
-        nameOf[pid] = QString::fromLatin1(text.mid(text.indexOf('(') + 1, close - text.indexOf('(') - 1));
+        found.insert(pid,
+            { QString::fromLatin1(fields.at(1)), QString::fromLatin1(text.mid(open + 1, close - open - 1)) });
     }
+    return found;
+}
+
+// Every process under this one, at any depth, by pid.
+QStringList descendants()
+{
+    const QMap<QString, Process> all = processes();
     const QString self = QString::number(::getpid());
     QStringList found;
-    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
-        QString up = it.value();
-        for (int depth = 0; depth < 8 && !up.isEmpty() && up != QLatin1String("0"); ++depth) {
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        QString up = it->parent;
+        for (int depth = 0; depth < 16 && all.contains(up); ++depth) {
             if (up == self) {
-                if (nameOf.value(it.key()).contains(QLatin1String("QtWebEngine")))
-                    found.append(it.key());
+                found.append(it.key());
                 break;
             }
-            up = parentOf.value(up);
+            up = all.value(up).parent;
         }
     }
     return found;
+}
+
+qsizetype engineProcesses()
+{
+    const QMap<QString, Process> all = processes();
+    const QStringList under = descendants();
+    return std::count_if(under.cbegin(), under.cend(),
+        [&](const QString& pid) { return all.value(pid).name.contains(QLatin1String("QtWebEngine")); });
+}
+
+struct Memory {
+    double clientResident = 0;
+    double clientProportional = 0;
+    double totalProportional = 0;
+    double clientWritten = 0;
+    double totalWritten = 0;
+    qsizetype processes = 0;
+};
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+Memory memoryNow()
+{
+    settle(300);
+    const QString self = QString::number(::getpid());
+    Memory memory;
+    memory.clientResident = residentMiB(self);
+    memory.clientProportional = proportionalMiB(self);
+    memory.totalProportional = memory.clientProportional;
+    memory.clientWritten = writtenMiB(self);
+    memory.totalWritten = memory.clientWritten;
+    const QStringList under = descendants();
+    for (const QString& pid : under) {
+        memory.totalProportional += proportionalMiB(pid);
+        memory.totalWritten += writtenMiB(pid);
+    }
+    memory.processes = under.size() + 1;
+    return memory;
 }
 
 WebBrowser::Outcome readNow(WebBrowser& browser, const QString& address)
@@ -90,6 +174,8 @@ WebBrowser::Outcome readNow(WebBrowser& browser, const QString& address)
     return *outcome;
 }
 
+double growth(double from, double to) { return 100.0 * (to - from) / from; }
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -99,6 +185,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const int reads = argc > 1 ? std::max(4, QString::fromLocal8Bit(argv[1]).toInt()) : 50;
 
     FakeServer server;
     FakeWebPages pages(server);
@@ -106,24 +193,31 @@ int main(int argc, char* argv[])
     DeferredWebBrowser browser(
         { home.filePath(QStringLiteral("browser")), home.filePath(QStringLiteral("data")) }, Clock::real());
     auto page = [&](const QString& name) { return server.url(pages.path(name)).toString(); };
-
-    const double before = residentMiB();
-    const qsizetype enginesBefore = engineProcesses().size();
-    readNow(browser, page(QStringLiteral("plain")));
-    const double first = residentMiB();
     const QStringList names { QStringLiteral("plain"), QStringLiteral("form"), QStringLiteral("untitled"),
         QStringLiteral("cookie"), QStringLiteral("text?size=20000") };
-    QList<double> steps;
-    for (int i = 0; i < 20; ++i) {
-        readNow(browser, page(names.at(i % names.size())));
-        if ((i + 1) % 5 == 0)
-            steps.append(residentMiB());
+
+    const Memory before = memoryNow();
+    const qsizetype enginesBefore = engineProcesses();
+    const auto print = [](int read, const Memory& memory) {
+        std::printf("%5d  %10.1f  %10.1f  %7.1f  %14.1f  %11.1f  %9lld\n", read, memory.clientResident,
+            memory.clientProportional, memory.totalProportional, memory.clientWritten, memory.totalWritten,
+            qlonglong(memory.processes));
+        std::fflush(stdout);
+    };
+    std::printf("reads  client RSS  client Pss  all Pss  client written  all written  processes (MiB)\n");
+    print(0, before);
+    Memory third;
+    Memory last;
+    for (int i = 1; i <= reads; ++i) {
+        readNow(browser, page(names.at((i - 1) % names.size())));
+        if (i == 3 || i % 5 == 0 || i == reads) {
+            const Memory now = memoryNow();
+            if (i == 3)
+                third = now;
+            last = now;
+            print(i, now);
+        }
     }
-    const double after = residentMiB();
-    double engines = 0;
-    const QStringList helpers = engineProcesses();
-    for (const QString& pid : helpers)
-        engines += residentMiB(pid);
 
     QList<qint64> times;
     for (int i = 0; i < 5; ++i) {
@@ -137,17 +231,18 @@ int main(int argc, char* argv[])
     }
     std::sort(times.begin(), times.end());
 
-    std::printf("web engine processes before first use: %lld\n", qlonglong(enginesBefore));
-    std::printf("resident memory before first use:      %.1f MiB\n", before);
-    std::printf("resident memory after the first read:  %.1f MiB\n", first);
-    std::printf("resident memory after 20 more reads:   %.1f MiB (%+.1f %%)\n", after,
-        100.0 * (after - first) / first);
-    std::printf("  after 5, 10, 15, 20 more reads:      %.1f, %.1f, %.1f, %.1f MiB\n", steps.at(0),
-        steps.at(1), steps.at(2), steps.at(3));
-    std::printf("web engine helper processes now:       %lld, %.1f MiB resident together\n",
-        qlonglong(helpers.size()), engines);
-    std::printf(
-        "read of a local 100 KB page:           median %lld ms (min %lld, max %lld; 900 ms of it settling)\n",
+    const double residentGrowth = growth(third.clientResident, last.clientResident);
+    const double totalGrowth = growth(third.totalProportional, last.totalProportional);
+    const double writtenGrowth = growth(third.totalWritten, last.totalWritten);
+    std::printf("web engine processes before first use:   %lld\n", qlonglong(enginesBefore));
+    std::printf("client resident, read 3 to read %d:       %.1f -> %.1f MiB (%+.1f %%)\n", reads,
+        third.clientResident, last.clientResident, residentGrowth);
+    std::printf("client and engine Pss, read 3 to read %d: %.1f -> %.1f MiB (%+.1f %%)\n", reads,
+        third.totalProportional, last.totalProportional, totalGrowth);
+    std::printf("client and engine written, read 3 to read %d: %.1f -> %.1f MiB (%+.1f %%)\n", reads,
+        third.totalWritten, last.totalWritten, writtenGrowth);
+    std::printf("read of a local 100 KB page:             median %lld ms (min %lld, max %lld; 900 ms of it "
+                "settling)\n",
         times.at(times.size() / 2), times.first(), times.last());
-    return enginesBefore == 0 && after <= first * 1.1 ? 0 : 1;
+    return enginesBefore == 0 && residentGrowth <= 5.0 && writtenGrowth <= 5.0 ? 0 : 1;
 }

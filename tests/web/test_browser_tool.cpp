@@ -17,10 +17,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 using namespace wexa;
@@ -372,11 +374,36 @@ private Q_SLOTS:
             operation == QLatin1String("read") ? browser.read(address) : browser.fields(address));
         QCOMPARE(outcome.failure.value_or(QString()), failure);
         QVERIFY(!f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).isEmpty());
-        QTRY_COMPARE(browser.view()->page()->url(), QUrl(QStringLiteral("about:blank")));
+        QTRY_VERIFY(browser.view()->page()->url().isEmpty());
         // One request may still have been on its way.
         const qsizetype ticks = f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).size();
         QTest::qWait(1000);
         QVERIFY(f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).size() <= ticks + 1);
+    }
+
+    // Every operation closes its page, so that the engine can end the page's
+    // renderer rather than keep one that grows with every page; the view
+    // holds one empty page, and the profile's cookies carry over.
+    void closesThePageOfEveryOperation()
+    {
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        for (const QString& name :
+            { QStringLiteral("cookie"), QStringLiteral("form"), QStringLiteral("whoami") }) {
+            const QString address = f.page(name);
+            test::Pending<Outcome> operation(
+                name == QLatin1String("form") ? browser.fields(address) : browser.read(address));
+            const QPointer<QWebEnginePage> used = browser.view()->page();
+            QTRY_VERIFY_WITH_TIMEOUT(operation.done(), 20000);
+            QVERIFY2(!operation.value().failure, qPrintable(failureOf(operation)));
+            QTRY_VERIFY2(!used, qPrintable(name));
+            QCOMPARE(browser.view()->findChildren<QWebEnginePage*>().size(), 1);
+            QVERIFY(browser.view()->page()->url().isEmpty());
+            if (name == QLatin1String("whoami")) {
+                QCOMPARE(operation.value().page.value(QStringLiteral("text")),
+                    QStringLiteral("Cookie: visit=remembered"));
+            }
+        }
     }
 
     void aFailureOrAGiveUpLeavesThePageToo()
@@ -385,11 +412,12 @@ private Q_SLOTS:
         test::ManualClock clock;
         BrowserTool browser(f.folders, clock);
         test::Pending<Outcome> reading(browser.read(f.page(QStringLiteral("never"))));
+        const QPointer<QWebEnginePage> used = browser.view()->page();
         f.waitForRequest(QStringLiteral("never"));
         clock.advance(BrowserTool::kGiveUp);
         QTRY_VERIFY(reading.done());
         QCOMPARE(failureOf(reading), WebBrowser::kTimedOut);
-        QTRY_COMPARE(browser.view()->page()->url(), QUrl(QStringLiteral("about:blank")));
+        QTRY_VERIFY(!used);
 
         // The next read is not ended by the empty page.
         test::Pending<Outcome> next(browser.read(f.page(QStringLiteral("plain"))));
