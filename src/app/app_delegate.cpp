@@ -146,7 +146,6 @@ private:
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
     : QObject(parent)
-    , m_machine(std::make_unique<MachineState>(services.agentKeychain, services.chooser, services.clock))
     , m_session(std::make_unique<Session>(services.sessionKeychain, services.identity))
     , m_chooser(services.chooser)
     , m_clock(services.clock)
@@ -156,6 +155,9 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     // launch steps run.
     m_restoring(m_session->restore())
 {
+    // After the session's reads: the keychain answers one read at a time,
+    // and the window waits for the session's alone when nobody is signed in.
+    m_machine = std::make_unique<MachineState>(services.agentKeychain, services.chooser, services.clock);
 }
 
 AppDelegate::~AppDelegate()
