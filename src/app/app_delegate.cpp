@@ -40,6 +40,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace wexa {
 
@@ -88,16 +89,27 @@ public:
     std::function<void()> onFrameChanged;
 
 protected:
-    // The window's content is drawn when the window handles an update
-    // request; the first one after showing is the first frame.
-    bool event(QEvent* event) override
+    // The window's content is first drawn, and handed to the display, while
+    // its native window handles being exposed: the first paint is reported
+    // as soon as that is done. (An update request that comes before the
+    // window is exposed draws nothing, and one after it, or a posted call,
+    // may come after a second exposure has drawn everything again.)
+    void showEvent(QShowEvent* event) override
     {
-        const bool handled = QWidget::event(event);
-        if (event->type() == QEvent::UpdateRequest) {
-            if (auto firstPaint = std::exchange(onFirstPaint, nullptr))
-                QTimer::singleShot(0, this, firstPaint);
-        }
-        return handled;
+        QWidget::showEvent(event);
+        if (onFirstPaint && windowHandle())
+            windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose || watched != windowHandle() || !windowHandle()->isExposed())
+            return QWidget::eventFilter(watched, event);
+        watched->removeEventFilter(this);
+        watched->event(event); // draws and flushes the frame
+        if (auto firstPaint = std::exchange(onFirstPaint, nullptr))
+            firstPaint();
+        return true;
     }
 
     void hideEvent(QHideEvent* event) override
@@ -134,7 +146,6 @@ private:
 
 AppDelegate::AppDelegate(Services services, QObject* parent)
     : QObject(parent)
-    , m_machine(std::make_unique<MachineState>(services.agentKeychain, services.chooser, services.clock))
     , m_session(std::make_unique<Session>(services.sessionKeychain, services.identity))
     , m_chooser(services.chooser)
     , m_clock(services.clock)
@@ -144,6 +155,9 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     // launch steps run.
     m_restoring(m_session->restore())
 {
+    // After the session's reads: the keychain answers one read at a time,
+    // and the window waits for the session's alone when nobody is signed in.
+    m_machine = std::make_unique<MachineState>(services.agentKeychain, services.chooser, services.clock);
 }
 
 AppDelegate::~AppDelegate()

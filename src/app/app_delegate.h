@@ -30,8 +30,8 @@ class Session;
 class SignInFlows;
 class StatusPopover;
 
-// Owns what lives for the whole process: the machine state (made first, so a
-// paired computer's agent is already working), the session, the hot key, the
+// Owns what lives for the whole process: the session, the machine state (made
+// at once, so a paired computer's agent is already working), the hot key, the
 // ask panel, the tray icon with its popover, and the main window once opened.
 class AppDelegate : public QObject {
     Q_OBJECT

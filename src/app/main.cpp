@@ -1,5 +1,6 @@
 #include "app/app_delegate.h"
 #include "app/app_log.h"
+#include "app/start_up_preload.h"
 #include "client/identity_config.h"
 #include "client/secret_service_keychain.h"
 #include "core/clock.h"
@@ -49,6 +50,7 @@ QIcon windowIcon()
 
 int main(int argc, char* argv[])
 {
+    StartUpPreload preload;
     qSetMessagePattern(QStringLiteral("[wexa] %{message}"));
     quietLibraryLogs();
     // No Qt::AA_ShareOpenGLContexts: the shared OpenGL context, which loads
@@ -96,6 +98,7 @@ int main(int argc, char* argv[])
             std::fflush(stdout);
         });
     }
+    preload.finish();
     auto launching = delegate.launch();
     if (request == SingleInstance::Request::Ask)
         delegate.toggleAskPanel();

@@ -10,7 +10,9 @@
 //   tests/support/with-keyring tests/support/with-xvfb build/.../bench_startup [runs]
 //
 // Each program is started `runs` times per case, the two in turn, and the
-// medians are compared.
+// medians are compared. Both say "shown" once their window has handled its
+// first exposure, while which Qt draws the window and hands it to the
+// display.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -80,6 +80,32 @@ struct Launched {
     AppDelegate delegate;
 };
 
+// Keeps its items in memory and notes, under its name, every read it is
+// asked for in the list it shares with another: the Secret Service answers
+// the reads of both keychains one at a time, in the order they were asked.
+class SharedOrderKeychain final : public Keychain {
+public:
+    SharedOrderKeychain(QString name, QStringList& asked)
+        : m_name(std::move(name))
+        , m_asked(asked)
+    {
+    }
+    QCoro::Task<std::optional<QString>> string(QString account) override
+    {
+        m_asked.append(m_name);
+        return m_items.string(std::move(account));
+    }
+    QCoro::Task<> set(std::optional<QString> value, QString account) override
+    {
+        return m_items.set(std::move(value), std::move(account));
+    }
+
+private:
+    QString m_name;
+    QStringList& m_asked;
+    MemoryKeychain m_items;
+};
+
 } // namespace
 
 class TestAppDelegate : public QObject {
@@ -109,6 +135,25 @@ private Q_SLOTS:
         QWidget* window = launched.delegate.window();
         QVERIFY(window && window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Ask Wexa"));
+    }
+
+    // With nobody signed in the window waits for the session's reads alone:
+    // they are asked before the pairing's, not queued behind them.
+    void theSessionIsReadBeforeThePairing()
+    {
+        QStringList asked;
+        SharedOrderKeychain session(QStringLiteral("session"), asked);
+        SharedOrderKeychain agent(QStringLiteral("agent"), asked);
+        QTemporaryDir dataHome;
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        test::RecordingFileChooser chooser;
+        test::ManualClock clock;
+        {
+            AppDelegate delegate({ session, agent, chooser, clock, m_service->identityConfig() });
+            QTRY_VERIFY(asked.contains(QStringLiteral("agent")));
+        }
+        QCOMPARE(asked.mid(0, 3),
+            QStringList({ QStringLiteral("session"), QStringLiteral("session"), QStringLiteral("agent") }));
     }
 
     // Saved a moment after each change while the window stays open, so a
