@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -477,6 +478,20 @@ private Q_SLOTS:
             BrowserTool browser(f.folders, Clock::real());
             QVERIFY(!read(browser, f.page(QStringLiteral("cookie"))).failure);
         }
+        // The engine writes a closed profile's cookies to its database on a
+        // thread of its own, and a process waits for that before it ends; a
+        // profile made in this same process may read the database before.
+        const auto cookieWritten = [&f] {
+            QDirIterator files(f.folders.websiteData, { QStringLiteral("Cookies") }, QDir::Files,
+                QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile database(files.next());
+                if (database.open(QIODevice::ReadOnly) && database.readAll().contains("visit"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(cookieWritten(), 20000);
         // A browser made afresh on the same folder, as after a restart.
         BrowserTool browser(f.folders, Clock::real());
         const Outcome remembered = read(browser, f.page(QStringLiteral("whoami")));
