@@ -33,6 +33,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace wexa {
@@ -118,27 +119,14 @@ Landing::Landing(SignInFlows& flows, QWidget* parent)
     m_headline = new TypedHeadline(kHeadline, kGoldWord);
     column->addWidget(centred(m_headline, 560, QMargins(40, 0, 40, 0), content));
 
+    // What stands under the headline is made just after the first frame (see
+    // buildLower): it is invisible until the headline is typed, and sizing its
+    // wrapped lines would only delay that frame. The column is anchored at the
+    // top, so nothing above it moves when it arrives.
     m_lower = new QWidget(content);
-    auto* lower = new QVBoxLayout(m_lower);
-    lower->setContentsMargins(0, 0, 0, 0);
-    lower->setSpacing(0);
-    auto* capabilities = new QWidget(m_lower);
-    auto* capabilityColumn = new QVBoxLayout(capabilities);
-    capabilityColumn->setContentsMargins(0, 30, 0, 0);
-    capabilityColumn->setSpacing(9);
-    for (const QString& text : kCapabilities)
-        capabilityColumn->addWidget(new Capability(text, capabilities));
-    // As wide as its longest line, centred; narrower windows wrap the lines.
-    lower->addWidget(
-        centred(capabilities, capabilities->sizeHint().width(), QMargins(24, 0, 24, 0), m_lower));
-
-    m_choices = buildChoices();
-    auto* doors = new QWidget(m_lower);
-    m_doorStack = new QVBoxLayout(doors);
-    m_doorStack->setContentsMargins(0, 26, 0, 0);
-    m_doorStack->setSpacing(0);
-    m_doorStack->addWidget(m_choices);
-    lower->addWidget(centred(doors, 360, QMargins(), m_lower));
+    m_lowerLayout = new QVBoxLayout(m_lower);
+    m_lowerLayout->setContentsMargins(0, 0, 0, 0);
+    m_lowerLayout->setSpacing(0);
     column->addWidget(m_lower);
     column->addSpacing(24);
     column->addStretch(1);
@@ -152,6 +140,7 @@ Landing::Landing(SignInFlows& flows, QWidget* parent)
         hidden->setGraphicsEffect(fade);
     }
     connect(m_headline, &TypedHeadline::finished, this, &Landing::reveal);
+    background->installEventFilter(this);
     connect(&m_flows.google(), &GoogleAuth::pageNotOpened, this, &Landing::offerGoogleAddress);
     connect(&m_flows, &SignInFlows::providerProblem, this, &Landing::showProviderProblem);
     connect(&m_session, &Session::busyChanged, this, &Landing::refreshSubmit);
@@ -163,6 +152,47 @@ Landing::Landing(SignInFlows& flows, QWidget* parent)
 }
 
 Landing::~Landing() = default;
+
+bool Landing::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the first frame is painted, the rest is made on the next turn of
+    // the event loop, after the frame has gone to the display.
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &Landing::buildLower);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Landing::buildLower()
+{
+    if (m_choices)
+        return;
+    auto* capabilities = new QWidget(m_lower);
+    auto* capabilityColumn = new QVBoxLayout(capabilities);
+    capabilityColumn->setContentsMargins(0, 30, 0, 0);
+    capabilityColumn->setSpacing(9);
+    for (const QString& text : kCapabilities)
+        capabilityColumn->addWidget(new Capability(text, capabilities));
+    // As wide as its longest line, centred; narrower windows wrap the lines.
+    QWidget* capabilityRow
+        = centred(capabilities, capabilities->sizeHint().width(), QMargins(24, 0, 24, 0), m_lower);
+    m_lowerLayout->addWidget(capabilityRow);
+
+    m_choices = buildChoices();
+    auto* doors = new QWidget(m_lower);
+    m_doorStack = new QVBoxLayout(doors);
+    m_doorStack->setContentsMargins(0, 26, 0, 0);
+    m_doorStack->setSpacing(0);
+    m_doorStack->addWidget(m_choices);
+    QWidget* doorRow = centred(doors, 360, QMargins(), m_lower);
+    m_lowerLayout->addWidget(doorRow);
+    // Shown now rather than on the layout's next turn, so that they are there
+    // as soon as this returns.
+    capabilityRow->show();
+    doorRow->show();
+    refresh();
+}
 
 QWidget* Landing::buildChoices()
 {
@@ -361,12 +391,15 @@ void Landing::ensureForm()
 {
     if (m_form)
         return;
+    buildLower();
     m_form = buildForm();
     m_doorStack->addWidget(m_form);
 }
 
 void Landing::refresh()
 {
+    if (!m_choices)
+        return;
     const bool signUp = m_mode == LandingMode::SignUp;
     m_choices->setVisible(m_mode == LandingMode::Closed);
     if (m_mode == LandingMode::Closed && !m_form)
@@ -431,6 +464,7 @@ void Landing::hideEvent(QHideEvent* event)
 
 void Landing::reveal()
 {
+    buildLower();
     auto* together = new QParallelAnimationGroup(this);
     for (QWidget* widget : { static_cast<QWidget*>(m_glyph), m_lower }) {
         auto* animation = new QPropertyAnimation(widget->graphicsEffect(), "opacity", together);

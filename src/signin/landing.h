@@ -58,8 +58,10 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildLower();
     QWidget* buildChoices();
     QWidget* buildForm();
     void ensureForm();
@@ -97,8 +99,10 @@ private:
     QLabel* m_glyph;
     TypedHeadline* m_headline;
     QWidget* m_lower;
-    QWidget* m_choices;
-    QVBoxLayout* m_doorStack;
+    QVBoxLayout* m_lowerLayout;
+    // Made by buildLower, with the rows of capabilities and m_doorStack.
+    QWidget* m_choices = nullptr;
+    QVBoxLayout* m_doorStack = nullptr;
     // Made when a way in is first chosen; the members below come with it.
     QWidget* m_form = nullptr;
     QLabel* m_title;

@@ -157,6 +157,35 @@ private Q_SLOTS:
         QCOMPARE(landing.headline()->typed(), Landing::kHeadline);
     }
 
+    // The lines and doors under the headline are made once the first frame is
+    // painted, while the headline types, and their coming leaves every pixel
+    // of the screen where it was.
+    void theRestIsMadeAfterTheFirstFrameWithoutChangingIt()
+    {
+        MemoryKeychain keychain;
+        Session session(keychain, IdentityConfig {});
+        QNetworkAccessManager network;
+        AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
+        GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
+        SignInFlows flows(session, apple, google, {});
+        Landing landing(flows);
+        HeadlineTiming slow;
+        slow.letter = 1h;
+        slow.caretBlink = 1h;
+        slow.jitter = [] { return 0; };
+        landing.setHeadlineTiming(slow);
+        landing.resize(800, 600);
+        landing.show();
+        auto door = [&](const char* name) { return landing.findChild<QWidget*>(QLatin1String(name)); };
+        QVERIFY(!door("getStartedDoor"));
+        const QImage firstFrame = landing.grab().toImage();
+        QTRY_VERIFY(door("getStartedDoor") && door("logInDoor"));
+        QVERIFY(door("getStartedDoor")->isVisibleTo(&landing) && door("logInDoor")->isVisibleTo(&landing));
+        QCOMPARE(landing.headline()->typed(), QStringLiteral("Y"));
+        QVERIFY(!landing.isRevealed());
+        QCOMPARE(landing.grab().toImage(), firstFrame);
+    }
+
     // Until a way in is chosen the screen has no form: its fields and
     // pictures are made on the first choice, and then shown at once.
     void theFormIsMadeWhenAWayInIsChosen()
