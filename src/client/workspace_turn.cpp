@@ -16,7 +16,7 @@ const QString kCanceled = QStringLiteral("Operation canceled");
 
 // How much of the body is read at once, and how long one pass of the event
 // loop goes on reading.
-constexpr qint64 kReadPiece = 16 * 1024;
+constexpr qint64 kReadSlice = 16 * 1024;
 constexpr std::chrono::nanoseconds kSlice = std::chrono::milliseconds(4);
 
 } // namespace
@@ -104,7 +104,7 @@ void WorkspaceTurn::readAvailable()
     QElapsedTimer slice;
     slice.start();
     do {
-        const QByteArray bytes = m_reply->read(kReadPiece);
+        const QByteArray bytes = m_reply->read(kReadSlice);
         m_received += bytes.size();
         m_reader.feed(bytes);
         if (!readLines())

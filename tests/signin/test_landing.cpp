@@ -43,6 +43,17 @@ using wexa::test::kAccounts;
 using wexa::test::kApiKey;
 using wexa::test::kClientId;
 
+// A sign-in screen with no service behind it, for what it shows by itself.
+struct OfflineLanding {
+    MemoryKeychain keychain;
+    Session session { keychain, IdentityConfig {} };
+    QNetworkAccessManager network;
+    AppleAuth apple { std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {} };
+    GoogleAuth google { std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {} };
+    SignInFlows flows { session, apple, google, {} };
+    Landing landing { flows };
+};
+
 class TestLanding : public QObject {
     Q_OBJECT
 
@@ -51,13 +62,8 @@ private Q_SLOTS:
 
     void typesTheHeadlineThenShowsTheRest()
     {
-        MemoryKeychain keychain;
-        Session session(keychain, IdentityConfig {});
-        QNetworkAccessManager network;
-        AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
-        GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
-        SignInFlows flows(session, apple, google, {});
-        Landing landing(flows);
+        OfflineLanding offline;
+        Landing& landing = offline.landing;
         HeadlineTiming timing = instant();
         timing.letter = 2ms;
         landing.setHeadlineTiming(timing);
@@ -77,13 +83,8 @@ private Q_SLOTS:
     // Real time: 43 waits of 62 to 88 milliseconds, then 420 more.
     void typingTakesItsTime()
     {
-        MemoryKeychain keychain;
-        Session session(keychain, IdentityConfig {});
-        QNetworkAccessManager network;
-        AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
-        GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
-        SignInFlows flows(session, apple, google, {});
-        Landing landing(flows);
+        OfflineLanding offline;
+        Landing& landing = offline.landing;
         QElapsedTimer clock;
         clock.start();
         landing.show();
@@ -136,13 +137,8 @@ private Q_SLOTS:
 
     void takenAwayWhileTypingFinishesAtOnce()
     {
-        MemoryKeychain keychain;
-        Session session(keychain, IdentityConfig {});
-        QNetworkAccessManager network;
-        AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
-        GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
-        SignInFlows flows(session, apple, google, {});
-        Landing landing(flows);
+        OfflineLanding offline;
+        Landing& landing = offline.landing;
         HeadlineTiming slow;
         slow.letter = 1s;
         slow.jitter = [] { return 0; };
@@ -162,13 +158,8 @@ private Q_SLOTS:
     // of the screen where it was.
     void theRestIsMadeAfterTheFirstFrameWithoutChangingIt()
     {
-        MemoryKeychain keychain;
-        Session session(keychain, IdentityConfig {});
-        QNetworkAccessManager network;
-        AppleAuth apple(std::make_unique<test::BrowsingWebSignIn>(), network, AppleAuth::Config {});
-        GoogleAuth google(std::make_unique<LoopbackSignIn>(), network, GoogleAuth::Config {});
-        SignInFlows flows(session, apple, google, {});
-        Landing landing(flows);
+        OfflineLanding offline;
+        Landing& landing = offline.landing;
         HeadlineTiming slow;
         slow.letter = 1h;
         slow.caretBlink = 1h;
