@@ -4,7 +4,7 @@
 #include "client/mail_client.h"
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
-#include "core/cancellation.h"
+#include "core/left_to_finish.h"
 #include "core/spaces_and_tabs.h"
 #include "mail/answer_box.h"
 #include "mail/attachment_row.h"
@@ -41,15 +41,6 @@
 namespace wexa {
 
 namespace {
-
-// A change the user asked for (a reply, a mute, a filing, a dismissal) is the
-// service's to finish: closing the reader before the answer drops the answer,
-// not the request. Makes the request outside the reader's task scope.
-template <typename Request> auto leftToFinish(Request request)
-{
-    const Cancellation::Current none(nullptr);
-    return request();
-}
 
 bool hasText(const QString& text) { return !trimSpacesAndTabs(text).isEmpty(); }
 
