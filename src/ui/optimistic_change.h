@@ -3,6 +3,7 @@
 #include "client/result.h"
 #include "client/service_failure.h"
 #include "core/keyed_list_model.h"
+#include "core/left_to_finish.h"
 #include "core/task_scope.h"
 
 #include <QCoroTask>
@@ -25,9 +26,10 @@ namespace wexa {
 //     m_change.remove(id, [api, id] { return api.deleteList(id); });
 //
 // A request is a callable returning QCoro::Task<Result<T, ServiceFailure>>,
-// called after the change is applied. Destroying this object ends the
-// requests under way (they are aborted, their answers never come); the model
-// must outlive it.
+// called after the change is applied. A change the user made is the
+// service's to finish: destroying this object drops the answers of the
+// requests under way (they never come), not the requests; the model must
+// outlive it.
 template <typename Record> class OptimisticChange {
 public:
     OptimisticChange(KeyedListModel<Record>& model, std::function<void()> reload,
@@ -226,7 +228,8 @@ private:
     {
         m_tasks.spawn([this, request = std::move(request), done = std::move(done),
                           undo = std::move(undo)]() mutable -> ScopedTask {
-            const auto result = co_await request();
+            auto answer = leftToFinish([&request] { return request(); });
+            const auto result = co_await std::move(answer);
             if (done)
                 done();
             if (result.ok() || !m_model)

@@ -1,4 +1,5 @@
 #include "answer_gate.h"
+#include "core/cancellation.h"
 #include "ui/optimistic_change.h"
 
 #include <QTest>
@@ -195,6 +196,29 @@ private Q_SLOTS:
         gate.refuse(QStringLiteral("No"));
         QCOMPARE(described(model.records()), QStringLiteral("b"));
         QCOMPARE(reloaded, 0);
+    }
+
+    // A change the user made reaches the service even when its view goes
+    // first: the request is made outside the change's cancellation, which
+    // would abort it (as it does a load's) when the change is destroyed.
+    void requestsOutliveTheChange()
+    {
+        KeyedListModel<Item> model([](const Item& item) { return item.id; });
+        model.replace(items("a b"));
+        test::AnswerGate<void> gate;
+        QObject request;
+        bool aborted = false;
+        {
+            OptimisticChange<Item> change(model, {}, {});
+            change.remove(QStringLiteral("a"), [&] {
+                if (const auto cancellation = Cancellation::current())
+                    cancellation->guard(&request, [&] { aborted = true; });
+                return gate.task();
+            });
+        }
+        QVERIFY(!aborted);
+        gate.answer({});
+        QCOMPARE(described(model.records()), QStringLiteral("b"));
     }
 };
 
