@@ -3,6 +3,7 @@
 
 #include "client/filing_client.h"
 #include "client/session.h"
+#include "core/left_to_finish.h"
 #include "core/spaces_and_tabs.h"
 #include "platform/url_opener.h"
 #include "records/crumb.h"
@@ -281,7 +282,8 @@ ScopedTask FilingView::addFolderTask()
     m_busy = true;
     m_name->clear();
     refresh();
-    const auto made = co_await FilingClient(m_session).newFolder(name, m_current);
+    auto making = leftToFinish([&] { return FilingClient(m_session).newFolder(name, m_current); });
+    const auto made = co_await std::move(making);
     if (made) {
         // Busy until the folders come back, so the new one is there to see.
         m_busyUntilReloaded = true;

@@ -2,6 +2,7 @@
 
 #include "client/lists_client.h"
 #include "client/session.h"
+#include "core/left_to_finish.h"
 #include "records/list_card.h"
 #include "records/list_rules.h"
 #include "records/new_list_card.h"
@@ -190,7 +191,8 @@ ScopedTask ListsView::addTask(QString listId)
     if (card->amountField())
         card->amountField()->clear();
 
-    const auto reply = co_await ListsClient(m_session).addItem(listId, title, amount.amount);
+    auto adding = leftToFinish([&] { return ListsClient(m_session).addItem(listId, title, amount.amount); });
+    const auto reply = co_await std::move(adding);
     if (!reply) {
         say(QStringLiteral("Couldn't add that."));
     } else if (const std::optional<WexaItem>& item = reply.value(); item && !item->done) {
@@ -239,7 +241,8 @@ ScopedTask ListsView::createListTask()
     }
     m_newList->nameField()->clear();
     m_newList->setCreating(false);
-    const auto reply = co_await ListsClient(m_session).newList(name);
+    auto creating = leftToFinish([&] { return ListsClient(m_session).newList(name); });
+    const auto reply = co_await std::move(creating);
     if (reply)
         load();
     else

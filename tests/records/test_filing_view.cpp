@@ -13,6 +13,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 using namespace wexa;
 using namespace std::chrono_literals;
 
@@ -223,6 +225,17 @@ private Q_SLOTS:
         QCOMPARE(posts, 1);
         QCOMPARE(m_service.server.requestsTo(QStringLiteral("/api/filing/folders")).last().method,
             QByteArray("GET"));
+    }
+
+    // A folder the user asked for is made even when the view goes first.
+    void aFolderAskedForIsMadeWhenTheViewGoes()
+    {
+        auto view = open();
+        view->nameField()->setText(QStringLiteral("Receipts"));
+        QTest::keyClick(view->nameField(), Qt::Key_Return);
+        view.reset();
+        QTRY_VERIFY(std::ranges::any_of(m_service.server.requestsTo(QStringLiteral("/api/filing/folders")),
+            [](const fake::FakeRequest& request) { return request.method == "POST"; }));
     }
 
     void aDocumentOpensThroughItsDownloadOneAtATime()

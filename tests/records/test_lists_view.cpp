@@ -391,6 +391,36 @@ private Q_SLOTS:
             names(m_view->cardsInOrder()), QStringList({ "To do", "Bills", "Groceries", "Packing" }));
     }
 
+    // What the user typed and sent is the service's to keep even when the
+    // view goes before the answer (signing out, say).
+    void anAddOrANewListReachesTheServiceWhenTheViewGoes_data()
+    {
+        QTest::addColumn<bool>("newList");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("item") << false << "/api/lists/item";
+        QTest::newRow("list") << true << "/api/lists";
+    }
+    void anAddOrANewListReachesTheServiceWhenTheViewGoes()
+    {
+        QFETCH(bool, newList);
+        QFETCH(QString, path);
+        open();
+        if (newList) {
+            m_view->newListCard()->openButton()->click();
+            m_view->newListCard()->nameField()->setText(QStringLiteral("Packing"));
+            m_view->newListCard()->createButton()->click();
+        } else {
+            ListCard* card = m_view->card(QStringLiteral("todo"));
+            card->draftField()->setText(QStringLiteral("Packing"));
+            QTest::keyClick(card->draftField(), Qt::Key_Return);
+        }
+        m_view.reset();
+        QTRY_COMPARE(requests("POST", path).size(), 1);
+        const QJsonObject body = requests("POST", path).first().json();
+        QCOMPARE(body.value(newList ? QStringLiteral("name") : QStringLiteral("title")).toString(),
+            QStringLiteral("Packing"));
+    }
+
     void aNewerMessageOutlivesTheTimerOfAnOlderOne()
     {
         open();
