@@ -2,6 +2,7 @@
 
 #include "client/booking_client.h"
 #include "core/clock.h"
+#include "core/left_to_finish.h"
 #include "core/web_address.h"
 #include "diary/booking_rules.h"
 #include "diary/booking_settings.h"
@@ -264,7 +265,7 @@ ScopedTask BookingShareCard::claim()
     m_claiming = true;
     render();
     const QString handle = m_slug;
-    const auto answer = co_await BookingClient(m_session).claimSlug(handle);
+    const auto answer = co_await leftToFinish([&] { return BookingClient(m_session).claimSlug(handle); });
     if (!answer || !answer.value()) {
         m_free = false;
         m_reason = QStringLiteral("Couldn\u2019t save that just now.");

@@ -1,6 +1,7 @@
 #include "diary/booking_sheet.h"
 
 #include "client/booking_client.h"
+#include "core/left_to_finish.h"
 #include "diary/booking_rules.h"
 #include "diary/diary_faces.h"
 #include "ui/door.h"
@@ -143,8 +144,10 @@ ScopedTask BookingSheet::book()
     render();
     const BookingRules::BookingRequest request = BookingRules::request(m_slot.startISO, m_name->text(),
         m_email->text(), m_company->text(), m_phone->text(), m_notes->toPlainText());
-    const auto made = co_await BookingClient(m_session).createBooking(
-        request.startISO, request.name, request.email, request.company, request.phone, request.notes);
+    const auto made = co_await leftToFinish([&] {
+        return BookingClient(m_session).createBooking(
+            request.startISO, request.name, request.email, request.company, request.phone, request.notes);
+    });
     if (made && made.value()) {
         Q_EMIT done(*made.value());
     } else {

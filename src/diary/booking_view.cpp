@@ -9,6 +9,7 @@
 #include "diary/booking_sheet.h"
 #include "diary/day_box.h"
 #include "diary/fact.h"
+#include "diary/preview_card.h"
 #include "diary/week_saves.h"
 #include "diary/working_week_card.h"
 #include "ui/card_look.h"
@@ -47,24 +48,6 @@ protected:
         paintCard(painter, rect(),
             { 14, WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.06),
                 WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.22) });
-    }
-};
-
-// The preview card: a faint gradient with a gold outline and a rule
-// between its two columns.
-class PreviewCard : public QWidget {
-public:
-    using QWidget::QWidget;
-    int ruleX = 320;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        paintCard(painter, rect(),
-            { 18, QColor::fromRgbF(1, 1, 1, 0.05f), WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.16),
-                QColor::fromRgbF(1, 1, 1, 0.014f) });
-        painter.fillRect(QRect(ruleX, 1, 1, height() - 2), WexaMacTheme::border());
     }
 };
 
@@ -176,8 +159,29 @@ void BookingView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    startOver();
     m_bindings.setViewing(Viewing { QStringLiteral("Book a meeting"), std::nullopt, std::nullopt });
     reload();
+}
+
+void BookingView::startOver()
+{
+    ++m_loadGeneration;
+    // A booking the last visit sent still reaches the service; its
+    // confirmation no longer shows.
+    if (m_sheet)
+        m_sheet->disconnect(this);
+    closeSheet();
+    delete m_alert;
+    m_made.reset();
+    m_avail.reset();
+    m_day.reset();
+    m_loaded = false;
+    m_problem.reset();
+    m_showSetup = false;
+    m_settings->set(std::nullopt);
+    dropPreview();
+    render();
 }
 
 void BookingView::hideEvent(QHideEvent* event)
@@ -309,28 +313,29 @@ void BookingView::renderPreview()
         m_previewArea->setCurrentIndex(m_problem ? 2 : 3);
         return;
     }
+    dropPreview();
+    auto* card = new PreviewCard(m_previewPage);
+    card->setColumns(details(*m_avail, card), times(*m_avail, card));
+    m_preview = card;
+    m_previewPageLayout->addWidget(card);
+    m_previewArea->setCurrentIndex(1);
+}
+
+void BookingView::dropPreview()
+{
     // The old card may be delivering the click that got here.
     if (m_preview) {
         m_preview->hide();
         m_preview->deleteLater();
+        m_preview = nullptr;
     }
     m_boxes.clear();
     m_facts.clear();
+    m_meetingTitle = nullptr;
+    m_blurb = nullptr;
     m_noDays = nullptr;
     m_dayHeader = nullptr;
     m_chips = nullptr;
-    auto* card = new PreviewCard(m_previewPage);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    QWidget* left = details(*m_avail, card);
-    left->setFixedWidth(320);
-    row->addWidget(left);
-    row->addSpacing(1);
-    row->addWidget(times(*m_avail, card), 1);
-    m_preview = card;
-    m_previewPageLayout->addWidget(card);
-    m_previewArea->setCurrentIndex(1);
 }
 
 QWidget* BookingView::details(const Availability& page, QWidget* parent)

@@ -88,11 +88,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Back to what a new surface shows: nothing loaded, the setup hidden, no
+    // sheet or confirmation.
+    void startOver();
     ScopedTask load(bool withSettings);
     void cardChanged(bool stored);
     void render();
     void renderSetup();
     void renderPreview();
+    void dropPreview();
     QWidget* details(const Availability& page, QWidget* parent);
     QWidget* times(const Availability& page, QWidget* parent);
     void openSheet(const BookingSlot& slot, const QString& dayLabel);

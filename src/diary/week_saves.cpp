@@ -1,6 +1,7 @@
 #include "diary/week_saves.h"
 
 #include "client/booking_client.h"
+#include "core/left_to_finish.h"
 #include "diary/booking_settings.h"
 #include "diary/working_week_rules.h"
 
@@ -62,7 +63,8 @@ void WeekSaves::sendNext()
 
 ScopedTask WeekSaves::send(QByteArray body, const QObject* from)
 {
-    const auto reply = co_await BookingClient(m_session).saveBookingConfig(body);
+    const auto reply
+        = co_await leftToFinish([&] { return BookingClient(m_session).saveBookingConfig(body); });
     const bool stored = reply && reply.value();
     if (stored)
         m_settings.set(*reply.value());

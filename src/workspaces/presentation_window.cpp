@@ -2,6 +2,7 @@
 
 #include "platform/document_view.h"
 #include "ui/ghost_button.h"
+#include "ui/outside_window_title.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 #include "workspaces/presentation_zoom.h"
@@ -23,7 +24,7 @@ PresentationWindow::PresentationWindow(
     , m_scale(PresentationZoom::kStart)
     , m_header(new QWidget(this))
 {
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Presentation") : title);
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Presentation") : outsideWindowTitle(title));
     setAccessibleName(QStringLiteral("Presentation"));
     setAttribute(Qt::WA_StyledBackground, false);
     auto* row = new QHBoxLayout(m_header);

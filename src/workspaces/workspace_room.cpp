@@ -4,6 +4,7 @@
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
 #include "client/workspaces_client.h"
+#include "core/left_to_finish.h"
 #include "platform/url_opener.h"
 #include "ui/divider_line.h"
 #include "ui/main_window_bindings.h"
@@ -28,13 +29,14 @@
 namespace wexa {
 
 WorkspaceRoom::WorkspaceRoom(Session& session, WorkspaceFull workspace, MainWindowBindings& bindings,
-    UrlOpener& opener, DocumentViewFactory documents, QWidget* parent)
+    UrlOpener& opener, DocumentViewFactory documents, QObject& turnKeeper, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_workspace(std::move(workspace))
     , m_bindings(bindings)
     , m_opener(opener)
     , m_documents(std::move(documents))
+    , m_turnKeeper(turnKeeper)
     , m_header(new RoomHeader(this))
     , m_conversation(new RoomConversation)
     , m_side(new DocumentSide(m_documents))
@@ -64,8 +66,8 @@ WorkspaceRoom::WorkspaceRoom(Session& session, WorkspaceFull workspace, MainWind
 
 WorkspaceRoom::~WorkspaceRoom()
 {
-    // The presentation is the room's child window and goes with it; the turn
-    // under way is aborted with it.
+    // The presentation is the room's child window and goes with it. The turn
+    // under way reads on to its end (the keeper holds it) unseen.
     if (m_turn)
         m_turn->disconnect(this);
 }
@@ -131,7 +133,7 @@ void WorkspaceRoom::send()
     reply.role = QStringLiteral("assistant");
     m_conversation->append(reply);
 
-    m_turn = WorkspacesClient(m_session).startWorkspaceTurn(m_workspace.id, text, m_document, this);
+    m_turn = WorkspacesClient(m_session).startWorkspaceTurn(m_workspace.id, text, m_document, &m_turnKeeper);
     m_conversation->setStreaming(true);
     m_header->setEditAllowed(false);
     connect(m_turn, &WorkspaceTurn::replyGrew, this, [this] {
@@ -141,6 +143,8 @@ void WorkspaceRoom::send()
     });
     connect(m_turn, &WorkspaceTurn::documentGrew, m_pacer, &DocumentPacer::grew);
     connect(m_turn, &WorkspaceTurn::ended, this, &WorkspaceRoom::finishTurn);
+    // The turn goes when it ends, whether or not the room is still there.
+    connect(m_turn, &WorkspaceTurn::ended, m_turn, &QObject::deleteLater);
 }
 
 void WorkspaceRoom::pullReply()
@@ -169,10 +173,7 @@ void WorkspaceRoom::finishTurn(const WorkspaceTurn::Outcome& outcome)
     m_pacer->settle();
     if (!outcome)
         m_conversation->setLastText(outcome.error().text());
-    WorkspaceTurn* turn = m_turn;
     m_turn = nullptr;
-    if (turn)
-        turn->deleteLater();
     m_conversation->setStreaming(false);
     m_header->setEditAllowed(true);
     Q_EMIT turnEnded();
@@ -212,7 +213,8 @@ void WorkspaceRoom::saveEdit()
     m_side->setEditing(false);
     const QString id = m_workspace.id;
     m_scope.spawn([this, id, text]() -> ScopedTask {
-        const auto saved = co_await WorkspacesClient(m_session).saveWorkspaceDocument(id, text);
+        const auto saved = co_await leftToFinish(
+            [&] { return WorkspacesClient(m_session).saveWorkspaceDocument(id, text); });
         if (!saved)
             m_conversation->setNotice(
                 QStringLiteral("Couldn't save the document: %1").arg(saved.error().text()));
@@ -224,7 +226,8 @@ void WorkspaceRoom::rename(const QString& title)
     m_title = title;
     const QString id = m_workspace.id;
     m_scope.spawn([this, id, title]() -> ScopedTask {
-        const auto renamed = co_await WorkspacesClient(m_session).renameWorkspace(id, title);
+        const auto renamed
+            = co_await leftToFinish([&] { return WorkspacesClient(m_session).renameWorkspace(id, title); });
         if (!renamed)
             m_conversation->setNotice(
                 QStringLiteral("Couldn't rename the workspace: %1").arg(renamed.error().text()));

@@ -29,12 +29,17 @@ class UrlOpener;
 // into the document as it stood when the message went, and taken from the
 // turn only as fast as the document view can show it. The room fills itself
 // from the workspace once, when it first comes on screen.
+//
+// What the user asked of the service outlives the room: a save or a rename
+// under way finishes after the room is gone, and a turn under way reads its
+// stream to the end, kept by turnKeeper (the section; it ends the turn when
+// it goes). Only what they would show is dropped.
 class WorkspaceRoom : public QWidget {
     Q_OBJECT
 
 public:
     WorkspaceRoom(Session& session, WorkspaceFull workspace, MainWindowBindings& bindings, UrlOpener& opener,
-        DocumentViewFactory documents, QWidget* parent = nullptr);
+        DocumentViewFactory documents, QObject& turnKeeper, QWidget* parent = nullptr);
     ~WorkspaceRoom() override;
 
     void send();
@@ -85,6 +90,7 @@ private:
     MainWindowBindings& m_bindings;
     UrlOpener& m_opener;
     DocumentViewFactory m_documents;
+    QObject& m_turnKeeper;
     QString m_document;
     QString m_title;
     RoomFocus m_focus = RoomFocus::none;

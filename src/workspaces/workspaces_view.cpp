@@ -2,6 +2,7 @@
 
 #include "client/session.h"
 #include "client/workspaces_client.h"
+#include "core/left_to_finish.h"
 #include "ui/door.h"
 #include "ui/lazy_card_grid.h"
 #include "ui/load_state_view.h"
@@ -157,14 +158,24 @@ void WorkspacesView::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Each showing of the section starts over: the list, not a room left
-    // open, without the last problem, loaded again. A room whose document is
-    // being edited by hand stays, so the edit is never thrown away.
+    // open, with no cards, no half-typed name, no confirmation and no
+    // problem, loaded again. What the last visit was opening or creating no
+    // longer shows (a creation still reaches the service). A room whose
+    // document is being edited by hand stays, so the edit is never thrown
+    // away.
     if (m_room && m_room->isEditing()) {
         announce();
         return;
     }
     dropRoom();
+    m_visit = std::make_unique<TaskScope>();
+    m_creating = 0;
+    m_pendingDelete.reset();
+    m_name->clear();
     setProblem({});
+    m_loader.startOver();
+    m_items.replace({});
+    refreshCreate();
     load();
     announce();
 }
@@ -190,8 +201,9 @@ void WorkspacesView::create()
     ++m_creating;
     m_name->clear();
     refreshCreate();
-    m_scope.spawn([this, name]() -> ScopedTask {
-        const auto created = co_await WorkspacesClient(m_session).newWorkspace(name);
+    m_visit->spawn([this, name]() -> ScopedTask {
+        const auto created
+            = co_await leftToFinish([&] { return WorkspacesClient(m_session).newWorkspace(name); });
         if (!created) {
             setProblem(kCouldNotOpen);
         } else {
@@ -211,7 +223,7 @@ void WorkspacesView::create()
 
 void WorkspacesView::enter(const QString& id)
 {
-    m_scope.spawn([this, id]() -> ScopedTask {
+    m_visit->spawn([this, id]() -> ScopedTask {
         const auto opened = co_await WorkspacesClient(m_session).workspace(id);
         if (opened)
             open(opened.value());
@@ -236,8 +248,9 @@ void WorkspacesView::remove(const QString& id)
         if (WorkspaceCard* shown = card(*m_pendingDelete))
             shown->setConfirming(false);
     m_pendingDelete.reset();
-    m_change.remove(
-        id, [client = WorkspacesClient(m_session), id]() mutable { return client.deleteWorkspace(id); });
+    m_change.remove(id, [client = WorkspacesClient(m_session), id]() mutable {
+        return leftToFinish([&] { return client.deleteWorkspace(id); });
+    });
 }
 
 WorkspaceCard* WorkspacesView::makeCard(int row, QWidget* parent)
@@ -279,7 +292,7 @@ void WorkspacesView::open(const WorkspaceFull& workspace)
         m_pages->removeWidget(m_room);
         delete m_room;
     }
-    m_room = new WorkspaceRoom(m_session, workspace, m_bindings, m_opener, m_documents, this);
+    m_room = new WorkspaceRoom(m_session, workspace, m_bindings, m_opener, m_documents, *this, this);
     connect(m_room, &WorkspaceRoom::closeRequested, this, &WorkspacesView::closeRoom);
     m_pages->addWidget(m_room);
     m_pages->setCurrentWidget(m_room);

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -93,7 +95,8 @@ private:
     LazyCardGrid* m_grid;
     LoadStateView* m_states;
     QPointer<WorkspaceRoom> m_room;
-    TaskScope m_scope;
+    // The tasks of this visit to the section: a new visit drops them.
+    std::unique_ptr<TaskScope> m_visit = std::make_unique<TaskScope>();
 };
 
 } // namespace wexa

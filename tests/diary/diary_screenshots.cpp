@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace wexa;
@@ -79,6 +80,21 @@ int main(int argc, char** argv)
                 test::save(sheet, folder, QStringLiteral("booking-sheet.png"));
             }
         }
+    }
+    // The section's share of the main window at its first size and at its
+    // smallest (880 by 620), with the setup shown: as it shows, and the
+    // whole page.
+    for (const QSize size : { QSize(951, 820), QSize(651, 620) }) {
+        BookingView view(service.session, bindings, opener, clock);
+        view.resize(size);
+        view.show();
+        if (!QTest::qWaitFor([&] { return view.isLoaded(); }, 10000))
+            return 1;
+        view.setupButton()->click();
+        const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        test::save(&view, folder, QStringLiteral("booking-section") + suffix);
+        if (auto* scroll = view.findChild<QScrollArea*>())
+            test::save(scroll->widget(), folder, QStringLiteral("booking-page") + suffix);
     }
     return 0;
 }

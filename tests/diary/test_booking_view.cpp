@@ -463,6 +463,73 @@ private Q_SLOTS:
         QCOMPARE(m_view->meetingTitle()->text(), title);
     }
 
+    // Each showing starts as a new surface does: the spinner until the page
+    // loads, the setup hidden, no sheet; a load that fails then says so
+    // rather than leaving the last visit's page as current.
+    void aRevisitStartsAfresh()
+    {
+        open();
+        m_view->setupButton()->click();
+        m_view->chooseDay(m_view->availability()->days.at(2).date);
+        m_view->chooseTime(m_view->availability()->days.at(2).slots.first().label);
+        QVERIFY(m_view->sheet());
+        m_service.server.script("GET", QStringLiteral("/api/booking/availability"), test::refusal(500));
+        m_view->hide();
+        m_view->show();
+        QVERIFY(!m_view->isLoaded());
+        QVERIFY(m_view->spinner()->isVisible());
+        QCOMPARE(m_view->previewCard(), nullptr);
+        QCOMPARE(m_view->sheet(), nullptr);
+        QVERIFY(!m_view->showsSetup());
+        QVERIFY(!m_view->weekCard()->isVisible());
+        QCOMPARE(m_view->setupButton()->text(), QStringLiteral("Your working week"));
+        QCOMPARE(m_view->chosenDate(), std::nullopt);
+        QTRY_VERIFY(m_view->isLoaded());
+        QVERIFY(!m_view->spinner()->isVisible());
+        QVERIFY(m_view->problemLabel()->isVisible());
+        QCOMPARE(m_view->problemLabel()->text(), QStringLiteral("Wexa couldn't fetch that."));
+        QCOMPARE(m_view->previewCard(), nullptr);
+    }
+
+    // A booking, the link switch and a claimed handle reach the service even
+    // when the section goes before the answer (at sign-out, say).
+    void whatTheUserAskedForOutlivesTheSection_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("booking") << "booking";
+        QTest::newRow("link switch") << "switch";
+        QTest::newRow("handle") << "handle";
+    }
+
+    void whatTheUserAskedForOutlivesTheSection()
+    {
+        QFETCH(QString, action);
+        open();
+        const QString settingsPath = QStringLiteral("/api/booking/settings");
+        const int bookings = int(m_stand.bookings().size());
+        if (action == QLatin1String("booking")) {
+            m_view->chooseTime(m_view->availability()->days.first().slots.first().label);
+            fillSheet(m_view->sheet());
+            m_view->sheet()->confirmButton()->click();
+        } else if (action == QLatin1String("switch")) {
+            m_view->shareCard()->linkSwitch()->click();
+        } else {
+            BookingShareCard* card = m_view->shareCard();
+            card->handleField()->setText(QStringLiteral("ada-lo"));
+            m_clock->advance(BookingShareCard::kCheckPause);
+            QTRY_COMPARE(card->isFree(), std::optional(true));
+            QTest::keyClick(card->handleField(), Qt::Key_Return);
+            QVERIFY(card->isClaiming());
+        }
+        m_view.reset();
+        if (action == QLatin1String("booking"))
+            QTRY_COMPARE(m_stand.bookings().size(), bookings + 1);
+        else if (action == QLatin1String("switch"))
+            QTRY_COMPARE(saves(), 1);
+        else
+            QTRY_COMPARE(test::requestsOf(m_service.server, "POST", settingsPath).size(), 1);
+    }
+
     void aLaterLoadWinsOverAnEarlierOne()
     {
         open();

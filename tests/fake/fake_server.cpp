@@ -77,6 +77,7 @@ struct FakeServer::State {
     QList<Route> routes;
     QList<QPair<QString, Guard>> guards;
     QList<FakeRequest> requests;
+    QList<QPair<QString, bool>> streamEnds; // path, sent whole
     std::function<void()> afterEach;
 
     // Sleeps, but wakes early when the server stops. False when it stopped.
@@ -86,6 +87,12 @@ struct FakeServer::State {
             return true;
         std::unique_lock lock(mutex);
         return !stopping.wait_for(lock, duration, [this] { return stopped; });
+    }
+
+    void streamEnded(const QString& path, bool whole)
+    {
+        std::lock_guard lock(mutex);
+        streamEnds.append({ path, whole });
     }
 
     FakeReply answer(const FakeRequest& request)
@@ -151,8 +158,8 @@ struct FakeServer::State {
             const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
             auto next = std::make_shared<qsizetype>(0);
             response.set_chunked_content_provider(contentType.toStdString(),
-                [this, next, chunks = reply.chunks, gap = reply.chunkDelay, drop = reply.drop](
-                    size_t, httplib::DataSink& sink) {
+                [this, next, chunks = reply.chunks, gap = reply.chunkDelay, drop = reply.drop,
+                    path = QString::fromStdString(request.path)](size_t, httplib::DataSink& sink) {
                     // A stream that breaks off sends its last piece, and then breaks
                     // off, well apart from what came before: a client's HTTP/1 reader
                     // (Qt's) that read the last piece together with earlier bytes can
@@ -165,10 +172,14 @@ struct FakeServer::State {
                         if (drop)
                             return false; // the stream breaks off without its end
                         sink.done();
+                        streamEnded(path, true);
                         return true;
                     }
                     const QByteArray& chunk = chunks.at((*next)++);
-                    return sink.write(chunk.constData(), size_t(chunk.size()));
+                    if (sink.write(chunk.constData(), size_t(chunk.size())))
+                        return true;
+                    streamEnded(path, false);
+                    return false;
                 });
             return;
         }
@@ -304,6 +315,18 @@ void FakeServer::clearRequests()
 {
     std::lock_guard lock(m_state->mutex);
     m_state->requests.clear();
+    m_state->streamEnds.clear();
+}
+
+QList<bool> FakeServer::streamEnds(const QString& path) const
+{
+    std::lock_guard lock(m_state->mutex);
+    QList<bool> ends;
+    for (const auto& [streamed, whole] : m_state->streamEnds) {
+        if (streamed == path)
+            ends.append(whole);
+    }
+    return ends;
 }
 
 } // namespace wexa::fake

@@ -52,7 +52,13 @@ public:
 
     QList<FakeRequest> requests() const;
     QList<FakeRequest> requestsTo(const QString& path) const;
+    // Also forgets the stream ends.
     void clearRequests();
+    // How the streamed replies (chunks) to requests on this path ended, in
+    // order: true when every piece went out and the stream was ended, false
+    // when the client closed the connection before (a piece could not be
+    // written). A scripted break (drop) is neither.
+    QList<bool> streamEnds(const QString& path) const;
 
     // Blocks the calling thread until the server stops (for the program).
     void wait();

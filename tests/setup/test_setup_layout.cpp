@@ -1,9 +1,12 @@
-// Every page of the first-run flow, of the mail set-up and of the settings
-// laid out at the main window's smallest and default sizes: no widget gets
-// less than its minimum size, no wrapped text is cut, nothing reaches out of
-// its parent; a page taller than the window scrolls, and a scroll bar shows
-// only when there is something to scroll.
+// Every page of the first-run flow, of the mail set-up, of the settings and
+// of Book a meeting laid out at the main window's smallest and default
+// sizes: no widget gets less than its minimum size, no wrapped text is cut,
+// nothing reaches out of its parent; a page taller than the window scrolls,
+// and a scroll bar shows only when there is something to scroll. Book a
+// meeting is also never cut off on its right.
 
+#include "diary/booking_view.h"
+#include "fake_booking_service.h"
 #include "first_run_walk.h"
 #include "layout_check.h"
 #include "setup/sender_list.h"
@@ -11,6 +14,7 @@
 #include "setup/settings_view.h"
 #include "setup/wexa_address_card.h"
 #include "setup_doubles.h"
+#include "ui/ghost_button.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -53,19 +57,37 @@ QStringList scrollFaults(const QWidget* root)
     return faults;
 }
 
+// Content wider than a scroll area that never scrolls sideways: its right
+// side cannot be seen.
+QStringList cutOffFaults(const QWidget* root)
+{
+    QStringList faults;
+    for (const QScrollArea* area : root->findChildren<QScrollArea*>()) {
+        if (!area->isVisibleTo(root) || !area->widget())
+            continue;
+        const int cut = area->widget()->width() - area->viewport()->width();
+        if (cut > 0 && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            faults.append(QStringLiteral("%1 pixels are cut off on the right").arg(cut));
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestSetupLayout : public QObject {
     Q_OBJECT
 
     SetupStandIn* m_stand = nullptr;
+    fake::FakeBookingService* m_booking = nullptr;
 
     // The faults of root laid out at size, prefixed with where they are.
-    static QStringList faultsAt(QWidget& root, QSize size, const QString& page)
+    static QStringList faultsAt(QWidget& root, QSize size, const QString& page, bool sideways = false)
     {
         root.resize(size);
         settleLayouts();
         QStringList faults = layoutFaults(&root) + scrollFaults(&root);
+        if (sideways)
+            faults += cutOffFaults(&root);
         for (QString& fault : faults) {
             fault
                 = QStringLiteral("%1 at %2×%3: %4").arg(page).arg(size.width()).arg(size.height()).arg(fault);
@@ -81,8 +103,14 @@ private Q_SLOTS:
         QCoreApplication::setApplicationName(QStringLiteral("test_setup_layout"));
         m_stand = new SetupStandIn;
         m_stand->settings.seedDemo();
+        m_booking = new fake::FakeBookingService(m_stand->service.server);
+        m_booking->seedDemo();
     }
-    void cleanupTestCase() { delete m_stand; }
+    void cleanupTestCase()
+    {
+        delete m_booking;
+        delete m_stand;
+    }
 
     // Both sizes are checked at each page, since the flow cannot go back.
     void everyFirstRunPageFitsTheWindow()
@@ -135,6 +163,24 @@ private Q_SLOTS:
             view.choose(page);
             faults += faultsAt(view, size, settingsPageTitle(page));
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults")));
+    }
+
+    // Book a meeting with both setup cards shown and a day with times chosen.
+    void theBookingSectionFitsTheWindow_data() { everySettingsSectionFitsTheWindow_data(); }
+
+    void theBookingSectionFitsTheWindow()
+    {
+        QFETCH(QSize, size);
+        m_stand->service.reset();
+        SectionContext context = m_stand->context();
+        BookingView view(context.session, context.bindings, context.opener, context.clock);
+        view.resize(size);
+        view.show();
+        QVERIFY(QTest::qWaitFor([&view] { return view.isLoaded(); }));
+        QVERIFY(view.previewCard());
+        view.setupButton()->click();
+        QStringList faults = faultsAt(view, size, QStringLiteral("Book a meeting"), true);
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults")));
     }
 

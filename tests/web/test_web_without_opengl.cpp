@@ -60,9 +60,11 @@ private Q_SLOTS:
         test::RecordingUrlOpener opener;
         const QString document = QStringLiteral("# Kitchen\n\nThe sink **stays** where it is.");
         standIn.add(QStringLiteral("ws-1"), QStringLiteral("Kitchen"), document);
-        WorkspaceRoom room(service.session,
+        QObject turns;
+        WorkspaceRoom room(
+            service.session,
             WorkspaceFull { QStringLiteral("ws-1"), QStringLiteral("Kitchen"), document, {} }, bindings,
-            opener, [&opener](QWidget* parent) { return DocumentView::create(opener, parent); });
+            opener, [&opener](QWidget* parent) { return DocumentView::create(opener, parent); }, turns);
         room.resize(1006, 700);
         room.show();
         QVERIFY(QTest::qWaitForWindowExposed(&room));

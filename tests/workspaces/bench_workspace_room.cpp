@@ -126,12 +126,15 @@ Figures measure(test::SignedInService& service, const Run& run)
     MainWindowBindings bindings;
     NoOpener opener;
     WebDocumentView* view = nullptr;
-    WorkspaceRoom room(service.session,
-        WorkspaceFull { kId, QStringLiteral("Bench"), QStringLiteral("# Bench\n"), {} }, bindings, opener,
+    QObject turns;
+    WorkspaceRoom room(
+        service.session, WorkspaceFull { kId, QStringLiteral("Bench"), QStringLiteral("# Bench\n"), {} },
+        bindings, opener,
         [&view, &opener](QWidget* parent) {
             view = new WebDocumentView(opener, parent);
             return view;
-        });
+        },
+        turns);
     room.resize(1200, 800);
     room.show();
     if (!QTest::qWaitFor([&] { return view && view->rendersRun() > 0 && !view->isBusy(); }, 60000))

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QThread>
+#include <QWindow>
 
 #include <memory>
 
@@ -93,6 +94,8 @@ class TestWorkspaceRoom : public QObject {
     test::RecordingUrlOpener m_opener;
     QList<QPointer<test::RecordingDocumentView>> m_views;
     bool m_instant = true;
+    // Keeps a turn the room leaves running, as the section does.
+    std::unique_ptr<QObject> m_turnKeeper;
     std::unique_ptr<WorkspaceRoom> m_room;
 
     test::SignedInService& service() { return *m_service; }
@@ -100,14 +103,16 @@ class TestWorkspaceRoom : public QObject {
     WorkspaceRoom& open(const QString& document, const QList<WorkspaceMessage>& messages = {})
     {
         m_standIn->add(kId, QStringLiteral("Kitchen"), document);
-        m_room = std::make_unique<WorkspaceRoom>(service().session,
-            WorkspaceFull { kId, QStringLiteral("Kitchen"), document, messages }, m_bindings, m_opener,
+        m_room = std::make_unique<WorkspaceRoom>(
+            service().session, WorkspaceFull { kId, QStringLiteral("Kitchen"), document, messages },
+            m_bindings, m_opener,
             [this](QWidget* parent) {
                 auto* view = new test::RecordingDocumentView(parent);
                 view->setInstant(m_instant);
                 m_views.append(view);
                 return view;
-            });
+            },
+            *m_turnKeeper);
         m_room->resize(1006, 700);
         m_room->show();
         return *m_room;
@@ -146,11 +151,13 @@ private Q_SLOTS:
         m_standIn->clear();
         m_views.clear();
         m_instant = true;
+        m_turnKeeper = std::make_unique<QObject>();
     }
 
     void cleanup()
     {
         m_room.reset();
+        m_turnKeeper.reset();
         // Requests the room left running (a rename, a save) end before the next test.
         QTest::qWait(200);
     }
@@ -592,6 +599,61 @@ private Q_SLOTS:
         QTRY_COMPARE(m_standIn->find(kId)->title, typed);
     }
 
+    // Done, or Return in the title, and the room goes at once: the change
+    // still reaches the service; only its outcome is no longer shown.
+    void aSaveOrARenameOutlivesTheRoom_data()
+    {
+        QTest::addColumn<bool>("renaming");
+        QTest::newRow("save") << false;
+        QTest::newRow("rename") << true;
+    }
+
+    void aSaveOrARenameOutlivesTheRoom()
+    {
+        QFETCH(bool, renaming);
+        WorkspaceRoom& room = open(QStringLiteral("# Plan"));
+        if (renaming) {
+            QTest::mouseClick(room.header()->titleButton(), Qt::LeftButton);
+            room.header()->titleField()->setText(QStringLiteral("Bigger kitchen"));
+            QTest::keyClick(room.header()->titleField(), Qt::Key_Return);
+        } else {
+            room.header()->editAction()->trigger();
+            MarkdownEditor* editor = room.documentSide()->editorPane()->editor();
+            editor->select({ 6, 0 });
+            editor->insert(QStringLiteral("\n\nMine"), std::nullopt);
+            QTest::mouseClick(room.header()->doneButton(), Qt::LeftButton);
+        }
+        m_room.reset();
+        if (renaming)
+            QTRY_COMPARE(m_standIn->find(kId)->title, QStringLiteral("Bigger kitchen"));
+        else
+            QTRY_COMPARE(m_standIn->find(kId)->document, QStringLiteral("# Plan\n\nMine"));
+    }
+
+    // A turn under way when the room goes reads its stream to the end,
+    // unseen; the keeper going (the section, at sign-out) ends it.
+    void aTurnOutlivesTheRoomButNotItsKeeper_data()
+    {
+        QTest::addColumn<bool>("keeperGoes");
+        QTest::newRow("room goes") << false;
+        QTest::newRow("keeper goes too") << true;
+    }
+
+    void aTurnOutlivesTheRoomButNotItsKeeper()
+    {
+        QFETCH(bool, keeperGoes);
+        service().server.script("POST", kMessagePath,
+            streamed({ "One", "two", "three", "four", "five", "six", kMarker, "# New" }, 40ms));
+        WorkspaceRoom& room = open(QStringLiteral("# Plan"));
+        say(room, QStringLiteral("Go"));
+        QTRY_VERIFY(!texts(room).constLast().isEmpty());
+        m_room.reset();
+        if (keeperGoes)
+            m_turnKeeper.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!service().server.streamEnds(kMessagePath).isEmpty(), 10000);
+        QCOMPARE(service().server.streamEnds(kMessagePath), QList<bool> { !keeperGoes });
+    }
+
     void theDividerFollowsThePointer_data()
     {
         QTest::addColumn<int>("dx");
@@ -676,6 +738,31 @@ private Q_SLOTS:
         QCOMPARE(stage->scale(), PresentationZoom::kStart);
         m_room.reset();
         QVERIFY(!stage);
+    }
+
+    // Qt reads "[*]" in a window title as its modified-marker and hides it.
+    void theStageTitleShowsAsWritten_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("marker") << "Plan [*] v2"
+                                << "Plan [*] v2";
+        QTest::newRow("two markers") << "[*][*]"
+                                     << "[*][*]";
+        QTest::newRow("none") << ""
+                              << "Presentation";
+    }
+
+    void theStageTitleShowsAsWritten()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        PresentationWindow stage(title, QStringLiteral("# Plan"),
+            [](QWidget* parent) { return new test::RecordingDocumentView(parent); });
+        stage.show();
+        QVERIFY(stage.windowHandle());
+        QCOMPARE(stage.windowHandle()->title(), shown);
+        QCOMPARE(stage.title(), title);
     }
 
     void theZoomSteps()

@@ -175,7 +175,8 @@ private Q_SLOTS:
     }
 
     // Like a fresh visit: the list, not the room left open, without the last
-    // problem, loaded again.
+    // problem, the cards, a half-typed name or a delete question, with the
+    // spinner until it is loaded again.
     void eachShowingStartsFromTheList()
     {
         seedThree();
@@ -184,6 +185,8 @@ private Q_SLOTS:
         QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
         view.enter(QStringLiteral("ws-a"));
         QTRY_VERIFY(view.problemLabel()->isVisible());
+        QTest::keyClicks(view.nameField(), QStringLiteral("Half a na"));
+        view.askDelete(QStringLiteral("ws-b"));
         view.enter(QStringLiteral("ws-c"));
         QTRY_VERIFY(view.room());
         m_standIn->add(QStringLiteral("ws-d"), QStringLiteral("Delta"), QString(), {},
@@ -195,10 +198,60 @@ private Q_SLOTS:
         QVERIFY(!view.room());
         QCOMPARE(view.problem(), QString());
         QVERIFY(!view.problemLabel()->isVisible());
+        QCOMPARE(view.nameField()->text(), QString());
+        QVERIFY(!view.createButton()->isEnabled());
+        QCOMPARE(view.pendingDelete(), std::nullopt);
+        QCOMPARE(view.states()->shown(), view.states()->spinner()->parentWidget());
         QVERIFY(m_bindings.viewing());
         QCOMPARE(m_bindings.viewing()->label, std::nullopt);
         QTRY_COMPARE(shownTitles(), (QStringList { "Alpha", "Beta", "Gamma", "Delta" }));
+        QVERIFY(!view.card(QStringLiteral("ws-b"))->isConfirming());
         QCOMPARE(service().server.requestsTo(QStringLiteral("/api/workspaces")).size(), loads + 1);
+    }
+
+    // A revisit whose load fails says so, rather than showing the last
+    // visit's cards as current.
+    void aFailedLoadOnARevisitSaysSo()
+    {
+        seedThree();
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        service().answer("GET", QStringLiteral("/api/workspaces"), R"({"error":"down"})", 500);
+        view.hide();
+        view.show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Failed);
+        QCOMPARE(view.states()->shown(), view.states()->failureLabel()->parentWidget());
+        QVERIFY(view.states()->failureLabel()->isVisible());
+        QCOMPARE(shownTitles(), QStringList());
+    }
+
+    // A workspace made or deleted reaches the service even when the section
+    // goes before the answer (at sign-out, say).
+    void whatTheUserAskedForOutlivesTheSection_data()
+    {
+        QTest::addColumn<bool>("deleting");
+        QTest::newRow("make") << false;
+        QTest::newRow("delete") << true;
+    }
+
+    void whatTheUserAskedForOutlivesTheSection()
+    {
+        QFETCH(bool, deleting);
+        seedThree();
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        if (deleting) {
+            view.askDelete(QStringLiteral("ws-b"));
+            view.remove(QStringLiteral("ws-b"));
+        } else {
+            QTest::keyClicks(view.nameField(), QStringLiteral("Q3 strategy"));
+            QTest::keyClick(view.nameField(), Qt::Key_Return);
+        }
+        m_view.reset();
+        if (deleting)
+            QTRY_VERIFY(!m_standIn->find(QStringLiteral("ws-b")));
+        else
+            QTRY_VERIFY(m_standIn->find(QStringLiteral("ws-new-1")));
     }
 
     // A hand edit of the document outlives leaving the section: the room
