@@ -20,6 +20,7 @@
 #include "mail/notification_card.h"
 #include "mail/notifications_view.h"
 #include "outside_text_check.h"
+#include "platform/signature_editor.h"
 #include "records/contacts_view.h"
 #include "records/filing_view.h"
 #include "records/person_row.h"
@@ -126,6 +127,14 @@ QStringList faultsUnder(QWidget* root)
     return faults;
 }
 
+// The signature's editor without its page.
+class QuietSignatureEditor : public QWidget, public SignatureEditor {
+public:
+    using QWidget::QWidget;
+    QWidget* widget() override { return this; }
+    void setHtml(const QString&) override { }
+};
+
 } // namespace
 
 class TestOutsideTextWalk : public QObject {
@@ -137,10 +146,16 @@ class TestOutsideTextWalk : public QObject {
     std::unique_ptr<MainWindow> m_window;
     QMap<QString, QString> m_faults; // the step that found each
 
-    // The real sections, but for the workspaces' document view, which
-    // renders nothing here.
+    // The real sections, but for the web pages (the workspaces' document and
+    // the signature's editor), which show no labels and render nothing here.
     static QWidget* makeSection(Surface surface, SectionContext context)
     {
+        if (surface == Surface::settings) {
+            return new SettingsView(
+                context, [](std::function<void(const QString&)>, QWidget* parent) -> SignatureEditor* {
+                    return new QuietSignatureEditor(parent);
+                });
+        }
         if (surface != Surface::workspaces)
             return SectionTable::make(surface, context);
         return new WorkspacesView(
