@@ -1,5 +1,6 @@
 #include "diary/day_box.h"
 
+#include "ui/outside_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -23,7 +24,8 @@ DayBox::DayBox(const BookingDay& day, bool selected, QWidget* parent)
     , m_day(day)
     , m_selected(selected)
 {
-    setText(day.weekday + QLatin1Char(' ') + day.dayNum + QLatin1Char(' ') + day.month);
+    setText(
+        OutsideText::forButton(day.weekday + QLatin1Char(' ') + day.dayNum + QLatin1Char(' ') + day.month));
     setFixedSize(66, 74);
 }
 

@@ -77,7 +77,7 @@ EventCard::EventCard(const DiaryEvent& event, bool expanded, UrlOpener& opener, 
     column->setSpacing(0);
 
     // The summary row: times, bar, title and line, chevron.
-    m_summary->setText(event.title);
+    m_summary->setText(OutsideText::forButton(event.title));
     auto* row = new QHBoxLayout(m_summary);
     row->setContentsMargins(14, 14, 14, 14);
     row->setSpacing(14);

@@ -2,6 +2,8 @@
 
 #include "core/safe_file_name.h"
 
+#include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -15,6 +17,18 @@ std::optional<WexaFolder> find(const QList<WexaFolder>& folders, const QString& 
     const auto at = std::find_if(
         folders.begin(), folders.end(), [&id](const WexaFolder& folder) { return folder.id == id; });
     return at == folders.end() ? std::nullopt : std::optional<WexaFolder>(*at);
+}
+
+// A document's id as part of a file name: as it is when it is short and made
+// of letters, digits, "-", "_" and "."; otherwise a digest of it, so that no
+// id makes a name unsafe or too long, and different ids stay apart.
+QString idInName(const QString& id)
+{
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9._-]{1,64}\\z"));
+    if (plain.match(id).hasMatch())
+        return id;
+    return QString::fromLatin1(
+        QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 } // namespace
@@ -100,9 +114,12 @@ QString downloadName(const WexaFiledFile& file)
     const QString name = SafeFileName::of(file.name);
     if (!file.archived.value_or(false))
         return name;
-    return SafeFileName::marked(name,
-        file.version ? QStringLiteral(" (version %1)").arg(*file.version)
-                     : QStringLiteral(" (older version)"));
+    // The version number alone is not enough: versions may have none, and a
+    // current document may itself be named "Lease (version 1).pdf". The id is
+    // the one thing no other version shares.
+    const QString version
+        = file.version ? QStringLiteral("version %1").arg(*file.version) : QStringLiteral("older version");
+    return SafeFileName::marked(name, QStringLiteral(" (%1, %2)").arg(version, idInName(file.id)));
 }
 
 std::optional<QString> countText(int count)

@@ -38,9 +38,9 @@ struct VersionTag {
 };
 std::optional<VersionTag> versionTag(const WexaFiledFile& file);
 // The name a document is downloaded under: its own safe name, and for a
-// superseded version that name marked with its version ("Lease (version
-// 1).pdf", or "Lease (older version).pdf"), so it never replaces the file
-// another version has open.
+// superseded version that name marked with its version and its id ("Lease
+// (version 1, f-7).pdf", or "Lease (older version, f-7).pdf"), so it never
+// replaces the file another version has open.
 QString downloadName(const WexaFiledFile& file);
 // "1 folder", "<n> folders"; nothing below 1.
 std::optional<QString> countText(int count);

@@ -32,6 +32,8 @@ const QString kTaughtHotkey = QStringLiteral("wexa.taught.hotkey");
 template <typename Label = QLabel> Label* footerLabel(qreal pixelSize, const QColor& color, QWidget* parent)
 {
     auto* label = new Label(parent);
+    // The computer's name is the one the user typed on the web.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(WexaMacTheme::font(pixelSize));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
     label->setMinimumWidth(0);

@@ -1,5 +1,6 @@
 #include "records/filing_rules.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace wexa;
@@ -177,32 +178,79 @@ private Q_SLOTS:
     void downloadNamesOfVersionsDiffer_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("id");
         QTest::addColumn<std::optional<bool>>("archived");
         QTest::addColumn<std::optional<int>>("version");
         QTest::addColumn<QString>("downloaded");
-        QTest::newRow("current") << "Lease.pdf" << std::optional<bool>() << std::optional<int>(2)
-                                 << "Lease.pdf";
+        QTest::newRow("current") << "Lease.pdf"
+                                 << "f-3" << std::optional<bool>() << std::optional<int>(2) << "Lease.pdf";
         QTest::newRow("current, not archived")
-            << "Lease.pdf" << std::optional<bool>(false) << std::optional<int>(3) << "Lease.pdf";
+            << "Lease.pdf"
+            << "f-3" << std::optional<bool>(false) << std::optional<int>(3) << "Lease.pdf";
         QTest::newRow("superseded v1")
-            << "Lease.pdf" << std::optional<bool>(true) << std::optional<int>(1) << "Lease (version 1).pdf";
-        QTest::newRow("superseded without a number") << "Lease.pdf" << std::optional<bool>(true)
-                                                     << std::optional<int>() << "Lease (older version).pdf";
-        QTest::newRow("made safe first") << "a/Le\u202Ease\n.pdf" << std::optional<bool>(true)
-                                         << std::optional<int>(1) << "Lease (version 1).pdf";
-        QTest::newRow("no name") << "" << std::optional<bool>(true) << std::optional<int>(4)
-                                 << "document (version 4)";
+            << "Lease.pdf"
+            << "f-1" << std::optional<bool>(true) << std::optional<int>(1) << "Lease (version 1, f-1).pdf";
+        QTest::newRow("superseded without a number")
+            << "Lease.pdf"
+            << "f-2" << std::optional<bool>(true) << std::optional<int>() << "Lease (older version, f-2).pdf";
+        QTest::newRow("made safe first")
+            << "a/Le\u202Ease\n.pdf"
+            << "f-1" << std::optional<bool>(true) << std::optional<int>(1) << "Lease (version 1, f-1).pdf";
+        QTest::newRow("no name") << ""
+                                 << "f-4" << std::optional<bool>(true) << std::optional<int>(4)
+                                 << "document (version 4, f-4)";
+        // An id that would not be safe in a name, or would crowd it out, is
+        // shown by its digest.
+        QTest::newRow("id with a slash") << "Lease.pdf"
+                                         << "../x" << std::optional<bool>(true) << std::optional<int>(1)
+                                         << "Lease (version 1, d6b96a97d147daaa).pdf";
+        QTest::newRow("long id") << "Lease.pdf" << QString(300, QLatin1Char('a')) << std::optional<bool>(true)
+                                 << std::optional<int>(1) << "Lease (version 1, 9835fa6bf4e20a9b).pdf";
     }
     void downloadNamesOfVersionsDiffer()
     {
         QFETCH(QString, name);
+        QFETCH(QString, id);
         QFETCH(std::optional<bool>, archived);
         QFETCH(std::optional<int>, version);
         QFETCH(QString, downloaded);
         WexaFiledFile document = file(name);
+        document.id = id;
         document.archived = archived;
         document.version = version;
         QCOMPARE(FilingRules::downloadName(document), downloaded);
+    }
+
+    // Documents of one folder, with their versions, as the service may list
+    // them: opening one never writes over the file of another.
+    void noTwoVersionsShareADownloadName_data()
+    {
+        QTest::addColumn<QList<WexaFiledFile>>("documents");
+        const auto version
+            = [](const QString& name, const QString& id, bool archived, std::optional<int> number) {
+                  WexaFiledFile document = file(name);
+                  document.id = id;
+                  document.archived = archived;
+                  document.version = number;
+                  return document;
+              };
+        QTest::newRow("superseded versions without a number")
+            << QList<WexaFiledFile> { version("Lease.pdf", "f-3", false, 3),
+                   version("Lease.pdf", "f-1", true, {}), version("Lease.pdf", "f-2", true, {}) };
+        QTest::newRow("a current document named like an older version")
+            << QList<WexaFiledFile> { version("Lease.pdf", "f-2", false, 2),
+                   version("Lease.pdf", "f-1", true, 1), version("Lease (version 1).pdf", "f-9", false, 1),
+                   version("Lease (older version).pdf", "f-10", false, {}) };
+    }
+    void noTwoVersionsShareADownloadName()
+    {
+        QFETCH(QList<WexaFiledFile>, documents);
+        QSet<QString> names;
+        for (const WexaFiledFile& document : std::as_const(documents)) {
+            const QString name = FilingRules::downloadName(document);
+            QVERIFY2(!names.contains(name), qPrintable(name));
+            names.insert(name);
+        }
     }
 
     void countTexts()

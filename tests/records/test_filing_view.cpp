@@ -12,6 +12,7 @@
 #include "ui/section_message.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -281,8 +282,8 @@ private Q_SLOTS:
         view->rows().first()->click(); // v1
         QTRY_COMPARE(m_opener.opened.size(), 2);
         QVERIFY(m_opener.opened.at(0).toLocalFile().endsWith(QStringLiteral("/Lease agreement.pdf")));
-        QVERIFY(
-            m_opener.opened.at(1).toLocalFile().endsWith(QStringLiteral("/Lease agreement (version 1).pdf")));
+        QVERIFY(m_opener.opened.at(1).toLocalFile().contains(
+            QRegularExpression(QStringLiteral("/Lease agreement \\(version 1, fi-[0-9]+\\)\\.pdf\\z"))));
     }
 
     // The message stands at the top centre, but never over the new-folder
