@@ -17,7 +17,8 @@
 //
 //   tests/support/with-keyring tests/support/with-xvfb build/.../bench_startup [runs]
 //
-// Each program is started `runs` times per case, the two in turn, and the
+// WEXA_BENCH_CLIENT names another client program to measure (an older
+// build, say). Each program is started `runs` times per case, the two in turn, and the
 // medians are compared. Both say "shown" once their window has handled its
 // first exposure, while which Qt draws the window and hands it to the
 // display; the client's start is done when it logs its "status item" line,
@@ -223,7 +224,8 @@ bool compare(test::BenchVerdict& verdict, const QString& caseName, const Case& g
     const QString here = QCoreApplication::applicationDirPath();
     const QList<std::pair<QString, QString>> programs { { QStringLiteral("bare window"),
                                                             here + QStringLiteral("/bare_window") },
-        { QStringLiteral("wexa"), QStringLiteral(WEXA_CLIENT_PATH) } };
+        { QStringLiteral("wexa"),
+            qEnvironmentVariable("WEXA_BENCH_CLIENT", QStringLiteral(WEXA_CLIENT_PATH)) } };
     std::printf("%s\n", qPrintable(caseName));
     for (const auto& program : programs)
         measure(program.second, given); // warm the file cache

@@ -42,6 +42,8 @@ namespace {
 
 const QList<int> kSizes { 1000, 2000, 4000, 8000 };
 constexpr int kEditsPerSize = 15;
+// The drafts after d0 in order (every fifth is sent and listed apart).
+const QList<int> kDiscarded { 1, 2, 3, 5, 6, 7, 8, 10 };
 
 struct Cost {
     double cpu = 0; // ms of the interface thread
@@ -146,7 +148,12 @@ int main(int argc, char* argv[])
             }));
             QApplication::setActiveWindow(view.get());
 
-            DraftCard* card = view->card(QStringLiteral("d%1").arg(run * 5));
+            // The first draft, and the one after it, which each run
+            // discards: both at the top of the list, where their cards are made.
+            DraftCard* card = view->card(QStringLiteral("d0"));
+            DraftCard* other = view->card(QStringLiteral("d%1").arg(kDiscarded[run % kDiscarded.size()]));
+            if (!card || !other)
+                qFatal("the first drafts have no cards");
             measure([&] { Q_EMIT card->toggleRequested(); });
             QPlainTextEdit* editor = card->bodyEditor();
             editor->setFocus();
@@ -169,7 +176,6 @@ int main(int argc, char* argv[])
             cc->setText(QStringLiteral("c1@x.test"));
             figure.recipient.append(measure([&] { QTest::keyClick(cc, Qt::Key_Return); }));
 
-            DraftCard* other = view->card(QStringLiteral("d%1").arg(run * 5 + 1));
             figure.discard.append(measure([&] { other->discardButton()->click(); }));
             settle(200); // the stand-in's answers to the save and the discard
 
