@@ -2,6 +2,7 @@
 
 #include "client/json_decode.h"
 #include "client/lossy.h"
+#include "client/off_thread.h"
 
 namespace wexa {
 
@@ -22,17 +23,20 @@ ContactsClient::Outcome<ContactsClient::ContactBook> ContactsClient::contacts()
     if (!people)
         co_return fail(people.error());
 
-    ContactBook book;
-    // {"schema": {"types": [...]}}
-    if (const auto json = parseJsonBody(schema->body)) {
-        const QJsonValue inner = json->toObject().value(QLatin1StringView("schema"));
-        if (const auto types
-            = JsonDecode<Lossy<ContactType>>::read(inner.toObject().value(QLatin1StringView("types"))))
-            book.types = types->values;
-    }
-    if (const auto contacts = decodeEnvelope<Lossy<WexaContact>>(people->body, "contacts"))
-        book.contacts = contacts->values;
-    co_return book;
+    auto decoding = offThread([schemaBody = schema->body, peopleBody = people->body] {
+        ContactBook book;
+        // {"schema": {"types": [...]}}
+        if (const auto json = parseJsonBody(schemaBody)) {
+            const QJsonValue inner = json->toObject().value(QLatin1StringView("schema"));
+            if (const auto types
+                = JsonDecode<Lossy<ContactType>>::read(inner.toObject().value(QLatin1StringView("types"))))
+                book.types = types->values;
+        }
+        if (const auto contacts = decodeEnvelope<Lossy<WexaContact>>(peopleBody, "contacts"))
+            book.contacts = contacts->values;
+        return book;
+    });
+    co_return co_await std::move(decoding);
 }
 
 } // namespace wexa

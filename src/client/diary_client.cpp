@@ -1,6 +1,7 @@
 #include "client/diary_client.h"
 
 #include "client/lossy.h"
+#include "client/off_thread.h"
 
 namespace wexa {
 
@@ -23,7 +24,10 @@ DiaryClient::Outcome<QList<DiaryEvent>> DiaryClient::events(
     if (!reply)
         co_return fail(reply.error());
     // An event that does not decode is left out; the others still show.
-    co_return decodeEnvelope<Lossy<DiaryEvent>>(reply->body, "events").value_or(Lossy<DiaryEvent>()).values;
+    auto decoding = offThread([body = reply->body] {
+        return decodeEnvelope<Lossy<DiaryEvent>>(body, "events").value_or(Lossy<DiaryEvent>()).values;
+    });
+    co_return co_await std::move(decoding);
 }
 
 } // namespace wexa

@@ -2,6 +2,7 @@
 
 #include "client/json_decode.h"
 #include "client/lossy.h"
+#include "client/off_thread.h"
 #include "core/safe_file_name.h"
 
 #include <QDir>
@@ -85,8 +86,11 @@ FilingClient::Outcome<QList<WexaFolder>> FilingClient::folders()
     const auto reply = co_await m_transport.get(kFilingFolders);
     if (!reply)
         co_return fail(reply.error());
-    const auto folders = decodeEnvelope<Lossy<WexaFolder>>(reply->body, "folders");
-    co_return folders ? folders->values : QList<WexaFolder>();
+    auto decoding = offThread([body = reply->body] {
+        const auto folders = decodeEnvelope<Lossy<WexaFolder>>(body, "folders");
+        return folders ? folders->values : QList<WexaFolder>();
+    });
+    co_return co_await std::move(decoding);
 }
 
 FilingClient::Outcome<QList<WexaFiledFile>> FilingClient::files(QString folderId, bool includingSuperseded)
@@ -97,8 +101,11 @@ FilingClient::Outcome<QList<WexaFiledFile>> FilingClient::files(QString folderId
     const auto reply = co_await m_transport.get(kFilingFiles, query);
     if (!reply)
         co_return fail(reply.error());
-    const auto files = decodeEnvelope<Lossy<WexaFiledFile>>(reply->body, "files");
-    co_return files ? files->values : QList<WexaFiledFile>();
+    auto decoding = offThread([body = reply->body] {
+        const auto files = decodeEnvelope<Lossy<WexaFiledFile>>(body, "files");
+        return files ? files->values : QList<WexaFiledFile>();
+    });
+    co_return co_await std::move(decoding);
 }
 
 FilingClient::Outcome<void> FilingClient::newFolder(QString name, std::optional<QString> parent)

@@ -2,6 +2,7 @@
 
 #include "client/json_decode.h"
 #include "client/lossy.h"
+#include "client/off_thread.h"
 
 namespace wexa {
 
@@ -10,11 +11,14 @@ ListsClient::Outcome<ListsClient::ListsAndItems> ListsClient::lists()
     const auto reply = co_await m_transport.get(QStringLiteral("/api/lists"));
     if (!reply)
         co_return fail(reply.error());
-    const auto lists = decodeEnvelope<Lossy<WexaList>>(reply->body, "lists");
-    const auto items = decodeEnvelope<Lossy<WexaItem>>(reply->body, "items");
-    if (!lists || !items)
-        co_return ListsAndItems {};
-    co_return ListsAndItems { lists->values, items->values };
+    auto decoding = offThread([body = reply->body] {
+        const auto lists = decodeEnvelope<Lossy<WexaList>>(body, "lists");
+        const auto items = decodeEnvelope<Lossy<WexaItem>>(body, "items");
+        if (!lists || !items)
+            return ListsAndItems {};
+        return ListsAndItems { lists->values, items->values };
+    });
+    co_return co_await std::move(decoding);
 }
 
 ListsClient::Outcome<std::optional<WexaItem>> ListsClient::addItem(

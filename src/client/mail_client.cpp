@@ -2,6 +2,7 @@
 
 #include "client/json_decode.h"
 #include "client/lossy.h"
+#include "client/off_thread.h"
 
 namespace wexa {
 
@@ -19,11 +20,14 @@ MailClient::Outcome<MailClient::Notifications> MailClient::notifications(
     const auto reply = co_await m_transport.get(kNotificationsPath, {}, std::move(canceller));
     if (!reply)
         co_return fail(reply.error());
-    const auto items = decodeEnvelope<Lossy<WexaNotification>>(reply->body, "notifications");
-    const auto unread = decodeEnvelope<int>(reply->body, "unread");
-    if (!items || !unread)
-        co_return Notifications {};
-    co_return Notifications { items->values, *unread };
+    auto decoding = offThread([body = reply->body] {
+        const auto items = decodeEnvelope<Lossy<WexaNotification>>(body, "notifications");
+        const auto unread = decodeEnvelope<int>(body, "unread");
+        if (!items || !unread)
+            return Notifications {};
+        return Notifications { items->values, *unread };
+    });
+    co_return co_await std::move(decoding);
 }
 
 MailClient::Outcome<void> MailClient::markAllRead()

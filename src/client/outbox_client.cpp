@@ -4,6 +4,7 @@
 #include "client/json_decode.h"
 #include "client/lossy.h"
 #include "client/multipart_form.h"
+#include "client/off_thread.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,8 +43,11 @@ OutboxClient::Outcome<QList<WexaDraft>> OutboxClient::drafts()
     const auto reply = co_await m_transport.get(kOutboxPath);
     if (!reply)
         co_return fail(reply.error());
-    const auto drafts = decodeEnvelope<Lossy<WexaDraft>>(reply->body, "drafts");
-    co_return drafts ? drafts->values : QList<WexaDraft>();
+    auto decoding = offThread([body = reply->body] {
+        const auto drafts = decodeEnvelope<Lossy<WexaDraft>>(body, "drafts");
+        return drafts ? drafts->values : QList<WexaDraft>();
+    });
+    co_return co_await std::move(decoding);
 }
 
 OutboxClient::Outcome<void> OutboxClient::saveDraft(WexaDraft draft)

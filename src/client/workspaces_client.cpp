@@ -1,5 +1,6 @@
 #include "client/workspaces_client.h"
 #include "client/lossy.h"
+#include "client/off_thread.h"
 #include "client/session.h"
 #include "client/workspace_reply_reader.h"
 #include "client/workspace_turn.h"
@@ -29,9 +30,12 @@ WorkspacesClient::Outcome<QList<WorkspaceLite>> WorkspacesClient::workspaces()
     const auto reply = co_await m_transport.get(kWorkspacesPath);
     if (!reply)
         co_return fail(reply.error());
-    co_return decodeEnvelope<Lossy<WorkspaceLite>>(reply->body, "workspaces")
-        .value_or(Lossy<WorkspaceLite>())
-        .values;
+    auto decoding = offThread([body = reply->body] {
+        return decodeEnvelope<Lossy<WorkspaceLite>>(body, "workspaces")
+            .value_or(Lossy<WorkspaceLite>())
+            .values;
+    });
+    co_return co_await std::move(decoding);
 }
 
 WorkspacesClient::Outcome<WorkspaceFull> WorkspacesClient::workspace(QString id)

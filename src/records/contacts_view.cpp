@@ -3,6 +3,7 @@
 #include "ui/theme_label.h"
 
 #include "client/contacts_client.h"
+#include "client/off_thread.h"
 #include "client/session.h"
 #include "records/contact_detail.h"
 #include "records/contact_rules.h"
@@ -30,6 +31,25 @@
 namespace wexa {
 
 namespace {
+
+// What a load shows: the types, and the contacts with their index.
+struct LoadedBook {
+    QList<ContactType> types;
+    ContactIndex index;
+};
+
+// The contact book, its index built on a thread of the pool (the names'
+// collation keys and search texts cost as much as decoding them).
+QCoro::Task<Result<LoadedBook, ServiceFailure>> loadBook(Session* session)
+{
+    auto reading = ContactsClient(*session).contacts();
+    auto book = co_await std::move(reading);
+    if (!book)
+        co_return fail(book.error());
+    auto indexing = offThread([contacts = book->contacts] { return ContactIndex(contacts); });
+    ContactIndex index = co_await std::move(indexing);
+    co_return LoadedBook { std::move(book->types), std::move(index) };
+}
 
 QLabel* label(const QString& text, qreal size, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
@@ -210,10 +230,10 @@ void ContactsView::hideEvent(QHideEvent* event)
 
 void ContactsView::load()
 {
-    m_loader.load([session = &m_session] { return ContactsClient(*session).contacts(); },
-        [this](ContactsClient::ContactBook book) {
+    m_loader.load([session = &m_session] { return loadBook(session); },
+        [this](LoadedBook book) {
             m_types = std::move(book.types);
-            m_index = ContactIndex(book.contacts);
+            m_index = std::move(book.index);
             refresh();
             showDetail();
         });

@@ -1,12 +1,14 @@
 // The CPU time the agent's idle loop costs: pairs with wexa-local-service
 // (run as its own process, so its work is not counted) using the demo code,
 // then lets the loop poll an empty queue on the real clock and reports the
-// client process's CPU time over that period (60 seconds by default).
+// client process's CPU time over that period (60 seconds by default). The
+// goal: no measurable CPU between polls, judged as at most 0.1 % of a core.
 //
 //   bench_agent_idle [seconds]
 
 #include "agent/agent.h"
 #include "agent/pairing.h"
+#include "bench_verdict.h"
 #include "client/memory_keychain.h"
 #include "core/clock.h"
 #include "wait_for.h"
@@ -86,5 +88,8 @@ int main(int argc, char* argv[])
         100.0 * cpu / (double(elapsed.elapsed()) / 1000.0));
     service.terminate();
     service.waitForFinished(5000);
-    return 0;
+    test::BenchVerdict verdict("bench_agent_idle");
+    verdict.atMost("idle loop's CPU time, share of a core",
+        100.0 * cpu / (double(elapsed.elapsed()) / 1000.0), 0.1, "%");
+    return verdict.exitCode();
 }

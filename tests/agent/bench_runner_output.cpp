@@ -1,10 +1,11 @@
 // Runs a tool that writes a lot to both standard output and standard error
 // (1 GiB each by default) and reports the time taken and how much the
-// client's peak resident memory grew. Fails when it grew by 32 MB or more.
+// client's peak resident memory grew. The goal: it grows by less than 32 MB.
 //
 //   bench_runner_output [megabytes per stream]
 
 #include "agent/runner.h"
+#include "bench_verdict.h"
 #include "core/clock.h"
 #include "wait_for.h"
 
@@ -73,5 +74,8 @@ int main(int argc, char* argv[])
                 "resident before %lld kB, peak %lld kB, growth %.1f MB; output kept: %lld characters\n",
         megabytes, seconds, 2.0 * double(megabytes) / seconds, before, peak, growthMb,
         qint64(result->value(QStringLiteral("output")).size()));
-    return growthMb < 32.0 ? 0 : 2;
+    test::BenchVerdict verdict("bench_runner_output");
+    verdict.below(
+        "peak resident growth, " + std::to_string(megabytes) + " MiB to each stream", growthMb, 32, "MB");
+    return verdict.exitCode();
 }

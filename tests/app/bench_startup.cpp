@@ -1,34 +1,68 @@
-// bench_startup: the time from starting the client to its main window drawn,
-// and its resident memory then, against a bare Qt Widgets window measured in
-// the same run, in three cases: on the session bus it was started with (run
-// it under tests/support/with-keyring for a Secret Service), on a private bus
-// where nothing can be activated, so that no Secret Service runs, and on that
-// bus with the X server's OpenGL (GLX) offered to Qt, which tests/support/
-// with-xvfb turns off: there a shared OpenGL context made at start-up would
-// load the desktop's OpenGL stack. Run it on a real display:
+// bench_startup: the time from starting the client to its start being done,
+// and its resident memory then and once the start has settled (2 s later),
+// against a bare Qt Widgets window measured in the same run. The cases:
+// - a first start, on the sign-in screen: on the session bus it was started
+//   with (run it under tests/support/with-keyring for a Secret Service), on a
+//   private bus where nothing can be activated, so that no Secret Service
+//   runs, and on that bus with the X server's OpenGL (GLX) offered to Qt,
+//   which tests/support/with-xvfb turns off: there a shared OpenGL context
+//   made at start-up would load the desktop's OpenGL stack;
+// - the common start, signed in to the local stand-in service with the tray
+//   icon (trayer is started as the tray when it is installed): with the main
+//   window shown (this computer not yet connected), and with this computer
+//   connected, when the window stays hidden as at a start at login and the
+//   start is done once the tray icon is up.
+// The signed-in cases store their items in the keyring the bench runs with,
+// so they need tests/support/with-keyring. Run it on a display:
 //
 //   tests/support/with-keyring tests/support/with-xvfb build/.../bench_startup [runs]
 //
-// Each program is started `runs` times per case, the two in turn, and the
+// WEXA_BENCH_CLIENT names another client program to measure (an older
+// build, say). Each program is started `runs` times per case, the two in turn, and the
 // medians are compared. Both say "shown" once their window has handled its
 // first exposure, while which Qt draws the window and hands it to the
-// display.
+// display; the client's start is done when it logs its "status item" line,
+// as the tray icon (or the want of a tray) is settled, the last step of its
+// launch. The goal: at most 1.5x the bare window in time and in memory, at
+// the start and settled, in every case.
+
+#include "bench_verdict.h"
+#include "local_service_process.h"
+
+#include "agent/pairing.h"
+#include "client/identity_config.h"
+#include "client/secret_service_keychain.h"
+#include "client/session.h"
+
+#include <wexa/build_settings.h>
 
 #include <QCoreApplication>
+#include <QCoroTask>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
+using namespace wexa;
+
+constexpr int kSettleMs = 2000;
+
 struct Sample {
     double milliseconds = 0;
-    qint64 residentKb = 0;
+    qint64 residentKb = 0; // when the start is done
+    qint64 settledKb = 0; // kSettleMs later
 };
 
 qint64 residentKb(qint64 pid)
@@ -84,7 +118,37 @@ private:
 struct Case {
     QString bus; // empty: the one this bench has
     bool openGL = false; // GLX offered to Qt
+    // The local service's address: the client is signed in to it, and
+    // past its first run.
+    QString service;
+    // What the client's line that says its start is done holds.
+    QByteArray done = "shown";
 };
+
+// Signs the demo account in, in the keychain the client reads, as a sign-in
+// on the sign-in screen would.
+bool signIn(const QString& service)
+{
+    IdentityConfig identity;
+    identity.accountsBase = QUrl(service + QStringLiteral("/identity"));
+    identity.tokenBase = identity.accountsBase;
+    identity.apiKey = QStringLiteral("e2e-key");
+    SecretServiceKeychain keychain { QString::fromUtf8(build::kKeychainService) };
+    Session session(keychain, identity);
+    return QCoro::waitFor(
+        session.signIn(QStringLiteral("demo@wexa.test"), QStringLiteral("Demo-pass-1"), false));
+}
+
+// Connects this computer with the demo's pairing code, in the agent's
+// keychain: the client then starts with its window hidden.
+bool connectThisComputer(const QString& service)
+{
+    SecretServiceKeychain keychain { QString::fromUtf8(build::kAgentKeychainService) };
+    QNetworkAccessManager network;
+    Pairing pairing(keychain, NetworkSource(network));
+    return QCoro::waitFor(pairing.pair(QStringLiteral("DEMO-2468"), QUrl(service), QStringLiteral("bench")))
+        == Pairing::Outcome::Paired;
+}
 
 std::optional<Sample> measure(const QString& program, const Case& given)
 {
@@ -100,18 +164,43 @@ std::optional<Sample> measure(const QString& program, const Case& given)
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), given.bus);
     if (given.openGL)
         environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("xcb_glx"));
+    if (!given.service.isEmpty()) {
+        environment.insert(QStringLiteral("WEXA_API"), given.service);
+        environment.insert(
+            QStringLiteral("WEXA_IDENTITY_ACCOUNTS_URL"), given.service + QStringLiteral("/identity"));
+        environment.insert(
+            QStringLiteral("WEXA_IDENTITY_TOKEN_URL"), given.service + QStringLiteral("/identity"));
+        environment.insert(QStringLiteral("WEXA_IDENTITY_API_KEY"), QStringLiteral("e2e-key"));
+        QSettings settings(home.filePath(QStringLiteral("config/Wexa/Wexa.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("wexa.onboarded"), true);
+        settings.setValue(QStringLiteral("wexa.taught.hotkey"), true);
+    }
 
     QProcess process;
+    // The launch's last line is a debug line of the client's own category.
+    if (given.done != "shown")
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("wexa.app.debug=true"));
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer clock;
     clock.start();
     process.start(program, {});
-    while (process.state() != QProcess::NotRunning && !process.canReadLine())
-        process.waitForReadyRead(20'000);
-    if (!process.canReadLine() || process.readLine().trimmed() != "shown")
-        return std::nullopt;
-    Sample sample { clock.nsecsElapsed() / 1e6, residentKb(process.processId()) };
+    // The bare window's start is done at its first frame.
+    const QByteArray done
+        = program.endsWith(QStringLiteral("/bare_window")) ? QByteArray("shown") : given.done;
+    std::optional<Sample> sample;
+    while (!sample && process.state() != QProcess::NotRunning) {
+        if (!process.canReadLine() && !process.waitForReadyRead(20'000))
+            break;
+        while (!sample && process.canReadLine()) {
+            if (process.readLine().contains(done))
+                sample = Sample { clock.nsecsElapsed() / 1e6, residentKb(process.processId()), 0 };
+        }
+    }
+    if (sample) {
+        QThread::msleep(kSettleMs);
+        sample->settledKb = residentKb(process.processId());
+    }
     process.kill();
     process.waitForFinished();
     return sample;
@@ -124,18 +213,19 @@ Sample median(QList<Sample> samples)
             [&](const Sample& a, const Sample& b) { return a.*member < b.*member; });
         return samples.at(samples.size() / 2).*member;
     };
-    return { middle(&Sample::milliseconds), middle(&Sample::residentKb) };
+    return { middle(&Sample::milliseconds), middle(&Sample::residentKb), middle(&Sample::settledKb) };
 }
 
-// The medians of each program in one case, printed; the client's over the
-// bare window's. The two programs take turns, so that a change in the
-// machine's load falls on both alike.
-std::optional<std::pair<double, double>> compare(const QString& caseName, const Case& given, int runs)
+// The medians of each program in one case, printed and judged. The two
+// programs take turns, so that a change in the machine's load falls on both
+// alike.
+bool compare(test::BenchVerdict& verdict, const QString& caseName, const Case& given, int runs)
 {
     const QString here = QCoreApplication::applicationDirPath();
     const QList<std::pair<QString, QString>> programs { { QStringLiteral("bare window"),
                                                             here + QStringLiteral("/bare_window") },
-        { QStringLiteral("wexa"), QStringLiteral(WEXA_CLIENT_PATH) } };
+        { QStringLiteral("wexa"),
+            qEnvironmentVariable("WEXA_BENCH_CLIENT", QStringLiteral(WEXA_CLIENT_PATH)) } };
     std::printf("%s\n", qPrintable(caseName));
     for (const auto& program : programs)
         measure(program.second, given); // warm the file cache
@@ -144,8 +234,10 @@ std::optional<std::pair<double, double>> compare(const QString& caseName, const 
         for (qsizetype index = 0; index < programs.size(); ++index) {
             const auto sample = measure(programs[index].second, given);
             if (!sample) {
-                std::fprintf(stderr, "%s did not report its window\n", qPrintable(programs[index].first));
-                return std::nullopt;
+                std::fprintf(
+                    stderr, "%s did not say its start was done\n", qPrintable(programs[index].first));
+                verdict.holds(caseName.toStdString(), false, "no start", "a start");
+                return false;
             }
             samples[index].append(*sample);
         }
@@ -153,15 +245,48 @@ std::optional<std::pair<double, double>> compare(const QString& caseName, const 
     QList<Sample> medians;
     for (qsizetype index = 0; index < programs.size(); ++index) {
         medians.append(median(samples[index]));
-        std::printf("  %-12s median of %d: %7.1f ms to the window drawn, %7lld kB resident\n",
-            qPrintable(programs[index].first), runs, medians.last().milliseconds, medians.last().residentKb);
+        std::printf(
+            "  %-12s median of %d: %7.1f ms to the start done, %7lld kB resident, %7lld kB %d s later\n",
+            qPrintable(programs[index].first), runs, medians.last().milliseconds, medians.last().residentKb,
+            medians.last().settledKb, kSettleMs / 1000);
     }
-    const std::pair ratios { medians[1].milliseconds / medians[0].milliseconds,
-        double(medians[1].residentKb) / medians[0].residentKb };
-    std::printf("  wexa / bare: %.2fx the time, %.2fx the memory (goal: at most 1.5x each)\n", ratios.first,
-        ratios.second);
-    return ratios;
+    const std::string name = caseName.toStdString();
+    verdict.atMost(name + ": time, wexa / bare", medians[1].milliseconds / medians[0].milliseconds, 1.5, "x");
+    verdict.atMost(name + ": memory at the start, wexa / bare",
+        double(medians[1].residentKb) / double(medians[0].residentKb), 1.5, "x");
+    verdict.atMost(name + ": memory settled, wexa / bare",
+        double(medians[1].settledKb) / double(medians[0].settledKb), 1.5, "x");
+    return true;
 }
+
+// trayer as the system tray, if it is installed and a display is given.
+class Tray {
+public:
+    Tray()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")
+            || QStandardPaths::findExecutable(QStringLiteral("trayer")).isEmpty()) {
+            std::fprintf(stderr, "note: no trayer or no display; the client starts without a tray icon\n");
+            return;
+        }
+        m_tray.start(QStringLiteral("trayer"),
+            { QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                QStringLiteral("--width"), QStringLiteral("100"), QStringLiteral("--height"),
+                QStringLiteral("24") });
+        m_tray.waitForStarted();
+        QThread::msleep(500); // until it has taken the tray's selection
+    }
+    ~Tray()
+    {
+        m_tray.terminate();
+        if (!m_tray.waitForFinished(5'000))
+            m_tray.kill();
+    }
+
+private:
+    QProcess m_tray;
+};
 
 } // namespace
 
@@ -169,19 +294,47 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 9;
-    if (!qEnvironmentVariableIsSet("WEXA_KEYRING_HOME"))
+    const bool keyring = qEnvironmentVariableIsSet("WEXA_KEYRING_HOME");
+    if (!keyring)
         std::fprintf(stderr,
-            "note: not under tests/support/with-keyring; the first case may have no Secret Service\n");
-    const auto withService
-        = compare(QStringLiteral("with the session bus as given (Secret Service)"), {}, runs);
-    EmptyBus empty;
-    if (empty.address().isEmpty()) {
-        std::fprintf(stderr, "could not start a private dbus-daemon\n");
+            "note: not under tests/support/with-keyring; the first case may have no Secret Service, and the "
+            "signed-in cases are left out\n");
+    test::BenchVerdict verdict("bench_startup");
+    // The first start, before anything is stored in the keyring.
+    compare(verdict, QStringLiteral("first start, Secret Service"), {}, runs);
+    {
+        EmptyBus empty;
+        if (empty.address().isEmpty()) {
+            std::fprintf(stderr, "could not start a private dbus-daemon\n");
+            return 1;
+        }
+        compare(verdict, QStringLiteral("first start, no Secret Service"),
+            { empty.address(), false, {}, "shown" }, runs);
+        compare(verdict, QStringLiteral("first start, no Secret Service, OpenGL (GLX) offered"),
+            { empty.address(), true, {}, "shown" }, runs);
+    }
+    if (!keyring)
+        return verdict.exitCode();
+
+    QTemporaryDir serviceHome;
+    QProcess service;
+    const std::optional<QString> address = test::startLocalService(
+        service, QStringLiteral(WEXA_LOCAL_SERVICE_PATH), QDir(serviceHome.path()), 30'000);
+    const auto stop = qScopeGuard([&] {
+        service.terminate();
+        service.waitForFinished(5'000);
+    });
+    if (!address || !signIn(*address)) {
+        std::fprintf(stderr, "could not sign in to the local service\n");
         return 1;
     }
-    const auto without = compare(
-        QStringLiteral("with no Secret Service (a bus with nothing to activate)"), { empty.address() }, runs);
-    const auto openGL = compare(
-        QStringLiteral("with no Secret Service, with OpenGL (GLX) offered"), { empty.address(), true }, runs);
-    return withService && without && openGL ? 0 : 1;
+    Tray tray;
+    compare(verdict, QStringLiteral("signed in, window shown"), { {}, false, *address, "shown" }, runs);
+    if (!connectThisComputer(*address)) {
+        std::fprintf(stderr, "could not connect this computer to the local service\n");
+        return 1;
+    }
+    compare(verdict, QStringLiteral("signed in, connected, window hidden (a start at login)"),
+        { {}, false, *address, "status item:" }, runs);
+    return verdict.exitCode();
 }

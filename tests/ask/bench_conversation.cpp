@@ -1,11 +1,14 @@
 // Appends 2,000 turns (mixed lengths, with links) to the Ask section and
 // reports what the first and the last appends cost and the memory the
-// conversation takes. Not run by ctest; build it in a Release tree:
+// conversation takes. The goals: the last appends cost at most 3x the first
+// (medians of ten), and the conversation takes under 100 MB more than the
+// empty section. Not run by ctest; build it in a Release tree:
 //   QT_QPA_PLATFORM=offscreen <build>/tests/ask/bench_conversation
 
 #include "ask/ask_view.h"
 #include "ask/conversation.h"
 #include "ask/conversation_list.h"
+#include "bench_verdict.h"
 #include "recording_opener.h"
 #include "signed_in_service.h"
 
@@ -104,5 +107,8 @@ int main(int argc, char* argv[])
     std::printf("all appends:             %lld ms\n", totalMs);
     std::printf("resident memory empty:   %.1f MB\n", emptyMemory);
     std::printf("resident memory at 2000: %.1f MB (+%.1f MB)\n", fullMemory, fullMemory - emptyMemory);
-    return 0;
+    test::BenchVerdict verdict("bench_conversation");
+    verdict.atMost("last 10 appends / first 10 (medians)", lastTen / firstTen, 3, "x");
+    verdict.below("resident memory for 2000 turns", fullMemory - emptyMemory, 100, "MB");
+    return verdict.exitCode();
 }

@@ -7,9 +7,12 @@
 // as fast as it can, once paced (a 4,000-byte piece every millisecond, so the
 // document grows many times between merges). For each: the client thread's
 // CPU time from the start of the turn to its end and its growth per doubling
-// of the size, and the same for the merges alone. Build in Release:
-//   <build>/tests/client/bench_workspace_stream
+// of the size, and the same for the merges alone, each the median of a few
+// turns. The goal: the turn's CPU time grows at most 2.5x per doubling.
+// Build in Release:
+//   <build>/tests/client/bench_workspace_stream [runs]
 
+#include "bench_verdict.h"
 #include "signed_in_service.h"
 
 #include "client/workspace_stream.h"
@@ -24,6 +27,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <vector>
 
 using namespace wexa;
 using namespace wexa::fake;
@@ -177,7 +182,10 @@ double applyMs(const QString& current, const QString& incoming)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     test::SignedInService service;
+    test::BenchVerdict verdict("bench_workspace_stream");
+    std::vector<std::pair<int, double>> turnCpu;
     service.server.clearRequests();
 
     const QList<qsizetype> sizes { 128 * 1024, 256 * 1024, 512 * 1024, 1024 * 1024, 2048 * 1024,
@@ -198,29 +206,43 @@ int main(int argc, char* argv[])
                 const QString incoming = QStringLiteral("\n") + QString::fromUtf8(part);
                 const QString expected = WorkspaceStream::apply(base, incoming);
 
-                // Warm up once, then take the best of a few turns.
+                // Warm up once, then the median of a few turns (each figure's
+                // own median: the merges of the median turn by CPU time).
                 readTurn(service, base, part, paced);
-                Reading best;
-                best.cpuMs = 1e9;
-                for (int round = 0; round < (paced ? 3 : 7); ++round) {
-                    Reading reading = readTurn(service, base, part, paced);
-                    if (reading.cpuMs < best.cpuMs)
-                        best = std::move(reading);
+                std::vector<Reading> readings;
+                std::vector<double> cpu, merge;
+                for (int round = 0; round < runs; ++round) {
+                    readings.push_back(readTurn(service, base, part, paced));
+                    cpu.push_back(readings.back().cpuMs);
+                    merge.push_back(readings.back().mergeMs);
                 }
-                if (best.document != expected)
-                    qFatal("the document came out different from merging the whole part");
+                std::sort(readings.begin(), readings.end(),
+                    [](const Reading& a, const Reading& b) { return a.cpuMs < b.cpuMs; });
+                Reading middle = readings[readings.size() / 2];
+                middle.cpuMs = test::median(cpu);
+                middle.mergeMs = test::median(merge);
+                for (const Reading& reading : readings) {
+                    if (reading.document != expected)
+                        qFatal("the document came out different from merging the whole part");
+                }
 
                 std::printf("%-9s %-6s %7lldK %8lld %7d %12.1f %7s %13.1f %7s %14.2f\n",
                     sections ? "sections" : "whole", paced ? "paced" : "fast", qlonglong(size / 1024),
-                    qlonglong(best.lines), best.merges, best.cpuMs, qPrintable(ratio(best.cpuMs, previous)),
-                    best.mergeMs, qPrintable(ratio(best.mergeMs, previousMerge)), applyMs(base, incoming));
+                    qlonglong(middle.lines), middle.merges, middle.cpuMs,
+                    qPrintable(ratio(middle.cpuMs, previous)), middle.mergeMs,
+                    qPrintable(ratio(middle.mergeMs, previousMerge)), applyMs(base, incoming));
                 std::fflush(stdout);
-                previous = best.cpuMs;
-                previousMerge = best.mergeMs;
-                total += best.cpuMs;
+                previous = middle.cpuMs;
+                previousMerge = middle.mergeMs;
+                total += middle.cpuMs;
+                turnCpu.emplace_back(int(size / 1024), middle.cpuMs);
             }
+            verdict.perDoubling(std::string(paced ? "paced" : "full-speed")
+                    + (sections ? " section updates" : " whole document") + ", turn CPU per doubling (KB)",
+                turnCpu, 2.5);
+            turnCpu.clear();
         }
         std::printf("total turn CPU ms, %s streams: %.1f\n", paced ? "paced" : "fast", total);
     }
-    return 0;
+    return verdict.exitCode();
 }

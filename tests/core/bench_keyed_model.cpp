@@ -1,9 +1,11 @@
 // Refreshes a 10,000-record keyed model with 1% of the records changed
 // (removed, inserted, moved or edited) and reports the processor time a
-// refresh costs.
+// refresh costs. The goal: such a refresh, and one that changes nothing,
+// fits in a frame (16 ms); removing every other row is shown, not judged.
 // Not run by ctest; build it in a Release tree:
 //   <build>/tests/core/bench_keyed_model
 
+#include "bench_verdict.h"
 #include "core/keyed_list_model.h"
 
 #include <QCoreApplication>
@@ -117,5 +119,8 @@ int main(int argc, char* argv[])
     std::printf("refresh, 1%% changed (median):     %.3f ms\n", changedMs);
     std::printf("refresh, nothing changed (median): %.3f ms\n", sameMs);
     std::printf("refresh removing every other row: %.3f ms\n", halvedMs);
-    return 0;
+    test::BenchVerdict verdict("bench_keyed_model");
+    verdict.below("refresh of 10000 records, 1% changed (median)", changedMs, 16, "ms");
+    verdict.below("refresh of 10000 records, nothing changed (median)", sameMs, 16, "ms");
+    return verdict.exitCode();
 }

@@ -78,5 +78,7 @@ int main(int argc, char* argv[])
     }
     std::printf("notifications, %d runs per size, medians\n", plan.runs);
     table.print();
-    return 0;
+    test::BenchVerdict verdict("bench_notifications");
+    table.judge(verdict, {});
+    return verdict.exitCode();
 }

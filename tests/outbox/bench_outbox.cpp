@@ -2,18 +2,22 @@
 // the first show costs, and what one edit costs at each size (a keystroke in
 // the open draft's reply, removing one Cc recipient, discarding one draft),
 // with the growth per doubling; then 50 keystrokes at 1,000 drafts, median
-// and worst. Times are the interface thread's CPU time (the stand-in answers
+// and worst; and a keystroke left alone until its save has run on the real
+// clock and the answer come back. Each figure at a size is the median of a
+// few runs, each with a view of its own. Times are the interface thread's CPU time (the stand-in answers
 // from its own thread) with the wall time beside it; an edit's time runs from
 // the key event to the events it posted (layout, painting) being processed.
 // Not run by ctest; build it in a Release tree:
-//   QT_QPA_PLATFORM=offscreen <build>/tests/outbox/bench_outbox [keystrokes]
+//   QT_QPA_PLATFORM=offscreen <build>/tests/outbox/bench_outbox [keystrokes] [runs]
 
+#include "core/clock.h"
 #include "fake_outbox_service.h"
 #include "outbox/draft_card.h"
 #include "outbox/field_line.h"
 #include "outbox/list_line.h"
 #include "outbox/outbox_view.h"
 #include "platform/url_opener.h"
+#include "section_bench.h"
 #include "shell_fixture.h"
 #include "signed_in_service.h"
 #include "ui/ghost_button.h"
@@ -38,6 +42,8 @@ namespace {
 
 const QList<int> kSizes { 1000, 2000, 4000, 8000 };
 constexpr int kEditsPerSize = 15;
+// The drafts after d0 in order (every fifth is sent and listed apart).
+const QList<int> kDiscarded { 1, 2, 3, 5, 6, 7, 8, 10 };
 
 struct Cost {
     double cpu = 0; // ms of the interface thread
@@ -105,14 +111,23 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int keystrokes = argc > 1 ? QByteArray(argv[1]).toInt() : 50;
+    const int runs = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5;
 
     test::SignedInService service;
     fake::FakeOutboxService outbox { service.server };
     test::ShellFixture shell { service, false };
     MainWindowBindings bindings;
+    // The drafts' saves run on the real clock, 900 ms after the last
+    // keystroke, as they do in the client; the agent's clock stands still.
+    const auto saves = [&] {
+        int made = 0;
+        for (const fake::FakeRequest& request : service.server.requestsTo(QStringLiteral("/api/outbox")))
+            made += request.method == "PATCH";
+        return made;
+    };
 
     struct Figures {
-        Cost show, key, recipient, discard;
+        QList<Cost> show, key, saved, recipient, discard;
     };
     QList<Figures> figures;
     QList<Cost> keys;
@@ -120,53 +135,80 @@ int main(int argc, char* argv[])
         outbox.clear();
         for (int index = 0; index < size; ++index)
             outbox.addDraft(draftJson(index));
-        auto view = std::make_unique<OutboxView>(SectionContext {
-            service.session, *shell.machine, bindings, UrlOpener::instance(), shell.chooser, shell.clock });
-        view->resize(900, 700);
         Figures figure;
-        figure.show = measure([&] {
-            view->show();
-            // Waits without spinning, so that the thread's time is the view's.
-            while (!view->isLoaded())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        });
-        QApplication::setActiveWindow(view.get());
+        for (int run = 0; run < runs; ++run) {
+            auto view = std::make_unique<OutboxView>(SectionContext { service.session, *shell.machine,
+                bindings, UrlOpener::instance(), shell.chooser, Clock::real() });
+            view->resize(900, 700);
+            figure.show.append(measure([&] {
+                view->show();
+                // Waits without spinning, so that the thread's time is the view's.
+                while (!view->isLoaded())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            }));
+            QApplication::setActiveWindow(view.get());
 
-        DraftCard* card = view->card(QStringLiteral("d0"));
-        measure([&] { Q_EMIT card->toggleRequested(); });
-        QPlainTextEdit* editor = card->bodyEditor();
-        editor->setFocus();
-        QList<Cost> sizeKeys;
-        for (int key = 0; key < kEditsPerSize; ++key)
-            sizeKeys.append(measure([&] { QTest::keyClick(editor, Qt::Key_X); }));
-        figure.key = median(sizeKeys);
-
-        QLineEdit* cc = card->ccLine()->line()->field();
-        cc->setText(QStringLiteral("c1@x.test"));
-        figure.recipient = measure([&] { QTest::keyClick(cc, Qt::Key_Return); });
-
-        DraftCard* other = view->card(QStringLiteral("d1"));
-        figure.discard = measure([&] { other->discardButton()->click(); });
-        settle(200); // the stand-in's answers to the save and the discard
-
-        if (size == 1000) {
+            // The first draft, and the one after it, which each run
+            // discards: both at the top of the list, where their cards are made.
+            DraftCard* card = view->card(QStringLiteral("d0"));
+            DraftCard* other = view->card(QStringLiteral("d%1").arg(kDiscarded[run % kDiscarded.size()]));
+            if (!card || !other)
+                qFatal("the first drafts have no cards");
+            measure([&] { Q_EMIT card->toggleRequested(); });
+            QPlainTextEdit* editor = card->bodyEditor();
             editor->setFocus();
-            for (int key = 0; key < keystrokes; ++key)
-                keys.append(measure([&] { QTest::keyClick(editor, Qt::Key_Y); }));
+            QList<Cost> sizeKeys;
+            for (int key = 0; key < kEditsPerSize; ++key)
+                sizeKeys.append(measure([&] { QTest::keyClick(editor, Qt::Key_X); }));
+            figure.key.append(median(sizeKeys));
+
+            // One keystroke left alone: the save falls due, goes out, and its
+            // answer comes back into the view.
+            const int made = saves();
+            figure.saved.append(measure([&] {
+                QTest::keyClick(editor, Qt::Key_Z);
+                if (!test::runUntil([&] { return saves() > made; }, 10'000))
+                    qFatal("the draft was not saved");
+                test::runUntil([] { return false; }, 150);
+            }));
+
+            QLineEdit* cc = card->ccLine()->line()->field();
+            cc->setText(QStringLiteral("c1@x.test"));
+            figure.recipient.append(measure([&] { QTest::keyClick(cc, Qt::Key_Return); }));
+
+            figure.discard.append(measure([&] { other->discardButton()->click(); }));
+            settle(200); // the stand-in's answers to the save and the discard
+
+            if (size == 1000 && run == 0) {
+                editor->setFocus();
+                for (int key = 0; key < keystrokes; ++key)
+                    keys.append(measure([&] { QTest::keyClick(editor, Qt::Key_Y); }));
+            }
+            view.reset();
+            settle(50);
         }
         figures.append(figure);
-        view.reset();
-        settle(50);
+        std::fprintf(stderr, "outbox: %d drafts done\n", size);
     }
 
-    std::printf("Outbox, %lld sizes; cpu = interface thread, ratio = this size / half this size\n",
-        qlonglong(kSizes.size()));
-    const auto table = [&](const char* what, Cost Figures::*field) {
-        for (int at = 0; at < kSizes.size(); ++at)
-            printRow(what, kSizes[at], figures[at].*field, at > 0 ? &(figures[at - 1].*field) : nullptr);
+    std::printf(
+        "Outbox, %lld sizes, medians of %d runs; cpu = interface thread, ratio = this size / half this "
+        "size\n",
+        qlonglong(kSizes.size()), runs);
+    test::BenchVerdict verdict("bench_outbox");
+    const auto table = [&](const char* what, QList<Cost> Figures::*field) {
+        std::vector<std::pair<int, double>> bySize;
+        for (int at = 0; at < kSizes.size(); ++at) {
+            const Cost cost = median(figures[at].*field);
+            const Cost before = at > 0 ? median(figures[at - 1].*field) : Cost {};
+            printRow(what, kSizes[at], cost, at > 0 ? &before : nullptr);
+            bySize.emplace_back(kSizes[at], cost.cpu);
+        }
+        verdict.perDoubling(what, bySize, 2.5);
     };
     table("first show", &Figures::show);
     table("keystroke (median)", &Figures::key);
+    table("keystroke and its save", &Figures::saved);
     table("remove one Cc", &Figures::recipient);
     table("discard one draft", &Figures::discard);
 
@@ -178,5 +220,8 @@ int main(int argc, char* argv[])
     std::printf("%d keystrokes at 1000 drafts: median cpu %.2f ms (wall %.2f ms), worst cpu %.2f ms, "
                 "worst wall %.2f ms\n",
         int(keys.size()), keyMedian.cpu, keyMedian.wall, worst.cpu, worstWall.wall);
-    return 0;
+    verdict.below("keystroke at 1000 drafts, median", keyMedian.cpu, 16, "ms");
+    verdict.below("keystroke at 1000 drafts, worst", worst.cpu, 16, "ms");
+    verdict.below("keystroke and its save at 1000 drafts", median(figures.first().saved).cpu, 16, "ms");
+    return verdict.exitCode();
 }

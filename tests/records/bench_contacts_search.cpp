@@ -11,6 +11,7 @@
 //   QT_QPA_PLATFORM=offscreen <build>/tests/records/bench_contacts_search [runs] [part] [size]
 // where part is "contacts" or "notifications" and size one of the sizes.
 
+#include "bench_verdict.h"
 #include "core/clock.h"
 #include "mail/notification_groups.h"
 #include "mail/notifications_view.h"
@@ -291,6 +292,16 @@ NotificationFigures benchNotifications(test::SignedInService& service, int count
     return { median(groupings), median(firstShows) };
 }
 
+// The goals: every figure grows at most 2.5x per doubling of the list.
+void judgeGrowth(
+    test::BenchVerdict& verdict, const std::string& what, const int* sizes, const QList<Cost>& costs)
+{
+    std::vector<std::pair<int, double>> bySize;
+    for (qsizetype at = 0; at < costs.size(); ++at)
+        bySize.emplace_back(sizes[at], costs[at].thread);
+    verdict.perDoubling(what, bySize, 2.5);
+}
+
 void printRow(const char* what, const QList<Cost>& costs)
 {
     std::printf("%-28s", what);
@@ -310,12 +321,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     BusyApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 3;
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     const bool onlyNotifications = argc > 2 && QByteArray(argv[2]) == "notifications";
     const bool onlyContacts = argc > 2 && QByteArray(argv[2]) == "contacts";
     // A third argument: the one size to run (for a profiler).
     const int onlySize = argc > 3 ? QByteArray(argv[3]).toInt() : 0;
     test::SignedInService service;
+    test::BenchVerdict verdict("bench_contacts_search");
     std::printf(
         "median of %d runs; each cell: wall ms / interface-thread busy cpu ms; ratios of busy ms\n", runs);
 
@@ -339,6 +351,13 @@ int main(int argc, char* argv[])
         printRow("search keystroke", keystroke);
         printRow("choose a group chip", chip);
         printRow("show again and load", showAgain);
+        if (!onlySize) {
+            judgeGrowth(verdict, "contacts first show and load", kContactSizes, firstShow);
+            judgeGrowth(verdict, "contacts search keystroke", kContactSizes, keystroke);
+            judgeGrowth(verdict, "contacts choose a group chip", kContactSizes, chip);
+            judgeGrowth(verdict, "contacts show again and load", kContactSizes, showAgain);
+            verdict.below("contacts search keystroke at 10000 contacts", keystroke.last().thread, 50, "ms");
+        }
     }
     if (!onlyContacts) {
         QList<Cost> grouping, firstShow;
@@ -355,6 +374,10 @@ int main(int argc, char* argv[])
         }
         printRow("grouping (rows)", grouping);
         printRow("notifications first show", firstShow);
+        if (!onlySize) {
+            judgeGrowth(verdict, "notification grouping", kNotificationSizes, grouping);
+            judgeGrowth(verdict, "notifications first show", kNotificationSizes, firstShow);
+        }
     }
-    return 0;
+    return verdict.exitCode();
 }

@@ -247,5 +247,7 @@ int main(int argc, char* argv[])
     }
     std::printf("%s, %d runs per size, medians\n", qPrintable(shape), plan.runs);
     b.table.print();
-    return 0;
+    test::BenchVerdict verdict("bench_records_sections " + shape.toStdString());
+    b.table.judge(verdict, {});
+    return verdict.exitCode();
 }

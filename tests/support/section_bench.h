@@ -4,7 +4,11 @@
 // (its CPU time, which the stand-in service's thread and a loaded machine
 // touch less than the wall clock) and the wall time of a step, waiting for a
 // condition while the event loop runs, letting the posted layout and paint
-// work run out, and a table of medians with the growth per doubling.
+// work run out, and a table of medians with the growth per doubling, judged
+// against the goal that first show and one edit grow at most 2.5x per
+// doubling of the records.
+
+#include "bench_verdict.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -105,22 +109,43 @@ public:
         std::fflush(stdout);
     }
 
-private:
-    static double median(std::vector<StepTime> runs, double StepTime::*field)
+    // Each step's interface-thread time grows at most goal times per
+    // doubling (the wall time, which the machine's load moves, is shown only).
+    void judge(BenchVerdict& verdict, const std::string& prefix, double goal = 2.5) const
     {
-        std::sort(runs.begin(), runs.end(),
-            [field](const StepTime& a, const StepTime& b) { return a.*field < b.*field; });
-        const size_t n = runs.size();
-        return n % 2 ? runs[n / 2].*field : (runs[n / 2 - 1].*field + runs[n / 2].*field) / 2;
+        for (const auto& [step, bySize] : m_runs) {
+            std::vector<std::pair<int, double>> cpu;
+            for (const auto& [size, runs] : bySize)
+                cpu.emplace_back(size, median(runs, &StepTime::cpuMs));
+            verdict.perDoubling(prefix + step, cpu, goal);
+        }
+    }
+
+    // The median interface-thread time of a step at a size (0 if not run).
+    double cpuMedian(const std::string& step, int size) const
+    {
+        const auto found = m_runs.find(step);
+        if (found == m_runs.end() || !found->second.contains(size))
+            return 0;
+        return median(found->second.at(size), &StepTime::cpuMs);
+    }
+
+private:
+    static double median(const std::vector<StepTime>& runs, double StepTime::*field)
+    {
+        std::vector<double> values;
+        for (const StepTime& run : runs)
+            values.push_back(run.*field);
+        return test::median(std::move(values));
     }
 
     std::map<std::string, std::map<int, std::vector<StepTime>>> m_runs;
 };
 
 // The sizes and the runs per size from the command line: [runs] [sizes...],
-// by default 3 runs of 1000, 2000, 4000 and 8000 records.
+// by default 5 runs of 1000, 2000, 4000 and 8000 records.
 struct BenchPlan {
-    int runs = 3;
+    int runs = 5;
     std::vector<int> sizes { 1000, 2000, 4000, 8000 };
 
     static BenchPlan from(const QStringList& arguments)

@@ -8,16 +8,21 @@
 // every process under it, which counts the web engine's renderer and helper
 // processes and shares their common pages fairly; then the written part of
 // that Pss (Pss_Dirty), which other programs on a shared machine do not move.
-// Each figure is taken after a short pause, once the page has been closed.
-// The bench fails when the client's resident memory or the written Pss of
-// all grows by more than 5 % from the third read to the last; the whole Pss
-// is reported, not checked, as it rises and falls with other programs that
-// map the same libraries.
+// Each figure is taken after a short pause, once the page has been closed,
+// after every read. A single sample swings as one of the engine's processes
+// comes and goes, so the early level is the median of reads 3 to 7 and the
+// late one the median of the last five reads. The goals: no web engine
+// process before first use, and neither the client's resident memory nor
+// the written Pss of all grows by more than 5 % from the early level to the
+// late one; the whole Pss is reported, not judged, as it rises and falls
+// with other programs that map the same libraries.
 //
 // Not run by ctest: <build>/tests/web/bench_browser [reads]
 
 #include "fake_server.h"
 #include "fake_web_pages.h"
+
+#include "bench_verdict.h"
 
 #include "core/clock.h"
 #include "platform/deferred_web_browser.h"
@@ -35,6 +40,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace wexa;
 using namespace wexa::fake;
@@ -176,6 +183,20 @@ WebBrowser::Outcome readNow(WebBrowser& browser, const QString& address)
 
 double growth(double from, double to) { return 100.0 * (to - from) / from; }
 
+// The median of each figure over some samples.
+Memory medianOf(const QList<Memory>& samples)
+{
+    const auto middle = [&](double Memory::*field) {
+        std::vector<double> values;
+        for (const Memory& sample : samples)
+            values.push_back(sample.*field);
+        return test::median(std::move(values));
+    };
+    return { middle(&Memory::clientResident), middle(&Memory::clientProportional),
+        middle(&Memory::totalProportional), middle(&Memory::clientWritten), middle(&Memory::totalWritten),
+        samples.isEmpty() ? 0 : samples.last().processes };
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -185,7 +206,10 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    const int reads = argc > 1 ? std::max(4, QString::fromLocal8Bit(argv[1]).toInt()) : 50;
+    constexpr int kEarlyFrom = 3;
+    constexpr int kSampled = 5; // reads in each median
+    const int reads
+        = argc > 1 ? std::max(kEarlyFrom + 2 * kSampled, QString::fromLocal8Bit(argv[1]).toInt()) : 50;
 
     FakeServer server;
     FakeWebPages pages(server);
@@ -206,18 +230,21 @@ int main(int argc, char* argv[])
     };
     std::printf("reads  client RSS  client Pss  all Pss  client written  all written  processes (MiB)\n");
     print(0, before);
-    Memory third;
-    Memory last;
+    QList<Memory> early;
+    QList<Memory> late;
     for (int i = 1; i <= reads; ++i) {
         readNow(browser, page(names.at((i - 1) % names.size())));
-        if (i == 3 || i % 5 == 0 || i == reads) {
-            const Memory now = memoryNow();
-            if (i == 3)
-                third = now;
-            last = now;
-            print(i, now);
-        }
+        if (i < kEarlyFrom)
+            continue;
+        const Memory now = memoryNow();
+        if (i < kEarlyFrom + kSampled)
+            early.append(now);
+        if (i > reads - kSampled)
+            late.append(now);
+        print(i, now);
     }
+    const Memory third = medianOf(early);
+    const Memory last = medianOf(late);
 
     QList<qint64> times;
     for (int i = 0; i < 5; ++i) {
@@ -234,15 +261,24 @@ int main(int argc, char* argv[])
     const double residentGrowth = growth(third.clientResident, last.clientResident);
     const double totalGrowth = growth(third.totalProportional, last.totalProportional);
     const double writtenGrowth = growth(third.totalWritten, last.totalWritten);
+    const QString from = QStringLiteral("reads %1-%2").arg(kEarlyFrom).arg(kEarlyFrom + kSampled - 1);
+    const QString to = QStringLiteral("reads %1-%2").arg(reads - kSampled + 1).arg(reads);
     std::printf("web engine processes before first use:   %lld\n", qlonglong(enginesBefore));
-    std::printf("client resident, read 3 to read %d:       %.1f -> %.1f MiB (%+.1f %%)\n", reads,
-        third.clientResident, last.clientResident, residentGrowth);
-    std::printf("client and engine Pss, read 3 to read %d: %.1f -> %.1f MiB (%+.1f %%)\n", reads,
-        third.totalProportional, last.totalProportional, totalGrowth);
-    std::printf("client and engine written, read 3 to read %d: %.1f -> %.1f MiB (%+.1f %%)\n", reads,
-        third.totalWritten, last.totalWritten, writtenGrowth);
+    std::printf("client resident, median of %s to %s:       %.1f -> %.1f MiB (%+.1f %%)\n", qPrintable(from),
+        qPrintable(to), third.clientResident, last.clientResident, residentGrowth);
+    std::printf("client and engine Pss, median of %s to %s: %.1f -> %.1f MiB (%+.1f %%)\n", qPrintable(from),
+        qPrintable(to), third.totalProportional, last.totalProportional, totalGrowth);
+    std::printf("client and engine written, median of %s to %s: %.1f -> %.1f MiB (%+.1f %%)\n",
+        qPrintable(from), qPrintable(to), third.totalWritten, last.totalWritten, writtenGrowth);
     std::printf("read of a local 100 KB page:             median %lld ms (min %lld, max %lld; 900 ms of it "
                 "settling)\n",
         times.at(times.size() / 2), times.first(), times.last());
-    return enginesBefore == 0 && residentGrowth <= 5.0 && writtenGrowth <= 5.0 ? 0 : 1;
+
+    test::BenchVerdict verdict("bench_browser");
+    verdict.holds(
+        "web engine processes before first use", enginesBefore == 0, std::to_string(enginesBefore), "none");
+    const std::string over = ", " + from.toStdString() + " to " + to.toStdString() + " (medians)";
+    verdict.atMost("client resident growth" + over, residentGrowth, 5, "%");
+    verdict.atMost("client and engine written Pss growth" + over, writtenGrowth, 5, "%");
+    return verdict.exitCode();
 }

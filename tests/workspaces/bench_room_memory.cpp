@@ -10,13 +10,17 @@
 // measured the same way. The two take turns; medians are compared. Each
 // figure is also given without the pages of library files: those are shared
 // with every other process that maps the same libraries (other programs using
-// the web engine lower them), the rest is the tree's own.
+// the web engine lower them), the rest is the tree's own. The goals: with
+// the room open, at most 1.3x the floor; closed and the section left (15 s
+// later), within 10 % of the level before the room.
 //
 //   tests/support/with-xvfb <build>/tests/workspaces/bench_room_memory [runs] [--detail] [--opengl]
 //
 // --detail lists each process of the tree at each step; --opengl offers the X
 // server's OpenGL (GLX) to both programs, which tests/support/with-xvfb turns
 // off. The stand-in runs inside the client process and is counted with it.
+
+#include "bench_verdict.h"
 
 #include "app/section_table.h"
 #include "ask/ask_section.h"
@@ -424,7 +428,12 @@ int runDriver(int runs, bool detail)
         "  open / floor:    %s (goal: at most 1.3x)\n", qPrintable(ratio(median(open), median(floor))));
     std::printf("  closed / before: %s after 5 s, %s after 15 s (goal: at most 1.1x)\n",
         qPrintable(ratio(median(closed), median(before))), qPrintable(ratio(median(later), median(before))));
-    return 0;
+    test::BenchVerdict verdict("bench_room_memory");
+    const auto over = [](const Figure& a, const Figure& b) { return double(a.pssKb) / double(b.pssKb); };
+    verdict.atMost("room open / floor, PSS (medians)", over(median(open), median(floor)), 1.3, "x");
+    verdict.atMost("closed, section left, 15 s / before the room, PSS (medians)",
+        over(median(later), median(before)), 1.1, "x");
+    return verdict.exitCode();
 }
 
 } // namespace

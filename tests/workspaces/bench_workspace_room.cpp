@@ -13,6 +13,7 @@
 // paced run, --size=KB runs that size alone:
 //   QT_QPA_PLATFORM=offscreen <build>/tests/workspaces/bench_workspace_room [--fast] [--size=KB]
 
+#include "bench_verdict.h"
 #include "platform/url_opener.h"
 #include "signed_in_service.h"
 #include "ui/main_window_bindings.h"
@@ -216,6 +217,10 @@ int main(int argc, char* argv[])
 
     std::printf("%-22s %14s %12s %12s %12s %8s %10s %10s\n", "run", "final after", "worst stall", "p99 stall",
         "busiest", "renders", "GUI CPU", "peak RSS");
+    // The goals: at 1 MB full speed, the final render at most 0.5 s after the
+    // last byte and no stall of 30 ms or more; the full-speed GUI CPU grows
+    // at most 2.5x per doubling.
+    test::BenchVerdict verdict("bench_workspace_room");
     double previousCpu = 0;
     for (const Run& run : runs) {
         const Figures f = measure(service, run);
@@ -225,8 +230,15 @@ int main(int argc, char* argv[])
             std::printf("   CPU x%.2f", f.cpu / previousCpu);
         std::printf("\n");
         std::fflush(stdout);
+        if (run.linesPerSecond == 0 && previousCpu > 0)
+            verdict.atMost(
+                run.name.toStdString() + ", GUI CPU over half the size", f.cpu / previousCpu, 2.5, "x");
+        if (run.linesPerSecond == 0 && run.bytes == 1024 * 1024) {
+            verdict.atMost(run.name.toStdString() + ", last byte to rendered", f.finalAfterEnd, 500, "ms");
+            verdict.below(run.name.toStdString() + ", worst GUI stall", f.worstStall, 30, "ms");
+        }
         if (run.linesPerSecond == 0)
             previousCpu = f.cpu;
     }
-    return 0;
+    return verdict.exitCode();
 }

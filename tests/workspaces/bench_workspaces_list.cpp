@@ -72,5 +72,7 @@ int main(int argc, char* argv[])
     }
     std::printf("workspaces, %d runs per size, medians\n", plan.runs);
     table.print();
-    return 0;
+    test::BenchVerdict verdict("bench_workspaces_list");
+    table.judge(verdict, {});
+    return verdict.exitCode();
 }

@@ -1,0 +1,124 @@
+#pragma once
+
+// How every bench judges its figures: each figure is compared with its goal
+// and printed as one line,
+//
+//     PASS | contacts: first show, 4000 -> 8000 | 2.03x | <= 2.50x
+//
+// and the bench's exit code says whether every figure met its goal
+// (scripts/bench gathers the lines of all the benches into one table).
+//
+// WEXA_BENCH_GOAL_SCALE (a number, 1 by default) scales every goal, so that
+// a bench can be shown failing on purpose: 0.5 halves each bound, 2 doubles it.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wexa::test {
+
+// The middle value (the mean of the two middle ones for an even count); 0
+// for none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+class BenchVerdict {
+public:
+    explicit BenchVerdict(std::string bench)
+        : m_bench(std::move(bench))
+    {
+        bool given = false;
+        const double scale = qEnvironmentVariable("WEXA_BENCH_GOAL_SCALE").toDouble(&given);
+        if (given && scale > 0)
+            m_scale = scale;
+    }
+
+    double scale() const { return m_scale; }
+
+    // value <= goal (the goal scaled); unit follows each number ("ms", "x").
+    void atMost(const std::string& figure, double value, double goal, const std::string& unit)
+    {
+        const double bound = goal * m_scale;
+        report(value <= bound, figure, number(value, unit), "<= " + number(bound, unit));
+    }
+
+    // value < goal (the goal scaled).
+    void below(const std::string& figure, double value, double goal, const std::string& unit)
+    {
+        const double bound = goal * m_scale;
+        report(value < bound, figure, number(value, unit), "< " + number(bound, unit));
+    }
+
+    // A figure that is a yes or a no, such as "no web engine before first use".
+    void holds(const std::string& figure, bool met, const std::string& shown, const std::string& goal)
+    {
+        report(met, figure, shown, goal);
+    }
+
+    // Each step from one size to the next (the sizes double) grows at most
+    // goal times: one line per doubling.
+    void perDoubling(
+        const std::string& figure, const std::vector<std::pair<int, double>>& bySize, double goal)
+    {
+        for (size_t at = 1; at < bySize.size(); ++at) {
+            const auto& [fromSize, from] = bySize[at - 1];
+            const auto& [toSize, to] = bySize[at];
+            atMost(figure + ", " + std::to_string(fromSize) + " -> " + std::to_string(toSize),
+                from > 0 ? to / from : 0, goal, "x");
+        }
+    }
+
+    bool met() const { return m_missed == 0 && m_judged > 0; }
+
+    // Prints the summary line; 0 when every figure met its goal, 1 otherwise
+    // (also when nothing was judged: a bench that measured nothing has failed).
+    int exitCode() const
+    {
+        std::printf("%s: %d of %d figures met their goals%s\n", m_bench.c_str(), m_judged - m_missed,
+            m_judged, m_scale != 1 ? (" (goals scaled by " + number(m_scale, "") + ")").c_str() : "");
+        std::fflush(stdout);
+        return met() ? 0 : 1;
+    }
+
+private:
+    static std::string number(double value, const std::string& unit)
+    {
+        char text[64];
+        const double magnitude = std::fabs(value);
+        std::snprintf(text, sizeof text,
+            magnitude >= 100      ? "%.0f"
+                : magnitude >= 10 ? "%.1f"
+                                  : "%.2f",
+            value);
+        return text + (unit.empty() || unit == "x" || unit == "%" ? unit : " " + unit);
+    }
+
+    void report(bool met, const std::string& figure, const std::string& value, const std::string& goal)
+    {
+        ++m_judged;
+        if (!met)
+            ++m_missed;
+        std::printf("%s | %s: %s | %s | %s\n", met ? "PASS" : "FAIL", m_bench.c_str(), figure.c_str(),
+            value.c_str(), goal.c_str());
+        std::fflush(stdout);
+    }
+
+    std::string m_bench;
+    double m_scale = 1;
+    int m_judged = 0;
+    int m_missed = 0;
+};
+
+} // namespace wexa::test
