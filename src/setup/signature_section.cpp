@@ -6,6 +6,7 @@
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/theme_label.h"
+#include "ui/verbatim_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QFontDatabase>
@@ -86,15 +87,11 @@ SignatureSection::SignatureSection(EditorFactory makeEditor, QWidget* parent)
         QStringLiteral("QPlainTextEdit { background: transparent; color: %1; padding: 10px; }")
             .arg(WexaMacTheme::ivory().name()));
     m_area->addWidget(m_sourceEdit);
+    m_sourceText = new VerbatimText(m_sourceEdit);
     column->addWidget(area);
     connect(m_sourceEdit, &QPlainTextEdit::textChanged, this, [this] {
-        // The editor changes some characters as it takes a text (a no-break
-        // space, CR, line and paragraph separators): a text that is still
-        // what the editor made of the signature is the signature as it was.
-        if (m_source) {
-            const QString text = m_sourceEdit->toPlainText();
-            m_signature = text == m_sourceShown ? m_sourceLoaded : text;
-        }
+        if (m_source)
+            m_signature = m_sourceText->text();
     });
 
     auto* line = new QHBoxLayout;
@@ -154,12 +151,8 @@ void SignatureSection::showEditor()
 
 void SignatureSection::showSource()
 {
-    m_sourceLoaded = m_signature;
-    {
-        const QSignalBlocker quiet(m_sourceEdit);
-        m_sourceEdit->setPlainText(m_signature);
-    }
-    m_sourceShown = m_sourceEdit->toPlainText();
+    const QSignalBlocker quiet(m_sourceEdit);
+    m_sourceText->setText(m_signature);
 }
 
 void SignatureSection::flip()

@@ -13,6 +13,7 @@ namespace wexa {
 class Door;
 class GhostButton;
 class SignatureEditor;
+class VerbatimText;
 
 // The Signature section's content: the hint, the editing area (the visual
 // editor on white, or the HTML in a monospaced editor) and the line with
@@ -50,15 +51,13 @@ private:
 
     EditorFactory m_makeEditor;
     QString m_signature;
-    // The signature the HTML editor was given, and what it made of it.
-    QString m_sourceLoaded;
-    QString m_sourceShown;
     bool m_source = false;
     QStackedLayout* m_area;
     QWidget* m_editorHolder;
     QLabel* m_unavailable = nullptr;
     SignatureEditor* m_editor = nullptr;
     QPlainTextEdit* m_sourceEdit;
+    VerbatimText* m_sourceText;
     Door* m_save;
     GhostButton* m_switch;
 };
