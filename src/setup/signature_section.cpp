@@ -89,6 +89,12 @@ SignatureSection::SignatureSection(EditorFactory makeEditor, QWidget* parent)
     m_area->addWidget(m_sourceEdit);
     m_sourceText = new VerbatimText(m_sourceEdit);
     column->addWidget(area);
+    m_readOnlyNote = themeLabel(QStringLiteral("This signature has parts the editor can't show safely, so "
+                                               "change it with \u201cEdit the HTML\u201d."),
+        WexaMacTheme::font(11.5), WexaMacTheme::secondary(), this);
+    m_readOnlyNote->setWordWrap(true);
+    m_readOnlyNote->hide();
+    column->addWidget(m_readOnlyNote);
     connect(m_sourceEdit, &QPlainTextEdit::textChanged, this, [this] {
         if (m_source)
             m_signature = m_sourceText->text();
@@ -138,6 +144,10 @@ void SignatureSection::showEditor()
         m_editor = m_makeEditor([this](const QString& html) { m_signature = html; }, m_editorHolder);
     }
     if (m_editor) {
+        m_editor->setReadOnlyNotice([this](bool readOnly) {
+            m_readOnly = readOnly;
+            showReadOnlyNote();
+        });
         m_editorHolder->layout()->addWidget(m_editor->widget());
         m_editor->setHtml(m_signature);
         return;
@@ -155,6 +165,8 @@ void SignatureSection::showSource()
     m_sourceText->setText(m_signature);
 }
 
+void SignatureSection::showReadOnlyNote() { m_readOnlyNote->setVisible(m_readOnly && !m_source); }
+
 void SignatureSection::flip()
 {
     m_source = !m_source;
@@ -163,6 +175,7 @@ void SignatureSection::flip()
     area->update();
     m_switch->setText(m_source ? QStringLiteral("Back to the signature") : QStringLiteral("Edit the HTML"));
     m_switch->updateGeometry();
+    showReadOnlyNote();
     if (m_source) {
         showSource();
         m_area->setCurrentWidget(m_sourceEdit);

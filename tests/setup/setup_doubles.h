@@ -36,6 +36,7 @@ public:
     }
     QWidget* widget() override { return this; }
     void setHtml(const QString& html) override { given.append(html); }
+    void setReadOnlyNotice(std::function<void(bool)>) override { }
     void edit(const QString& html) { m_edited(html); }
     QStringList given;
 
