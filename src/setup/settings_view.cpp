@@ -2,6 +2,7 @@
 
 #include "client/settings_client.h"
 #include "client/viewing.h"
+#include "core/left_to_finish.h"
 #include "setup/context_list.h"
 #include "setup/elsewhere_row.h"
 #include "setup/save_door.h"
@@ -295,7 +296,9 @@ void SettingsView::save(SettingsPage page)
 
 ScopedTask SettingsView::send(QByteArray json)
 {
-    const auto reply = co_await SettingsClient(m_services.session).saveSettings(json);
+    // A save reaches the service even when the settings go meanwhile.
+    const auto reply
+        = co_await leftToFinish([&] { return SettingsClient(m_services.session).saveSettings(json); });
     m_flash->say(reply ? QStringLiteral("Saved.") : QStringLiteral("Couldn't save that."));
 }
 
