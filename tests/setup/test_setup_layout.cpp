@@ -1,8 +1,9 @@
 // Every page of the first-run flow, of the mail set-up and of the settings
 // laid out at the main window's smallest and default sizes: no widget gets
 // less than its minimum size, no wrapped text is cut, nothing reaches out of
-// its parent; a page taller than the window scrolls, and a scroll bar shows
-// only when there is something to scroll.
+// its parent; a page taller than the window scrolls, a scroll bar shows only
+// when there is something to scroll, and a filled field shows its text from
+// the start.
 
 #include "first_run_walk.h"
 #include "layout_check.h"
@@ -12,6 +13,7 @@
 #include "setup/wexa_address_card.h"
 #include "setup_doubles.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -53,6 +55,21 @@ QStringList scrollFaults(const QWidget* root)
     return faults;
 }
 
+// A filled field that shows the end of its text rather than its start.
+QStringList fieldFaults(const QWidget* root)
+{
+    QStringList faults;
+    for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        if (!field->isVisibleTo(root) || field->text().isEmpty() || field->hasFocus())
+            continue;
+        field->repaint(); // where the text scrolls to is worked out as it is painted
+        if (field->cursorPositionAt(QPoint(1, field->height() / 2)) != 0)
+            faults.append(
+                QStringLiteral("%1 shows \"%2\" from its middle").arg(describe(field), field->text()));
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestSetupLayout : public QObject {
@@ -65,7 +82,7 @@ class TestSetupLayout : public QObject {
     {
         root.resize(size);
         settleLayouts();
-        QStringList faults = layoutFaults(&root) + scrollFaults(&root);
+        QStringList faults = layoutFaults(&root) + scrollFaults(&root) + fieldFaults(&root);
         for (QString& fault : faults) {
             fault
                 = QStringLiteral("%1 at %2×%3: %4").arg(page).arg(size.width()).arg(size.height()).arg(fault);
