@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -124,7 +125,7 @@ QWidget* SettingsView::buildDetail()
     loadingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_detailPages->addWidget(loading);
 
-    auto* scroll = new QScrollArea(pane);
+    auto* scroll = m_scroll = new QScrollArea(pane);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -260,6 +261,8 @@ void SettingsView::choose(SettingsPage page)
     }
     m_sectionStack->setCurrentWidget(m_sections.value(page));
     m_sectionStack->updateGeometry();
+    // Each section shows from its heading.
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 QJsonObject SettingsView::partial(SettingsPage page) const

@@ -25,6 +25,8 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -476,6 +478,28 @@ private Q_SLOTS:
             QCOMPARE(
                 QAccessible::queryAccessibleInterface(view->row(other))->state().selected, other == page);
         }
+    }
+
+    // Each section, and each showing of the settings, starts at its heading.
+    void aChosenSectionShowsFromItsHeading()
+    {
+        auto view = makeView();
+        QVERIFY(loaded(*view));
+        view->resize(651, 300);
+        QScrollArea* scroll = nullptr;
+        for (QWidget* w = view->headerTitle(); w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(w);
+        QVERIFY(scroll);
+        for (const SettingsPage page : { SettingsPage::signature, SettingsPage::context }) {
+            QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            click(view->row(page));
+            QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        }
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        view->hide();
+        view->show();
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
     }
 
     void thisComputerHasNoSave()
