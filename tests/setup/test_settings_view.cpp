@@ -21,8 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -148,17 +146,11 @@ private Q_SLOTS:
         fake::FakeReply slow = fake::FakeReply::json(200, QJsonObject {});
         slow.delay = std::chrono::milliseconds(300);
         m_stand->service.server.script("PATCH", kPath, slow);
-        QObject watching;
-        QList<QNetworkReply::NetworkError> ended;
-        connect(&m_stand->service.session.network(), &QNetworkAccessManager::finished, &watching,
-            [&ended](QNetworkReply* reply) {
-                if (reply->url().path() == kPath && reply->operation() != QNetworkAccessManager::GetOperation)
-                    ended.append(reply->error());
-            });
+        ChangeEndings saving(m_stand->service.session, kPath);
         click(view->saveButton(SettingsPage::general));
         QTRY_COMPARE(saves().size(), 1);
         view.reset();
-        QTRY_COMPARE(ended, QList { QNetworkReply::NoError });
+        QTRY_COMPARE(saving.ended, QList { QNetworkReply::NoError });
     }
 
     void generalSendsMissingKeysAndSpacesAsTheyAre()
