@@ -2,9 +2,14 @@
 // and posts {signature: html} to the "wexa" object after every edit. Whatever
 // comes in (the given signature, a paste, a drop) is cleaned first: no
 // scripts, frames, embedded objects or style sheets, no event attributes,
-// no javascript: addresses, no links but http, https and mailto ones, and no
-// position or url() in a style (nothing laid over the editor, nothing
-// loaded by a style). The page's policy allows no inline script either.
+// no javascript:, vbscript: or data: link addresses (a link keeps any other
+// address: clicks do nothing here), and no position or url() in a style
+// (nothing laid over the editor, nothing loaded by a style). The page's
+// policy allows no inline script either.
+//
+// A given signature that loses anything to the cleaning is shown but cannot
+// be edited here, so that no edit saves the cleaned copy in its place:
+// setSignature answers "readOnly" for it and "editable" otherwise.
 "use strict";
 
 (function () {
@@ -24,13 +29,13 @@
     return plain.startsWith("javascript:") || plain.startsWith("vbscript:") || plain.startsWith("data:text/html");
   }
 
-  function linkAddress(value) {
-    try {
-      return ["http:", "https:", "mailto:"].includes(new URL(value).protocol);
-    } catch (e) {
-      return false;
-    }
+  function unsafeLink(value) {
+    const plain = String(value).replace(/[\u0000-\u0020\u007f-\u009f]/g, "").toLowerCase();
+    return ["javascript:", "vbscript:", "data:"].some((scheme) => plain.startsWith(scheme));
   }
+
+  // How many things the cleaning took out since it was last reset.
+  let dropped = 0;
 
   // A declaration that places the element or loads something.
   function unsafeDeclaration(name, value) {
@@ -45,6 +50,7 @@
       if (unsafeDeclaration(style[i].toLowerCase(), style.getPropertyValue(style[i]))) unsafe.push(style[i]);
     }
     if (unsafe.length === 0) return;
+    dropped += unsafe.length;
     for (const name of unsafe) style.removeProperty(name);
     if (style.length === 0) element.removeAttribute("style");
   }
@@ -53,8 +59,9 @@
     for (const attribute of Array.from(element.attributes)) {
       const name = attribute.name.toLowerCase();
       if (name.startsWith("on") || name === "srcdoc" || (addressAttributes.has(name) && unsafeAddress(attribute.value))
-          || ((name === "href" || name === "xlink:href") && !linkAddress(attribute.value))) {
+          || ((name === "href" || name === "xlink:href") && unsafeLink(attribute.value))) {
         element.removeAttribute(attribute.name);
+        ++dropped;
       }
     }
     cleanStyle(element);
@@ -66,6 +73,7 @@
     for (const element of elements) {
       if (blockedElements.has(element.localName.toLowerCase())) {
         element.remove();
+        ++dropped;
       } else {
         cleanElement(element);
       }
@@ -84,7 +92,13 @@
   }
 
   window.setSignature = function (html) {
-    editor.innerHTML = clean(html);
+    dropped = 0;
+    const shown = clean(html);
+    const whole = dropped === 0;
+    editor.contentEditable = whole ? "true" : "false";
+    editor.setAttribute("aria-readonly", whole ? "false" : "true");
+    editor.innerHTML = shown;
+    return whole ? "editable" : "readOnly";
   };
 
   function insert(data) {

@@ -16,6 +16,7 @@
 #include "ui/selectable_text.h"
 #include "ui/theme_icon.h"
 #include "ui/theme_label.h"
+#include "ui/verbatim_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -127,12 +128,13 @@ void DraftCard::buildDetail()
     m_body->setMinimumHeight(kBodyMin);
     m_body->setMaximumHeight(kBodyMax);
     m_bodySlot->addWidget(m_body);
+    m_bodyText = new VerbatimText(m_body);
     connect(m_body, &QPlainTextEdit::textChanged, this, [this] {
         fitBody();
         // Filling the editor from the draft is not an edit.
         if (m_fillingBody)
             return;
-        const QString text = m_body->toPlainText();
+        const QString text = m_bodyText->text();
         edit([&](WexaDraft& d) { d.body = text; });
         saveSoon();
     });
@@ -252,14 +254,7 @@ void DraftCard::setDraft(const WexaDraft& draft)
         saveSoon();
 }
 
-bool DraftCard::showsBody(const QString& body) const
-{
-    // The editor keeps line breaks and spaces in its own form (CRLF as LF, a
-    // no-break space as a space): a body it was filled from is still shown
-    // while the editor holds what it made of it.
-    const QString shown = m_body->toPlainText();
-    return shown == body || (body == m_filledFrom && shown == m_filledAs);
-}
+bool DraftCard::showsBody(const QString& body) const { return m_bodyText->text() == body; }
 
 void DraftCard::setOpen(bool open)
 {
@@ -322,10 +317,8 @@ void DraftCard::refresh()
 
     if (!showsBody(m_draft.body)) {
         m_fillingBody = true;
-        m_body->setPlainText(m_draft.body);
+        m_bodyText->setText(m_draft.body);
         m_fillingBody = false;
-        m_filledFrom = m_draft.body;
-        m_filledAs = m_body->toPlainText();
     }
     m_body->setReadOnly(m_sending);
     m_body->setVisible(!sent);

@@ -30,6 +30,7 @@ class FlowRow;
 class GhostButton;
 class ListLine;
 class SelectableText;
+class VerbatimText;
 
 // One drafted reply: a header that opens and closes it and, open (or sent),
 // its lines, body, files, rewrite box and buttons. The card calls no service:
@@ -136,8 +137,6 @@ private:
     bool m_hovering = false;
     std::unique_ptr<QObject> m_pendingSave; // the delayed save's context while it waits
     bool m_fillingBody = false;
-    QString m_filledFrom; // the body the editor was last filled with
-    QString m_filledAs; // and what the editor made of it
     QList<DraftAttachment> m_shownAttachments;
     bool m_marksRemovable = false;
 
@@ -148,6 +147,7 @@ private:
     ListLine* m_bcc = nullptr;
     FieldLine* m_subject = nullptr;
     QPlainTextEdit* m_body = nullptr;
+    VerbatimText* m_bodyText = nullptr;
     SelectableText* m_sentBody = nullptr;
     QVBoxLayout* m_bodySlot = nullptr;
     QWidget* m_marksBox = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QString;
 class QWidget;
 
@@ -17,6 +19,11 @@ public:
     // Shows this HTML, once the page is ready; HTML the page holds already
     // (sent before, or reported by it) is not sent again.
     virtual void setHtml(const QString& html) = 0;
+    // Called with true once the page has shown HTML it could show only
+    // without some of its parts (scripts, style sheets, unsafe addresses):
+    // the page then lets nobody edit it, so that no edit saves what is left
+    // in its place; with false once it shows HTML it can edit.
+    virtual void setReadOnlyNotice(std::function<void(bool readOnly)> notice) = 0;
 };
 
 } // namespace wexa

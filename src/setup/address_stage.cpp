@@ -2,6 +2,7 @@
 
 #include "client/inbound_client.h"
 #include "core/clock.h"
+#include "core/left_to_finish.h"
 #include "setup/inbound_domain.h"
 #include "setup/plain_line_edit.h"
 #include "setup/setup_blocks.h"
@@ -117,7 +118,8 @@ ScopedTask AddressStage::claimLocal(QString local)
 {
     m_claiming = true;
     refresh();
-    const auto reply = co_await InboundClient(m_session).claimWexaAddress(local);
+    const auto reply
+        = co_await leftToFinish([&] { return InboundClient(m_session).claimWexaAddress(local); });
     m_claiming = false;
     if (!reply || !reply.value()) {
         m_available = false;

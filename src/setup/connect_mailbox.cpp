@@ -1,6 +1,7 @@
 #include "setup/connect_mailbox.h"
 
 #include "client/inbound_client.h"
+#include "core/left_to_finish.h"
 #include "core/spaces_and_tabs.h"
 #include "platform/url_opener.h"
 #include "setup/plain_line_edit.h"
@@ -119,7 +120,8 @@ ScopedTask ConnectMailbox::attempt(QString email, QString password, QString host
     m_busy = true;
     m_problem->clear();
     refresh();
-    const auto reply = co_await InboundClient(m_session).connectMailbox(email, password, host);
+    const auto reply = co_await leftToFinish(
+        [&] { return InboundClient(m_session).connectMailbox(email, password, host); });
     if (reply) {
         m_password->clear();
         m_busy = false;

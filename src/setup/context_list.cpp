@@ -101,6 +101,8 @@ void ContextList::rebuildRows()
         row->addWidget(label);
         QLineEdit* value = plainLineEdit(QString(), WexaMacTheme::font(12.5), box);
         value->setText(pair.value);
+        // A value wider than its field shows from its start.
+        value->setCursorPosition(0);
         value->setAccessibleName(pair.label);
         row->addWidget(value, 1);
         auto* remove = new IconButton(

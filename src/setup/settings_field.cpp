@@ -30,6 +30,11 @@ SettingsField::SettingsField(const QString& label, const QString& placeholder, Q
 
 QString SettingsField::text() const { return m_field->text(); }
 
-void SettingsField::setText(const QString& text) { m_field->setText(text); }
+void SettingsField::setText(const QString& text)
+{
+    m_field->setText(text);
+    // A value wider than its field shows from its start.
+    m_field->setCursorPosition(0);
+}
 
 } // namespace wexa

@@ -1,5 +1,6 @@
 #include "setup/settings_sidebar_row.h"
 
+#include "setup/settings_row_accessible.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QPainter>
@@ -9,8 +10,11 @@ namespace wexa {
 
 SettingsSidebarRow::SettingsSidebarRow(const QString& title, QWidget* parent)
     : HoverButton(std::chrono::milliseconds(120), parent)
+    , m_title(title)
 {
-    setText(title);
+    SettingsRowAccessible::install();
+    setText(QString(title).replace(u'&', QStringLiteral("&&")));
+    setAccessibleName(title);
     setCheckable(true);
     setFont(WexaMacTheme::font(12.5));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -19,7 +23,7 @@ SettingsSidebarRow::SettingsSidebarRow(const QString& title, QWidget* parent)
 
 QSize SettingsSidebarRow::sizeHint() const
 {
-    return { QFontMetrics(WexaMacTheme::font(12.5, QFont::DemiBold)).horizontalAdvance(text()) + 24, 32 };
+    return { QFontMetrics(WexaMacTheme::font(12.5, QFont::DemiBold)).horizontalAdvance(m_title) + 24, 32 };
 }
 
 void SettingsSidebarRow::paintEvent(QPaintEvent*)
@@ -35,7 +39,7 @@ void SettingsSidebarRow::paintEvent(QPaintEvent*)
         painter.fillPath(shape, WexaMacTheme::faded(WexaMacTheme::card(), hoverProgress()));
     painter.setFont(WexaMacTheme::font(12.5, chosen ? QFont::DemiBold : QFont::Normal));
     painter.setPen(chosen ? WexaMacTheme::goldBright() : WexaMacTheme::secondary());
-    painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, m_title);
 }
 
 } // namespace wexa

@@ -2,6 +2,7 @@
 
 #include "client/settings_client.h"
 #include "client/viewing.h"
+#include "core/left_to_finish.h"
 #include "setup/context_list.h"
 #include "setup/elsewhere_row.h"
 #include "setup/save_door.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -123,7 +125,7 @@ QWidget* SettingsView::buildDetail()
     loadingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_detailPages->addWidget(loading);
 
-    auto* scroll = new QScrollArea(pane);
+    auto* scroll = m_scroll = new QScrollArea(pane);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -259,6 +261,8 @@ void SettingsView::choose(SettingsPage page)
     }
     m_sectionStack->setCurrentWidget(m_sections.value(page));
     m_sectionStack->updateGeometry();
+    // Each section shows from its heading.
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 QJsonObject SettingsView::partial(SettingsPage page) const
@@ -295,7 +299,9 @@ void SettingsView::save(SettingsPage page)
 
 ScopedTask SettingsView::send(QByteArray json)
 {
-    const auto reply = co_await SettingsClient(m_services.session).saveSettings(json);
+    // A save reaches the service even when the settings go meanwhile.
+    const auto reply
+        = co_await leftToFinish([&] { return SettingsClient(m_services.session).saveSettings(json); });
     m_flash->say(reply ? QStringLiteral("Saved.") : QStringLiteral("Couldn't save that."));
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 
 class QLabel;
+class QScrollArea;
 class QStackedLayout;
 class QStackedWidget;
 class QVBoxLayout;
@@ -100,6 +101,7 @@ private:
     QMap<SettingsPage, Door*> m_saves;
     QMap<SettingsPage, QWidget*> m_sections;
     QStackedLayout* m_detailPages = nullptr;
+    QScrollArea* m_scroll = nullptr;
     GoldSpinner* m_spinner = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_title = nullptr;

@@ -5,6 +5,7 @@
 #include "agent/tools.h"
 #include "client/service_address.h"
 #include "client/wexa_mac_config.h"
+#include "core/left_to_finish.h"
 #include "platform/url_opener.h"
 #include "platform/web_browser.h"
 #include "setup/browser_access_section.h"
@@ -281,7 +282,9 @@ void SetupWindow::submit(QString code)
     m_scope.spawn([this, code]() -> ScopedTask {
         m_pairing = true;
         m_connect->setPairing(true);
-        co_await m_machine.pair(code);
+        // The code may be used up once the service has it: the pairing is
+        // the machine state's to finish, whatever happens to the panel.
+        co_await leftToFinish([&] { return m_machine.pair(code); });
         m_pairing = false;
         m_connect->setPairing(false);
         if (m_machine.credentials())
@@ -293,10 +296,15 @@ void SetupWindow::submit(QString code)
 void SetupWindow::disconnectMachine()
 {
     m_machine.stop();
-    m_scope.spawn([this]() -> ScopedTask {
-        co_await m_machine.pairing().forget();
-        co_await m_machine.reload();
-    });
+    m_scope.spawn(
+        [this]() -> ScopedTask { co_await leftToFinish([&] { return forgetPairing(&m_machine); }); });
+}
+
+QCoro::Task<> SetupWindow::forgetPairing(QPointer<MachineState> machine)
+{
+    co_await machine->pairing().forget();
+    if (machine)
+        co_await machine->reload();
 }
 
 void SetupWindow::disconnectBrowser()
@@ -308,7 +316,7 @@ void SetupWindow::disconnectBrowser()
 
 void SetupWindow::reloadMachine()
 {
-    m_scope.spawn([this]() -> ScopedTask { co_await m_machine.reload(); });
+    m_scope.spawn([this]() -> ScopedTask { co_await leftToFinish([&] { return m_machine.reload(); }); });
 }
 
 } // namespace wexa

@@ -2,6 +2,8 @@
 
 #include "core/task_scope.h"
 
+#include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -86,6 +88,8 @@ private:
     void refreshTools();
     void submit(QString code);
     void disconnectMachine();
+    // Forgets the pairing and reloads the machine state, which outlives the panel.
+    static QCoro::Task<> forgetPairing(QPointer<MachineState> machine);
     void disconnectBrowser();
     void reloadMachine();
     void fitContent();

@@ -6,6 +6,7 @@
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/theme_label.h"
+#include "ui/verbatim_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QFontDatabase>
@@ -86,15 +87,17 @@ SignatureSection::SignatureSection(EditorFactory makeEditor, QWidget* parent)
         QStringLiteral("QPlainTextEdit { background: transparent; color: %1; padding: 10px; }")
             .arg(WexaMacTheme::ivory().name()));
     m_area->addWidget(m_sourceEdit);
+    m_sourceText = new VerbatimText(m_sourceEdit);
     column->addWidget(area);
+    m_readOnlyNote = themeLabel(QStringLiteral("This signature has parts the editor can't show safely, so "
+                                               "change it with \u201cEdit the HTML\u201d."),
+        WexaMacTheme::font(11.5), WexaMacTheme::secondary(), this);
+    m_readOnlyNote->setWordWrap(true);
+    m_readOnlyNote->hide();
+    column->addWidget(m_readOnlyNote);
     connect(m_sourceEdit, &QPlainTextEdit::textChanged, this, [this] {
-        // The editor changes some characters as it takes a text (a no-break
-        // space, CR, line and paragraph separators): a text that is still
-        // what the editor made of the signature is the signature as it was.
-        if (m_source) {
-            const QString text = m_sourceEdit->toPlainText();
-            m_signature = text == m_sourceShown ? m_sourceLoaded : text;
-        }
+        if (m_source)
+            m_signature = m_sourceText->text();
     });
 
     auto* line = new QHBoxLayout;
@@ -141,6 +144,10 @@ void SignatureSection::showEditor()
         m_editor = m_makeEditor([this](const QString& html) { m_signature = html; }, m_editorHolder);
     }
     if (m_editor) {
+        m_editor->setReadOnlyNotice([this](bool readOnly) {
+            m_readOnly = readOnly;
+            showReadOnlyNote();
+        });
         m_editorHolder->layout()->addWidget(m_editor->widget());
         m_editor->setHtml(m_signature);
         return;
@@ -154,13 +161,11 @@ void SignatureSection::showEditor()
 
 void SignatureSection::showSource()
 {
-    m_sourceLoaded = m_signature;
-    {
-        const QSignalBlocker quiet(m_sourceEdit);
-        m_sourceEdit->setPlainText(m_signature);
-    }
-    m_sourceShown = m_sourceEdit->toPlainText();
+    const QSignalBlocker quiet(m_sourceEdit);
+    m_sourceText->setText(m_signature);
 }
+
+void SignatureSection::showReadOnlyNote() { m_readOnlyNote->setVisible(m_readOnly && !m_source); }
 
 void SignatureSection::flip()
 {
@@ -170,6 +175,7 @@ void SignatureSection::flip()
     area->update();
     m_switch->setText(m_source ? QStringLiteral("Back to the signature") : QStringLiteral("Edit the HTML"));
     m_switch->updateGeometry();
+    showReadOnlyNote();
     if (m_source) {
         showSource();
         m_area->setCurrentWidget(m_sourceEdit);

@@ -74,7 +74,10 @@ WebSignatureEditor::WebSignatureEditor(std::function<void(const QString& html)> 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     auto* page = new SignaturePage(m_view);
-    page->setBackgroundColor(Qt::transparent);
+    // The page sits on the editing area's white. A page that is not opaque
+    // would make the view blend over every widget above it (the ask dock
+    // among them) instead of under them.
+    page->setBackgroundColor(Qt::white);
     auto* channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("wexa"), new SignatureBridge(this, page));
     page->setWebChannel(channel);
@@ -113,8 +116,20 @@ void WebSignatureEditor::push()
     // The text travels as a JSON string, so quotes, backslashes and line
     // breaks reach the page unchanged.
     const QByteArray argument = QJsonDocument(QJsonArray { m_html }).toJson(QJsonDocument::Compact);
+    const int push = m_pushes;
     m_view->page()->runJavaScript(
-        QStringLiteral("try { setSignature(%1[0]); } catch (e) {}").arg(QString::fromUtf8(argument)));
+        QStringLiteral(
+            "(function () { try { return setSignature(%1[0]); } catch (e) { return 'failed'; } })()")
+            .arg(QString::fromUtf8(argument)),
+        [this, alive = std::weak_ptr(m_alive), push](const QVariant& result) {
+            // The page answers even as it goes with the editor; only the
+            // answer to the latest HTML sent counts.
+            if (alive.expired() || push != m_pushes)
+                return;
+            m_readOnly = result.toString() != QLatin1String("editable");
+            if (m_notice)
+                m_notice(m_readOnly);
+        });
 }
 
 void WebSignatureEditor::receive(const QJsonValue& body)

@@ -1,5 +1,6 @@
 #include "workspaces/markdown_editor.h"
 
+#include "ui/verbatim_text.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QFontDatabase>
@@ -11,6 +12,7 @@ namespace wexa {
 
 MarkdownEditor::MarkdownEditor(QWidget* parent)
     : QPlainTextEdit(parent)
+    , m_text(new VerbatimText(this))
 {
     setObjectName(QStringLiteral("markdownEditor"));
     setAccessibleName(QStringLiteral("Document source"));
@@ -31,20 +33,14 @@ MarkdownEditor::MarkdownEditor(QWidget* parent)
     setCursorWidth(2);
 }
 
-QString MarkdownEditor::text() const
-{
-    const QString shown = toPlainText();
-    return shown == m_givenAsShown ? m_given : shown;
-}
+QString MarkdownEditor::text() const { return m_text->text(); }
 
 void MarkdownEditor::setText(const QString& text)
 {
     if (this->text() == text)
         return;
     const int at = textCursor().selectionStart();
-    setPlainText(text);
-    m_given = text;
-    m_givenAsShown = toPlainText();
+    m_text->setText(text);
     QTextCursor cursor = textCursor();
     cursor.setPosition(std::min(at, int(text.size())));
     setTextCursor(cursor);

@@ -6,6 +6,8 @@
 
 namespace wexa {
 
+class VerbatimText;
+
 // The plain-text editor of a document's Markdown source, in a monospaced
 // face on the pane's tint. Its formatting operations each change the text
 // as one undoable step and select the result; Ctrl+B, Ctrl+I and Ctrl+K are
@@ -17,9 +19,8 @@ class MarkdownEditor : public QPlainTextEdit {
 public:
     explicit MarkdownEditor(QWidget* parent = nullptr);
 
-    // The text as edited; while it reads as the editor made the text given
-    // last, that text itself, byte for byte (the editor turns no-break spaces
-    // into spaces and every line break into a line feed).
+    // The text as given, with each edit made here applied to it: what the
+    // user did not touch stays byte for byte.
     QString text() const;
     // Takes the room's text when it differs: the caret stays where it was,
     // or at the end of a shorter text, and any selection collapses.
@@ -45,8 +46,7 @@ private:
     // Runs the shortcut of a Ctrl+B/I/K press; false for any other key.
     bool shortcut(const QKeyEvent* event, bool run);
 
-    QString m_given;
-    QString m_givenAsShown;
+    VerbatimText* m_text;
 };
 
 } // namespace wexa

@@ -210,14 +210,20 @@ private Q_SLOTS:
     void aBodyInAnotherFormIsNoChange_data()
     {
         QTest::addColumn<QString>("body");
-        QTest::newRow("CRLF") << QStringLiteral("Hi,\r\n\r\nThursday works.");
-        QTest::newRow("CR") << QStringLiteral("Hi,\r\rThursday works.");
-        QTest::newRow("line and paragraph separators") << QStringLiteral("Hi,\u2028\u2029Thursday works.");
-        QTest::newRow("no-break space") << QStringLiteral("Hi,\n\nThursday\u00a0works.");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("CRLF") << QStringLiteral("Hi,\r\n\r\nThursday works.")
+                              << QStringLiteral("Hi,\r\n\r\nTxhursday works.");
+        QTest::newRow("CR") << QStringLiteral("Hi,\r\rThursday works.")
+                            << QStringLiteral("Hi,\r\rTxhursday works.");
+        QTest::newRow("line and paragraph separators") << QStringLiteral("Hi,\u2028\u2029Thursday works.")
+                                                       << QStringLiteral("Hi,\u2028\u2029Txhursday works.");
+        QTest::newRow("no-break space") << QStringLiteral("Hi,\n\nThursday\u00a0works.")
+                                        << QStringLiteral("Hi,\n\nTxhursday\u00a0works.");
     }
     void aBodyInAnotherFormIsNoChange()
     {
         QFETCH(QString, body);
+        QFETCH(QString, typed);
         WexaDraft draft = draftTo(QStringLiteral("a@x.test"));
         draft.body = body;
         OpenCard open(draft);
@@ -234,8 +240,9 @@ private Q_SLOTS:
         QCOMPARE(open.card.bodyEditor()->textCursor().position(), 6);
         QCOMPARE(open.card.draft().body, body);
 
+        // The edit changes only what was typed.
         QTest::keyClick(open.card.bodyEditor(), Qt::Key_X);
-        QCOMPARE(open.card.draft().body, open.card.bodyEditor()->toPlainText());
+        QCOMPARE(open.card.draft().body, typed);
         open.clock.advance(900ms);
         QCOMPARE(open.saves.count(), 1);
     }

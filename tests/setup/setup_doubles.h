@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <QWidget>
 
@@ -36,6 +38,7 @@ public:
     }
     QWidget* widget() override { return this; }
     void setHtml(const QString& html) override { given.append(html); }
+    void setReadOnlyNotice(std::function<void(bool)>) override { }
     void edit(const QString& html) { m_edited(html); }
     QStringList given;
 
@@ -89,6 +92,21 @@ inline QStringList visibleTexts(const QWidget* root)
     }
     return texts;
 }
+
+// How the changes (any request but a GET) sent to one path through the
+// session ended, in order, as its network manager saw them.
+class ChangeEndings : public QObject {
+public:
+    ChangeEndings(Session& session, const QString& path)
+    {
+        connect(
+            &session.network(), &QNetworkAccessManager::finished, this, [this, path](QNetworkReply* reply) {
+                if (reply->url().path() == path && reply->operation() != QNetworkAccessManager::GetOperation)
+                    ended.append(reply->error());
+            });
+    }
+    QList<QNetworkReply::NetworkError> ended;
+};
 
 // Clicks a painted button where it is.
 inline void click(QAbstractButton* button)

@@ -177,6 +177,24 @@ private Q_SLOTS:
             QJsonObject({ { "email", "Ada@Mail.test" }, { "password", kPassword }, { "host", sent } }));
     }
 
+    // A connection the user asked for reaches the service even when the view
+    // goes meanwhile: only its outcome is dropped.
+    void aConnectionOutlivesTheView()
+    {
+        auto view = makeView();
+        click(card(*view, QStringLiteral("google")));
+        view->emailField()->setText(QStringLiteral("ada@mail.test"));
+        view->passwordField()->setText(kPassword);
+        fake::FakeReply slow = fake::FakeReply::json(200, QJsonObject {});
+        slow.delay = std::chrono::milliseconds(300);
+        m_stand->service.server.script("POST", kPath, slow);
+        ChangeEndings connecting(m_stand->service.session, kPath);
+        click(view->connectButton());
+        QVERIFY(QTest::qWaitFor([this] { return m_stand->bodies("POST", kPath).size() == 1; }));
+        view.reset();
+        QTRY_COMPARE(connecting.ended, QList { QNetworkReply::NoError });
+    }
+
     void choosingOtherAlwaysEmptiesTheServer()
     {
         auto view = makeView();

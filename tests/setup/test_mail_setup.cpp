@@ -308,6 +308,22 @@ private Q_SLOTS:
         QCOMPARE(stage->claimButton()->text(), QStringLiteral("Claim it"));
     }
 
+    // A claim the user made reaches the service even when the set-up goes
+    // meanwhile: only its outcome is dropped.
+    void aClaimOutlivesTheSetUp()
+    {
+        auto setup = makeSetup();
+        QVERIFY(QTest::qWaitFor([&setup] { return setup->isLoaded(); }));
+        typeFree(setup->addressStage(), QStringLiteral("ada"));
+        m_stand->service.server.script(
+            "POST", kAddressPath, json(R"({"ok":true,"address":"ada@in.wexa.test"})", 200, 300ms));
+        ChangeEndings claiming(m_stand->service.session, kAddressPath);
+        click(setup->addressStage()->claimButton());
+        QVERIFY(QTest::qWaitFor([this] { return m_stand->count("POST", kAddressPath) == 1; }));
+        setup.reset();
+        QTRY_COMPARE(claiming.ended, QList { QNetworkReply::NoError });
+    }
+
     void theForwardStageShowsTheGuideFromTheService_data()
     {
         QTest::addColumn<QByteArray>("guide");

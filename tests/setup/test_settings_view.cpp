@@ -17,11 +17,14 @@
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -132,6 +135,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&view] { return view->message() == QStringLiteral("Saved."); }));
         QCOMPARE(m_stand->settings.settings().value(QStringLiteral("signature")).toString(),
             page == SettingsPage::signature ? QStringLiteral("<p>Ada</p>") : QString());
+    }
+
+    // A save the user asked for reaches the service whatever happens to the
+    // settings meanwhile: only its message is dropped.
+    void aSaveOutlivesTheSettings()
+    {
+        auto view = makeView();
+        QVERIFY(loaded(*view));
+        fake::FakeReply slow = fake::FakeReply::json(200, QJsonObject {});
+        slow.delay = std::chrono::milliseconds(300);
+        m_stand->service.server.script("PATCH", kPath, slow);
+        ChangeEndings saving(m_stand->service.session, kPath);
+        click(view->saveButton(SettingsPage::general));
+        QTRY_COMPARE(saves().size(), 1);
+        view.reset();
+        QTRY_COMPARE(saving.ended, QList { QNetworkReply::NoError });
     }
 
     void generalSendsMissingKeysAndSpacesAsTheyAre()
@@ -259,6 +278,9 @@ private Q_SLOTS:
         click(view->row(SettingsPage::general));
         click(view->row(SettingsPage::context));
         QCOMPARE(list->pairs().size(), 2);
+        // A filled value shows from its start; typed at its end, it grows.
+        QCOMPARE(list->valueField(0)->cursorPosition(), 0);
+        QTest::keyClick(list->valueField(0), Qt::Key_End);
         QTest::keyClicks(list->valueField(0), QStringLiteral(", Bath"));
         click(list->removeButton(1));
         click(view->saveButton(SettingsPage::context));
@@ -414,6 +436,62 @@ private Q_SLOTS:
         click(view->saveButton(SettingsPage::signature));
         QVERIFY(QTest::qWaitFor([this] { return saves().size() == 1; }));
         QCOMPARE(saves().constFirst().value(QStringLiteral("signature")).toString(), signature);
+    }
+
+    // A screen reader hears each row as a page tab with its title as written,
+    // the chosen one selected, and its press chooses the section as a click
+    // does.
+    void aScreenReaderPressChoosesTheSection_data()
+    {
+        QTest::addColumn<SettingsPage>("page");
+        QTest::newRow("Signature") << SettingsPage::signature;
+        QTest::newRow("Allowed & blocked") << SettingsPage::senders;
+    }
+    void aScreenReaderPressChoosesTheSection()
+    {
+        QFETCH(SettingsPage, page);
+        auto view = makeView();
+        QVERIFY(loaded(*view));
+        click(view->row(SettingsPage::context));
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(view->row(page));
+        QVERIFY(row && row->actionInterface());
+        QCOMPARE(row->role(), QAccessible::PageTab);
+        QCOMPARE(row->text(QAccessible::Name), settingsPageTitle(page));
+        QVERIFY(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(!row->state().selected);
+
+        row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(view->chosen(), page);
+        QCOMPARE(view->headerTitle()->text(), settingsPageTitle(page));
+        QCOMPARE(view->sectionWidget(page)->isVisible(), true);
+        QVERIFY(row->state().selected);
+        for (const SettingsPage other : kSettingsPages) {
+            QCOMPARE(view->row(other)->isChecked(), other == page);
+            QCOMPARE(
+                QAccessible::queryAccessibleInterface(view->row(other))->state().selected, other == page);
+        }
+    }
+
+    // Each section, and each showing of the settings, starts at its heading.
+    void aChosenSectionShowsFromItsHeading()
+    {
+        auto view = makeView();
+        QVERIFY(loaded(*view));
+        view->resize(651, 300);
+        QScrollArea* scroll = nullptr;
+        for (QWidget* w = view->headerTitle(); w && !scroll; w = w->parentWidget())
+            scroll = qobject_cast<QScrollArea*>(w);
+        QVERIFY(scroll);
+        for (const SettingsPage page : { SettingsPage::signature, SettingsPage::context }) {
+            QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            click(view->row(page));
+            QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        }
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        view->hide();
+        view->show();
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
     }
 
     void thisComputerHasNoSave()

@@ -2,8 +2,9 @@
 // of Book a meeting laid out at the main window's smallest and default
 // sizes: no widget gets less than its minimum size, no wrapped text is cut,
 // nothing reaches out of its parent; a page taller than the window scrolls,
-// and a scroll bar shows only when there is something to scroll. Book a
-// meeting is also never cut off on its right.
+// a scroll bar shows only when there is something to scroll, and a filled
+// field shows its text from the start. Book a meeting is also never cut off
+// on its right.
 
 #include "diary/booking_view.h"
 #include "fake_booking_service.h"
@@ -16,6 +17,7 @@
 #include "setup_doubles.h"
 #include "ui/ghost_button.h"
 
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -72,6 +74,21 @@ QStringList cutOffFaults(const QWidget* root)
     return faults;
 }
 
+// A filled field that shows the end of its text rather than its start.
+QStringList fieldFaults(const QWidget* root)
+{
+    QStringList faults;
+    for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        if (!field->isVisibleTo(root) || field->text().isEmpty() || field->hasFocus())
+            continue;
+        field->repaint(); // where the text scrolls to is worked out as it is painted
+        if (field->cursorPositionAt(QPoint(1, field->height() / 2)) != 0)
+            faults.append(
+                QStringLiteral("%1 shows \"%2\" from its middle").arg(describe(field), field->text()));
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestSetupLayout : public QObject {
@@ -85,7 +102,7 @@ class TestSetupLayout : public QObject {
     {
         root.resize(size);
         settleLayouts();
-        QStringList faults = layoutFaults(&root) + scrollFaults(&root);
+        QStringList faults = layoutFaults(&root) + scrollFaults(&root) + fieldFaults(&root);
         if (sideways)
             faults += cutOffFaults(&root);
         for (QString& fault : faults) {

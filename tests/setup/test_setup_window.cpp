@@ -33,6 +33,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <qcorotimer.h>
+
 using namespace wexa;
 
 namespace {
@@ -71,6 +73,28 @@ QString writeTool(const QString& folder, const QString& name, bool reversible)
 
 QString shots() { return QStringLiteral("/tmp/shots/browser"); }
 
+// A keychain that answers a little later, as the Secret Service does.
+class SlowKeychain : public Keychain {
+public:
+    explicit SlowKeychain(Keychain& inner)
+        : m_inner(inner)
+    {
+    }
+    QCoro::Task<std::optional<QString>> string(QString account) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        co_return co_await m_inner.string(account);
+    }
+    QCoro::Task<> set(std::optional<QString> value, QString account) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        co_await m_inner.set(std::move(value), std::move(account));
+    }
+
+private:
+    Keychain& m_inner;
+};
+
 } // namespace
 
 class TestSetupWindow : public QObject {
@@ -82,13 +106,15 @@ class TestSetupWindow : public QObject {
     RecordingOpener m_opener;
     RecordingBrowser m_browser;
     SettablePermission m_permission;
+    std::unique_ptr<SlowKeychain> m_slowKeychain;
     std::unique_ptr<MachineState> m_machine;
     std::unique_ptr<SetupWindow> m_window;
     QTemporaryDir m_files;
 
-    SetupWindow& makeWindow()
+    SetupWindow& makeWindow(Keychain* keychain = nullptr)
     {
-        m_machine = std::make_unique<MachineState>(m_stand->agentKeychain, m_chooser, m_clock);
+        m_machine = std::make_unique<MachineState>(
+            keychain ? *keychain : static_cast<Keychain&>(m_stand->agentKeychain), m_chooser, m_clock);
         QCoro::waitFor(m_machine->loaded());
         m_window = std::make_unique<SetupWindow>(*m_machine, m_stand->session, m_opener);
         m_window->resize(600, 900);
@@ -123,6 +149,7 @@ private Q_SLOTS:
     {
         m_window.reset();
         m_machine.reset();
+        m_slowKeychain.reset();
     }
     void cleanupTestCase()
     {
@@ -277,6 +304,41 @@ private Q_SLOTS:
             QVERIFY2(!request.path.startsWith(QLatin1String("/api/machines"))
                     && request.path != QLatin1String("/api/agent/pair"),
                 qPrintable(request.path));
+    }
+
+    // A pairing or a disconnection the user started is the machine state's
+    // to finish: the panel going meanwhile (a session refused, a quit) does
+    // not abort it, so a code the service has used up still pairs.
+    void aPairingOutlivesThePanel()
+    {
+        SetupWindow& window = makeWindow();
+        const fake::FakeAgentService::Machine machine
+            = m_stand->agents.addMachine(QStringLiteral("Office computer"));
+        fake::FakeReply paired = fake::FakeReply::json(200,
+            QJsonObject { { QStringLiteral("machineId"), machine.id },
+                { QStringLiteral("machineName"), machine.name },
+                { QStringLiteral("apiKey"), machine.apiKey } });
+        paired.delay = std::chrono::milliseconds(300);
+        m_stand->server.script("POST", QStringLiteral("/api/agent/pair"), paired);
+        QTest::keyClicks(window.connectSection()->field(), QStringLiteral("ABCD-1234"));
+        QTest::mouseClick(window.connectSection()->connectButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_stand->server.requestsTo(QStringLiteral("/api/agent/pair")).size(), 1);
+        m_window.reset();
+        QTRY_VERIFY(m_machine->credentials().has_value());
+        QCOMPARE(m_machine->credentials()->machineId, machine.id);
+        QCOMPARE(m_machine->problem(), std::nullopt);
+        QTRY_VERIFY(m_machine->working());
+    }
+    void aDisconnectionOutlivesThePanel()
+    {
+        m_slowKeychain = std::make_unique<SlowKeychain>(m_stand->agentKeychain);
+        SetupWindow& window = makeWindow(m_slowKeychain.get());
+        pairWithCode(window);
+        QTest::mouseClick(window.disconnectButton(), Qt::LeftButton);
+        m_window.reset();
+        QTRY_VERIFY(!m_machine->credentials().has_value());
+        QCOMPARE(m_machine->machineName(), MachineState::kUnpairedName);
+        QVERIFY(!test::waitFor(m_machine->pairing().stored()));
     }
 
     void theBrowserConnectsAndForgets()

@@ -121,7 +121,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_edits, QStringList { QStringLiteral("<p>home</p>") });
     }
 
-    void styleSheetsPositionsAndOtherLinksAreDropped()
+    void styleSheetsPositionsAndUnsafeLinksAreDropped()
     {
         auto editor = makeEditor();
         QVERIFY(QTest::qWaitFor([&editor] { return editor->isReady(); }, 20000));
@@ -131,7 +131,9 @@ private Q_SLOTS:
             "background-image: url(https://example.com/x.png)\">type your app password</div>"
             "<svg><style>p { display: none }</style></svg>"
             "<a href=\"file:///etc/passwd\">file</a><a href=\"qrc:/doc/signature.html\">own</a>"
-            "<a href=\"mailto:ada@example.com\">mail</a><a href=\"https://example.com/\">web</a>"));
+            "<a href=\"mailto:ada@example.com\">mail</a><a href=\"https://example.com/\">web</a>"
+            "<a href=\"tel:+27215550100\">call</a><a href=\" data:text/plain,x\">data</a>"
+            "<a href=\"JavaScript:void(0)\">script</a>"));
         QTest::qWait(300);
         const QString html = shown(*editor);
         QVERIFY2(!html.contains(QStringLiteral("<style")), qPrintable(html));
@@ -147,11 +149,25 @@ private Q_SLOTS:
                      QStringLiteral("Array.from(document.querySelectorAll('a')).map(a => "
                                     "a.getAttribute('href')).join(' ')"))
                      .toString(),
-            QStringLiteral("  mailto:ada@example.com https://example.com/"));
-        // A kept link does nothing when clicked.
-        run(*editor, QStringLiteral("document.querySelectorAll('a')[3].click(); 'ok'"));
-        QTest::qWait(300);
-        QCOMPARE(editor->view()->page()->url(), WebSignatureEditor::kPage);
+            QStringLiteral("file:///etc/passwd qrc:/doc/signature.html mailto:ada@example.com "
+                           "https://example.com/ tel:+27215550100  "));
+        // A kept link does nothing when clicked, whatever its address.
+        for (int link = 0; link < 5; ++link) {
+            run(*editor, QStringLiteral("document.querySelectorAll('a')[%1].click(); 'ok'").arg(link));
+            QTest::qWait(200);
+            QCOMPARE(editor->view()->page()->url(), WebSignatureEditor::kPage);
+        }
+        // What the cleaning took out would be lost to an edit: the page
+        // shows such a signature, but nobody edits it there.
+        QVERIFY(editor->isReadOnly());
+        QCOMPARE(
+            run(*editor, QStringLiteral("document.getElementById('signature').isContentEditable")).toBool(),
+            false);
+        editor->setHtml(QStringLiteral("<p><a href=\"tel:+27215550100\">call</a></p>"));
+        QTRY_VERIFY(!editor->isReadOnly());
+        QCOMPARE(
+            run(*editor, QStringLiteral("document.getElementById('signature').isContentEditable")).toBool(),
+            true);
     }
 
     void pageConsoleMessagesAreEscapedDebugLines()

@@ -217,17 +217,20 @@ private Q_SLOTS:
     }
 
     // The editor shows no-break spaces as spaces and every line break as a
-    // line feed; a text nobody changed still comes back exactly as given.
+    // line feed; a text nobody changed still comes back exactly as given,
+    // and an edit changes only what it inserts.
     void anUntouchedTextComesBackAsGiven_data()
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("typedAtEnd");
         QTest::newRow("no-break space")
-            << QStringLiteral("Fee:\u00a0100\u00a0€") << QStringLiteral("Fee: 100 €!");
-        QTest::newRow("CRLF") << QStringLiteral("# Plan\r\n\r\nText") << QStringLiteral("# Plan\n\nText!");
-        QTest::newRow("CR") << QStringLiteral("one\rtwo") << QStringLiteral("one\ntwo!");
-        QTest::newRow("line separator") << QStringLiteral("one\u2028two") << QStringLiteral("one\ntwo!");
-        QTest::newRow("paragraph separator") << QStringLiteral("one\u2029two") << QStringLiteral("one\ntwo!");
+            << QStringLiteral("Fee:\u00a0100\u00a0€") << QStringLiteral("Fee:\u00a0100\u00a0€!");
+        QTest::newRow("CRLF") << QStringLiteral("# Plan\r\n\r\nText")
+                              << QStringLiteral("# Plan\r\n\r\nText!");
+        QTest::newRow("CR") << QStringLiteral("one\rtwo") << QStringLiteral("one\rtwo!");
+        QTest::newRow("line separator") << QStringLiteral("one\u2028two") << QStringLiteral("one\u2028two!");
+        QTest::newRow("paragraph separator")
+            << QStringLiteral("one\u2029two") << QStringLiteral("one\u2029two!");
     }
     void anUntouchedTextComesBackAsGiven()
     {
