@@ -1,6 +1,7 @@
 #include "web/browser_tool.h"
 
 #include "core/clock.h"
+#include "platform/browser_engine_preferences.h"
 #include "web/browser_address.h"
 #include "web/browser_allocator.h"
 #include "web/browser_scripts.h"
@@ -17,7 +18,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -29,7 +29,6 @@ namespace wexa {
 
 namespace {
 
-const QString kStorageName = QStringLiteral("wexa-agent-browser");
 const QString kUnreadable = QStringLiteral("That page couldn't be read.");
 const QUrl kBlank(QStringLiteral("about:blank"));
 
@@ -103,7 +102,7 @@ void BrowserTool::build()
         makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
     removeOlderGenerations();
     const QString folder = QDir(m_folders.websiteData).filePath(currentGeneration());
-    m_profile = new QWebEngineProfile(kStorageName, this);
+    m_profile = new QWebEngineProfile(BrowserEnginePreferences::kStorageName, this);
     m_engineDataPath = m_profile->persistentStoragePath();
     m_profile->setPersistentStoragePath(folder);
     m_profile->setCachePath(folder + QStringLiteral("/cache"));
@@ -155,14 +154,7 @@ void BrowserTool::removeEnginePreferences()
     // its own folder, before the profile is given a folder of ours. Until a
     // profile of this process tells where, it is where the engine puts it by
     // default.
-    QString folder = m_engineDataPath;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-            + QStringLiteral("/QtWebEngine/") + kStorageName;
-    }
-    QFile::remove(QDir(folder).filePath(QStringLiteral("user_prefs.json")));
-    // The folder itself when nothing else is left in it.
-    QDir().rmdir(folder);
+    BrowserEnginePreferences::remove(m_engineDataPath);
 }
 
 QString BrowserTool::generationName()
