@@ -1,5 +1,6 @@
 #include "web/browser_tool.h"
 
+#include "core/atomic_file.h"
 #include "core/clock.h"
 #include "platform/browser_engine_preferences.h"
 #include "web/browser_address.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -303,14 +303,12 @@ QCoro::Task<BrowserTool::Evaluated> BrowserTool::screenshot(QString stem)
         co_return saved;
 
     makePrivateFolder(m_folders.screenshots);
-    const QString path
-        = QDir(m_folders.screenshots)
-              .filePath(ScreenshotFile::name(stem, QDateTime::currentDateTimeUtc(), ++screenshotSerial));
-    // Written whole or not at all; a link in the file's place is replaced,
-    // never followed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        saved.failure = file.errorString();
+    // Named by the clock's time; written whole or not at all, and never
+    // through a link planted in the file's place.
+    const QString path = QDir(m_folders.screenshots)
+                             .filePath(ScreenshotFile::name(stem, m_clock.now().toUTC(), ++screenshotSerial));
+    if (const std::optional<QString> problem = AtomicFile::write(path, png)) {
+        saved.failure = *problem;
         co_return saved;
     }
     saved.value = path;
