@@ -341,7 +341,7 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::read(QString address)
     ++m_operations;
     Outcome outcome = co_await readPage(std::move(address));
     if (self)
-        operationEnded();
+        co_await operationEnded();
     co_return outcome;
 }
 
@@ -351,25 +351,39 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::fields(QString address)
     ++m_operations;
     Outcome outcome = co_await listFields(std::move(address));
     if (self)
-        operationEnded();
+        co_await operationEnded();
     co_return outcome;
 }
 
-void BrowserTool::operationEnded()
+QCoro::Task<> BrowserTool::operationEnded()
 {
     // A read that a newer one ended leaves that one's page alone.
     if (--m_operations != 0 || !m_page)
-        return;
+        co_return;
     // Closing the page, rather than loading an empty one into it, lets the
     // engine end the page's renderer: one kept for every read grows with
     // each page it has shown. The view, the profile and its website data
-    // stay. The page goes once control is back in the event loop, as this
-    // may run inside one of its own callbacks; nothing it still reports
-    // reaches this object.
+    // stay; nothing the page still reports reaches this object.
     HiddenPage* done = std::exchange(m_page, nullptr);
     disconnect(done, nullptr, this, nullptr);
     m_page = newPage();
-    done->deleteLater();
+    QPointer<HiddenPage> page = done;
+    // This may run inside one of the page's own callbacks, where the engine
+    // must not lose the page: it is discarded on the next turn of the event
+    // loop, and the operation answers only then, so that no script, timer or
+    // request of the page runs after the answer. Discarding ends the page's
+    // contents at once, before the object itself goes.
+    QPointer<LoadEnd> turn = new LoadEnd;
+    QMetaObject::invokeMethod(
+        turn, [turn] { turn->finish({}); }, Qt::QueuedConnection);
+    co_await qCoro(turn.data(), &LoadEnd::ended);
+    turn->deleteLater();
+    if (!page)
+        co_return;
+    page->triggerAction(QWebEnginePage::Stop);
+    page->setVisible(false);
+    page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    page->deleteLater();
 }
 
 QCoro::Task<WebBrowser::Outcome> BrowserTool::readPage(QString address)

@@ -24,9 +24,10 @@ class LoadEnd;
 // profile (cookies, local storage, cache) in the website data folder.
 // Everything runs on the main thread; every wait is a suspension.
 //
-// After each read or listing, whatever its end, the page is closed and the
-// view given a new, empty one, so no script, timer or request of the page
-// outlives it, and the engine may end the page's renderer process.
+// After each read or listing, whatever its end, the page is discarded and
+// closed before the operation answers, and the view given a new, empty one,
+// so no script, timer or request of the page outlives it, and the engine may
+// end the page's renderer process.
 //
 // Scripts run in an isolated world, so the page's own scripts can neither
 // see them nor change what they use, and the page reaches no object of the
@@ -82,8 +83,9 @@ public:
 private:
     QCoro::Task<Outcome> readPage(QString address);
     QCoro::Task<Outcome> listFields(QString address);
-    // Ends one operation; the last one to end leaves the page.
-    void operationEnded();
+    // Ends one operation; the last one to end leaves the page, which has
+    // stopped when this returns.
+    QCoro::Task<> operationEnded();
     void build();
     // A new page of the profile, shown in the view.
     HiddenPage* newPage();

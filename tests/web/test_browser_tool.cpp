@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -427,6 +428,10 @@ private Q_SLOTS:
         QTRY_VERIFY(browser.view()->page()->url().isEmpty());
         // One request may still have been on its way.
         const qsizetype ticks = f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).size();
+        // Whatever the client does after the answer, even nothing at all for
+        // a while, the page has stopped: it does not wait for the client's
+        // event loop to end it.
+        QThread::msleep(1000);
         QTest::qWait(1000);
         QVERIFY(f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).size() <= ticks + 1);
     }
