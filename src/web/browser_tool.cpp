@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -360,30 +361,44 @@ QCoro::Task<> BrowserTool::operationEnded()
     // A read that a newer one ended leaves that one's page alone.
     if (--m_operations != 0 || !m_page)
         co_return;
-    // Closing the page, rather than loading an empty one into it, lets the
-    // engine end the page's renderer: one kept for every read grows with
-    // each page it has shown. The view, the profile and its website data
-    // stay; nothing the page still reports reaches this object.
+    // Closing the page, rather than keeping one page for every read, lets
+    // the engine end its renderer: one kept for every read grows with each
+    // page it has shown. The view, the profile and its website data stay;
+    // nothing the page still reports reaches this object.
     HiddenPage* done = std::exchange(m_page, nullptr);
     disconnect(done, nullptr, this, nullptr);
     m_page = newPage();
     QPointer<HiddenPage> page = done;
-    // This may run inside one of the page's own callbacks, where the engine
-    // must not lose the page: it is discarded on the next turn of the event
-    // loop, and the operation answers only then, so that no script, timer or
-    // request of the page runs after the answer. Discarding ends the page's
-    // contents at once, before the object itself goes.
+    // The page is left on an empty document, and the operation answers once
+    // the engine has shown it: the page's own document, its scripts, timers
+    // and requests, is gone then, so that none of it runs after the answer.
+    // (Deleting the page, or discarding it, leaves its renderer to stop it
+    // when it gets to it.) This may run inside one of the page's callbacks:
+    // the load starts on the next turn of the event loop.
+    co_await nextTurn();
+    if (!page)
+        co_return;
+    QPointer<LoadEnd> left = new LoadEnd;
+    connect(page, &QWebEnginePage::loadingChanged, left, [left](const QWebEngineLoadingInfo& info) {
+        if (info.url() == kBlank && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            left->finish({});
+    });
+    // A renderer that does not answer holds up the answer no longer than this.
+    QTimer::singleShot(kLeaveWait, left, [left] { left->finish({}); });
+    page->load(kBlank);
+    co_await qCoro(left.data(), &LoadEnd::ended);
+    left->deleteLater();
+    if (page)
+        page->deleteLater();
+}
+
+QCoro::Task<> BrowserTool::nextTurn()
+{
     QPointer<LoadEnd> turn = new LoadEnd;
     QMetaObject::invokeMethod(
         turn, [turn] { turn->finish({}); }, Qt::QueuedConnection);
     co_await qCoro(turn.data(), &LoadEnd::ended);
     turn->deleteLater();
-    if (!page)
-        co_return;
-    page->triggerAction(QWebEnginePage::Stop);
-    page->setVisible(false);
-    page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
-    page->deleteLater();
 }
 
 QCoro::Task<WebBrowser::Outcome> BrowserTool::readPage(QString address)
