@@ -86,8 +86,8 @@ void ScreenAccessSection::refresh()
     else
         m_text->setText(allowed ? kAllowedText : kAskText);
     m_with->setVisible(allowed);
-    // Only a portal can be asked again.
-    m_without->setVisible(!allowed && route == ScreenPermission::Route::Portal);
+    // A blank picture read without a portal leaves nothing to ask for.
+    m_without->setVisible(!allowed && (route == ScreenPermission::Route::Portal || unseen.isEmpty()));
     if (route == ScreenPermission::Route::Portal) {
         m_withNote->setText(
             QStringLiteral("Your desktop's screenshot portal allowed it, and the desktop keeps that "
