@@ -12,6 +12,9 @@ WEXA_BUILD_PACKAGES=(
   libsecret-1-0 gnome-keyring dbus-bin dbus-daemon
   libx11-dev libxcb1-dev
 )
+# Further packages the client needs to run: Qt's Wayland platform plug-in (without it a
+# Wayland session runs the client under XWayland, whose screen reads come out black).
+WEXA_RUN_PACKAGES=(qt6-wayland)
 # Further packages the tests need: an X server, a private keyring, named time zones,
 # the accessibility bus a screen reader reads through.
 WEXA_TEST_PACKAGES=(xvfb xauth dbus-x11 trayer xdotool tzdata clang-format git at-spi2-core)

@@ -1,5 +1,7 @@
 #include "agent/agent_log.h"
 
+#include "core/log_text.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -21,7 +23,8 @@ QString AgentLog::timeOfDay(const QTime& time)
 
 QByteArray AgentLog::format(const QString& text, const QTime& time)
 {
-    return (QStringLiteral("[wexa-agent] ") + timeOfDay(time) + QLatin1Char(' ') + text + QLatin1Char('\n'))
+    return (QStringLiteral("[wexa-agent] ") + timeOfDay(time) + QLatin1Char(' ') + LogText::escaped(text)
+        + QLatin1Char('\n'))
         .toUtf8();
 }
 

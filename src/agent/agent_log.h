@@ -7,6 +7,8 @@ namespace wexa {
 
 // The agent's trace on standard error, one line per event:
 // "[wexa-agent] <time of day> <text>". The only trace of the loop's failures.
+// The text carries what the service and the tools sent (verbs, ids, failures
+// that quote a tool's output or a path): it is kept on its one line.
 class AgentLog {
 public:
     // Writes the line in one write, so lines of several threads never mix.

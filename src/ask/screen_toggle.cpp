@@ -49,6 +49,10 @@ QString ScreenToggle::helpText() const
         const QString refusal = ScreenPermission::instance().refusal();
         return refusal.isEmpty() ? QStringLiteral("Give Wexa permission to see your screen") : refusal;
     }
+    // The last question went without a picture although it was allowed.
+    const QString unseen = ScreenPermission::instance().unseen();
+    if (!unseen.isEmpty())
+        return unseen;
     return isOn() ? QStringLiteral("Wexa will look at this screen")
                   : QStringLiteral("Ask about what's on screen");
 }

@@ -7,7 +7,8 @@ namespace wexa {
 // The floating panel's eye: while it is on, the next question carries a
 // picture of the screen. Without permission to capture the screen a click
 // asks for it and opens the settings instead of switching on. Its text is its
-// help, which says which of these it is.
+// help, which says which of these it is, and why the last question went
+// without a picture when it did.
 class ScreenToggle : public IconButton {
     Q_OBJECT
 

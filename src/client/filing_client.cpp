@@ -3,11 +3,11 @@
 #include "client/json_decode.h"
 #include "client/lossy.h"
 #include "client/off_thread.h"
+#include "core/atomic_file.h"
 #include "core/safe_file_name.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -61,22 +61,6 @@ std::optional<QString> filingFolder(QString& problem)
     if (!usable)
         return std::nullopt;
     return folder;
-}
-
-// Replaces the file at path with bytes in one step: readers see the old file
-// or the new one. A link already at path is removed first rather than
-// followed, so nothing outside the folder is written.
-std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    const QByteArray encoded = QFile::encodeName(path);
-    struct stat status { };
-    if (::lstat(encoded.constData(), &status) == 0 && S_ISLNK(status.st_mode)
-        && ::unlink(encoded.constData()) != 0)
-        return systemReason();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
 }
 
 } // namespace
@@ -143,7 +127,7 @@ FilingClient::Outcome<QUrl> FilingClient::download(QString fileId, QString name)
     if (!folder)
         co_return fail(Failure::system(QStringLiteral("Couldn't save that document: %1").arg(problem)));
     const QString path = *folder + QLatin1Char('/') + SafeFileName::of(name);
-    if (const std::optional<QString> writeProblem = writeAtomically(path, reply->body))
+    if (const std::optional<QString> writeProblem = AtomicFile::write(path, reply->body))
         co_return fail(Failure::system(QStringLiteral("Couldn't save that document: %1").arg(*writeProblem)));
     co_return QUrl::fromLocalFile(path);
 }

@@ -1,5 +1,6 @@
 #include "platform/deferred_web_browser.h"
 
+#include "platform/browser_engine_preferences.h"
 #include "platform/web_components.h"
 
 #include <QDir>
@@ -42,10 +43,14 @@ QCoro::Task<WebBrowser::Outcome> DeferredWebBrowser::fields(QString address)
 
 void DeferredWebBrowser::forgetWebsiteData()
 {
-    if (m_browser)
+    if (m_browser) {
         m_browser->forgetWebsiteData();
-    else if (!m_folders.websiteData.isEmpty())
+        return;
+    }
+    if (!m_folders.websiteData.isEmpty())
         QDir(m_folders.websiteData).removeRecursively();
+    // An earlier run's browser left them where the engine puts them.
+    BrowserEnginePreferences::remove();
 }
 
 } // namespace wexa

@@ -2,6 +2,7 @@
 
 #include "platform/desktop_session.h"
 #include "platform/portal_screenshot.h"
+#include "platform/screen_context.h"
 
 namespace wexa {
 
@@ -28,7 +29,7 @@ bool DesktopScreenPermission::preflight() const
 
 void DesktopScreenPermission::request()
 {
-    if (route() != Route::Portal || m_asking)
+    if (route() == Route::Direct || m_asking)
         return;
     m_asking = true;
     m_scope.start(askDesktop());
@@ -39,6 +40,8 @@ ScopedTask DesktopScreenPermission::askDesktop()
     const PortalScreenshot::Result probe = co_await PortalScreenshot::take(QDBusConnection::sessionBus());
     m_asking = false;
     note(probe.status);
+    if (probe.status == PortalAnswer::Status::Done)
+        noteSeen(!ScreenContext::isBlank(probe.image));
 }
 
 ScreenPermission::Route DesktopScreenPermission::route() const
@@ -58,13 +61,43 @@ QString DesktopScreenPermission::refusal() const
     case PortalAnswer::Status::Unanswered:
         return QStringLiteral("The desktop did not answer in time \u2014 click to ask again");
     default:
-        return QStringLiteral("The desktop refused Wexa the screen \u2014 click to ask again");
+        // The portal gives this one answer both when the desktop refuses and
+        // when it could not take the picture (its screenshot program failed).
+        return QStringLiteral(
+            "The desktop refused Wexa the screen or could not take a picture \u2014 click to ask again");
     }
+}
+
+QString DesktopScreenPermission::unseen() const
+{
+    if (!m_unseen || !preflight())
+        return {};
+    switch (route()) {
+    case Route::Portal:
+        return QStringLiteral(
+            "The desktop could not take a picture of the screen \u2014 Wexa tries again with your next "
+            "question");
+    case Route::NoPortal:
+        return QStringLiteral(
+            "This desktop gives Wexa no picture of the screen: it has no screenshot portal \u2014 Wexa "
+            "looks for one again with your next question");
+    case Route::Direct:
+        break;
+    }
+    return QStringLiteral("The screen came out blank \u2014 Wexa tries again with your next question");
 }
 
 void DesktopScreenPermission::note(PortalAnswer::Status status)
 {
     m_last = status;
+    Q_EMIT events().changed();
+}
+
+void DesktopScreenPermission::noteSeen(bool seen)
+{
+    if (m_unseen == !seen)
+        return;
+    m_unseen = !seen;
     Q_EMIT events().changed();
 }
 

@@ -69,6 +69,22 @@ std::optional<QByteArray> ScreenContext::png(const QImage& image, qreal maxWidth
     return data;
 }
 
+bool ScreenContext::isBlank(const QImage& image)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return true;
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = pixels.pixel(0, 0);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (line[x] != first)
+                return false;
+        }
+    }
+    return true;
+}
+
 QImage ScreenContext::cropToScreen(const QImage& desktop, const QRect& layout, const QRect& screen)
 {
     if (desktop.isNull() || layout.isEmpty() || layout == screen)
@@ -111,23 +127,31 @@ QCoro::Task<std::optional<QByteArray>> ScreenContext::captureWithin(
     if (!hidden.isEmpty())
         co_await QCoro::sleepFor(kSettle);
 
-    std::optional<QByteArray> picture;
+    QImage image;
+    bool looked = true;
     DesktopScreenPermission& desktop = DesktopScreenPermission::desktop();
-    if (DesktopSession::kind() == DesktopSession::Kind::Wayland
-        && desktop.route() != ScreenPermission::Route::NoPortal) {
+    if (DesktopSession::kind() == DesktopSession::Kind::Wayland) {
+        // Asked every time: a desktop without the portal may have started it since.
         const PortalScreenshot::Result shot
             = co_await PortalScreenshot::take(QDBusConnection::sessionBus(), portalWait);
         desktop.note(shot.status);
         // The portal pictures the whole desktop: keep the screen under the pointer.
         if (shot.status == PortalAnswer::Status::Done)
-            picture = png(
-                screen ? cropToScreen(shot.image, screen->virtualGeometry(), screen->geometry()) : shot.image,
-                kMaxWidth);
+            image = screen ? cropToScreen(shot.image, screen->virtualGeometry(), screen->geometry())
+                           : shot.image;
         else if (shot.status == PortalAnswer::Status::NoPortal && screen)
-            picture = png(screen->grabWindow(0).toImage(), kMaxWidth);
+            image = screen->grabWindow(0).toImage();
+        else
+            looked = false;
     } else if (screen) {
-        picture = png(screen->grabWindow(0).toImage(), kMaxWidth);
+        image = screen->grabWindow(0).toImage();
+    } else {
+        looked = false;
     }
+    const bool blank = isBlank(image);
+    if (looked)
+        desktop.noteSeen(!blank);
+    const std::optional<QByteArray> picture = blank ? std::nullopt : png(image, kMaxWidth);
 
     for (const QPointer<QWidget>& widget : hidden) {
         if (widget)

@@ -20,7 +20,12 @@ namespace wexa {
 // windows the caller names. On X11 the named windows are hidden for the
 // moment of the grab and shown again afterwards. On Wayland the picture comes
 // from the desktop's screenshot portal (see DesktopScreenPermission), with the
-// named windows hidden the same way.
+// named windows hidden the same way. A picture that is empty or of a single
+// colour (what a Wayland desktop gives a screen read it does not allow: none,
+// or all black) is no picture of the screen: the capture brings nothing, and
+// the permission says why (ScreenPermission::unseen). On Wayland every
+// capture asks the screenshot portal, so a portal that started since the last
+// one is used.
 class ScreenContext {
 public:
     static constexpr int kMaxWidth = 1600;
@@ -43,6 +48,9 @@ public:
     // height scaled by the same factor and cut to whole pixels, as 8-bit RGBA
     // PNG. Nothing for an empty picture or one that scales to no pixels.
     static std::optional<QByteArray> png(const QImage& image, qreal maxWidth);
+
+    // Whether the picture shows nothing: no pixels, or every pixel alike.
+    static bool isBlank(const QImage& image);
 
     // The first screen whose area holds the point, else the primary screen.
     static QScreen* screenUnder(const QPoint& point);

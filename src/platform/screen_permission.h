@@ -43,6 +43,11 @@ public:
     // Why the last capture brought nothing, while preflight() is false; a
     // sentence for the screen toggle.
     virtual QString refusal() const { return {}; }
+    // Why the last capture brought no picture of the screen although it was
+    // allowed (the desktop gave none, or one of a single colour: no look at
+    // the screen); empty after one that did, and before any. A sentence for
+    // the screen toggle. The next capture tries again.
+    virtual QString unseen() const { return {}; }
 
     static ScreenPermission& instance();
     // Replaces the application's permission (tests); nullptr restores the desktop's.

@@ -67,26 +67,32 @@ void ScreenAccessSection::refresh()
     const ScreenPermission& permission = ScreenPermission::instance();
     const ScreenPermission::Route route = permission.route();
     const bool granted = permission.preflight();
+    // A capture that brought no picture was no look at the screen, whatever
+    // the desktop allowed.
+    const QString unseen = permission.unseen();
     if (route == ScreenPermission::Route::NoPortal) {
-        m_text->setText(kNoPortalText);
+        m_text->setText(unseen.isEmpty() ? kNoPortalText : kNoPictureText);
         m_with->setVisible(false);
         m_without->setVisible(false);
         return;
     }
     // Through the portal the answer is known once the desktop gave one;
     // until then the button asks the desktop now.
-    const bool allowed = granted && permission.answered();
-    if (route == ScreenPermission::Route::Portal && !permission.answered())
+    const bool allowed = granted && permission.answered() && unseen.isEmpty();
+    if (!unseen.isEmpty())
+        m_text->setText(kUnseenText);
+    else if (route == ScreenPermission::Route::Portal && !permission.answered())
         m_text->setText(kPortalText);
     else
         m_text->setText(allowed ? kAllowedText : kAskText);
     m_with->setVisible(allowed);
-    m_without->setVisible(!allowed);
+    // A blank picture read without a portal leaves nothing to ask for.
+    m_without->setVisible(!allowed && (route == ScreenPermission::Route::Portal || unseen.isEmpty()));
     if (route == ScreenPermission::Route::Portal) {
         m_withNote->setText(
             QStringLiteral("Your desktop's screenshot portal allowed it, and the desktop keeps that "
                            "answer."));
-        const QString refusal = permission.refusal();
+        const QString refusal = permission.refusal().isEmpty() ? unseen : permission.refusal();
         m_note->setText(refusal.isEmpty()
                 ? QStringLiteral("Your desktop asks for this itself \u2014 Wexa asks it "
                                  "now when you click.")

@@ -28,6 +28,12 @@ public:
     static inline const QString kNoPortalText
         = QStringLiteral("This desktop offers no screenshot portal, so Wexa may see only its own windows. It "
                          "never looks on its own.");
+    static inline const QString kNoPictureText = QStringLiteral(
+        "This desktop offers no screenshot portal and gives Wexa no picture of the screen, so "
+        "Wexa can't see it. It never looks on its own.");
+    static inline const QString kUnseenText
+        = QStringLiteral("The last time you asked about the screen, the desktop gave Wexa no picture of it. "
+                         "Wexa tries again when you next ask, and never looks on its own.");
 
     explicit ScreenAccessSection(QWidget* parent = nullptr);
 

@@ -1,6 +1,8 @@
 #include "web/browser_tool.h"
 
+#include "core/atomic_file.h"
 #include "core/clock.h"
+#include "platform/browser_engine_preferences.h"
 #include "web/browser_address.h"
 #include "web/browser_allocator.h"
 #include "web/browser_scripts.h"
@@ -16,8 +18,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -29,7 +30,6 @@ namespace wexa {
 
 namespace {
 
-const QString kStorageName = QStringLiteral("wexa-agent-browser");
 const QString kUnreadable = QStringLiteral("That page couldn't be read.");
 const QUrl kBlank(QStringLiteral("about:blank"));
 
@@ -103,7 +103,7 @@ void BrowserTool::build()
         makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
     removeOlderGenerations();
     const QString folder = QDir(m_folders.websiteData).filePath(currentGeneration());
-    m_profile = new QWebEngineProfile(kStorageName, this);
+    m_profile = new QWebEngineProfile(BrowserEnginePreferences::kStorageName, this);
     m_engineDataPath = m_profile->persistentStoragePath();
     m_profile->setPersistentStoragePath(folder);
     m_profile->setCachePath(folder + QStringLiteral("/cache"));
@@ -155,14 +155,7 @@ void BrowserTool::removeEnginePreferences()
     // its own folder, before the profile is given a folder of ours. Until a
     // profile of this process tells where, it is where the engine puts it by
     // default.
-    QString folder = m_engineDataPath;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-            + QStringLiteral("/QtWebEngine/") + kStorageName;
-    }
-    QFile::remove(QDir(folder).filePath(QStringLiteral("user_prefs.json")));
-    // The folder itself when nothing else is left in it.
-    QDir().rmdir(folder);
+    BrowserEnginePreferences::remove(m_engineDataPath);
 }
 
 QString BrowserTool::generationName()
@@ -311,14 +304,12 @@ QCoro::Task<BrowserTool::Evaluated> BrowserTool::screenshot(QString stem)
         co_return saved;
 
     makePrivateFolder(m_folders.screenshots);
-    const QString path
-        = QDir(m_folders.screenshots)
-              .filePath(ScreenshotFile::name(stem, QDateTime::currentDateTimeUtc(), ++screenshotSerial));
-    // Written whole or not at all; a link in the file's place is replaced,
-    // never followed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        saved.failure = file.errorString();
+    // Named by the clock's time; written whole or not at all, and never
+    // through a link planted in the file's place.
+    const QString path = QDir(m_folders.screenshots)
+                             .filePath(ScreenshotFile::name(stem, m_clock.now().toUTC(), ++screenshotSerial));
+    if (const std::optional<QString> problem = AtomicFile::write(path, png)) {
+        saved.failure = *problem;
         co_return saved;
     }
     saved.value = path;
@@ -351,7 +342,7 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::read(QString address)
     ++m_operations;
     Outcome outcome = co_await readPage(std::move(address));
     if (self)
-        operationEnded();
+        co_await operationEnded();
     co_return outcome;
 }
 
@@ -361,25 +352,53 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::fields(QString address)
     ++m_operations;
     Outcome outcome = co_await listFields(std::move(address));
     if (self)
-        operationEnded();
+        co_await operationEnded();
     co_return outcome;
 }
 
-void BrowserTool::operationEnded()
+QCoro::Task<> BrowserTool::operationEnded()
 {
     // A read that a newer one ended leaves that one's page alone.
     if (--m_operations != 0 || !m_page)
-        return;
-    // Closing the page, rather than loading an empty one into it, lets the
-    // engine end the page's renderer: one kept for every read grows with
-    // each page it has shown. The view, the profile and its website data
-    // stay. The page goes once control is back in the event loop, as this
-    // may run inside one of its own callbacks; nothing it still reports
-    // reaches this object.
+        co_return;
+    // Closing the page, rather than keeping one page for every read, lets
+    // the engine end its renderer: one kept for every read grows with each
+    // page it has shown. The view, the profile and its website data stay;
+    // nothing the page still reports reaches this object.
     HiddenPage* done = std::exchange(m_page, nullptr);
     disconnect(done, nullptr, this, nullptr);
     m_page = newPage();
-    done->deleteLater();
+    QPointer<HiddenPage> page = done;
+    // The page is left on an empty document, and the operation answers once
+    // the engine has shown it: the page's own document, its scripts, timers
+    // and requests, is gone then, so that none of it runs after the answer.
+    // (Deleting the page, or discarding it, leaves its renderer to stop it
+    // when it gets to it.) This may run inside one of the page's callbacks:
+    // the load starts on the next turn of the event loop.
+    co_await nextTurn();
+    if (!page)
+        co_return;
+    QPointer<LoadEnd> left = new LoadEnd;
+    connect(page, &QWebEnginePage::loadingChanged, left, [left](const QWebEngineLoadingInfo& info) {
+        if (info.url() == kBlank && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            left->finish({});
+    });
+    // A renderer that does not answer holds up the answer no longer than this.
+    QTimer::singleShot(kLeaveWait, left, [left] { left->finish({}); });
+    page->load(kBlank);
+    co_await qCoro(left.data(), &LoadEnd::ended);
+    left->deleteLater();
+    if (page)
+        page->deleteLater();
+}
+
+QCoro::Task<> BrowserTool::nextTurn()
+{
+    QPointer<LoadEnd> turn = new LoadEnd;
+    QMetaObject::invokeMethod(
+        turn, [turn] { turn->finish({}); }, Qt::QueuedConnection);
+    co_await qCoro(turn.data(), &LoadEnd::ended);
+    turn->deleteLater();
 }
 
 QCoro::Task<WebBrowser::Outcome> BrowserTool::readPage(QString address)

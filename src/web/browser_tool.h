@@ -24,9 +24,10 @@ class LoadEnd;
 // profile (cookies, local storage, cache) in the website data folder.
 // Everything runs on the main thread; every wait is a suspension.
 //
-// After each read or listing, whatever its end, the page is closed and the
-// view given a new, empty one, so no script, timer or request of the page
-// outlives it, and the engine may end the page's renderer process.
+// After each read or listing, whatever its end, the page is left on an empty
+// document before the operation answers, and closed, and the view given a
+// new, empty page, so no script, timer or request of the page outlives it,
+// and the engine may end the page's renderer process.
 //
 // Scripts run in an isolated world, so the page's own scripts can neither
 // see them nor change what they use, and the page reaches no object of the
@@ -44,6 +45,8 @@ public:
     // Website data forgotten while the engine still wrote to it is removed
     // once more after this long.
     static constexpr std::chrono::milliseconds kForgetAgain { 10000 };
+    // The longest an operation waits for its page to be left.
+    static constexpr std::chrono::milliseconds kLeaveWait { 5000 };
 
     // A script's text result, or the message of its failure.
     struct Evaluated {
@@ -82,8 +85,11 @@ public:
 private:
     QCoro::Task<Outcome> readPage(QString address);
     QCoro::Task<Outcome> listFields(QString address);
-    // Ends one operation; the last one to end leaves the page.
-    void operationEnded();
+    // Ends one operation; the last one to end leaves the page, which has
+    // stopped when this returns.
+    QCoro::Task<> operationEnded();
+    // Resumes on the next turn of the event loop.
+    static QCoro::Task<> nextTurn();
     void build();
     // A new page of the profile, shown in the view.
     HiddenPage* newPage();

@@ -1,5 +1,6 @@
 #include "web/document_page.h"
 
+#include "core/log_text.h"
 #include "web/page_console.h"
 
 #include <QColor>
@@ -31,8 +32,7 @@ bool DocumentPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
         m_loadedOnce = true;
         return true;
     }
-    qCDebug(
-        lcDocument, "refused a navigation to %s", qPrintable(PageConsole::escaped(url.toDisplayString())));
+    qCDebug(lcDocument, "refused a navigation to %s", qPrintable(LogText::escaped(url.toDisplayString())));
     return false;
 }
 

@@ -6,15 +6,11 @@ namespace wexa {
 
 // Where the console messages of every page the client shows go: one debug
 // line of the "wexa.web" category (off by default), never a warning, with
-// line breaks and control characters escaped, so that a page cannot write
-// lines of its own into the client's log.
+// line breaks and control characters escaped (LogText), so that a page cannot
+// write lines of its own into the client's log.
 class PageConsole {
 public:
     static void log(const QString& message, int line, const QString& source);
-
-    // text on one line: line breaks, controls and bidi controls written as
-    // escapes ("\n", "\u202e"), a backslash doubled.
-    static QString escaped(const QString& text);
 };
 
 } // namespace wexa

@@ -242,6 +242,62 @@ private Q_SLOTS:
         QCOMPARE(agentLines(capture), log);
     }
 
+    // What the service and the tools send reaches the log, but never as a
+    // line of its own: a line break in it would print a second agent line of
+    // the sender's choosing.
+    void theLogKeepsWhatOthersSentOnItsLine_data()
+    {
+        QTest::addColumn<QList<Tool>>("tools");
+        QTest::addColumn<QJsonObject>("intent");
+        QTest::addColumn<QStringList>("log");
+
+        const QString forged = QStringLiteral("\n[wexa-agent] 12:00:00 done say");
+        const QString written = QStringLiteral("\\n[wexa-agent] 12:00:00 done say");
+        Tool failing = echoTool(QStringLiteral("fail"));
+        failing.executable = QStringLiteral("/bin/sh");
+        failing.arguments = { QStringLiteral("-c"), QStringLiteral("printf '%s' \"$1\" >&2; exit 3"),
+            QStringLiteral("sh"), QStringLiteral("{{word}}") };
+        Tool opener = echoTool(QStringLiteral("open"));
+        opener.args = { Tool::Arg {
+            QStringLiteral("file"), QStringLiteral("path"), true, QStringLiteral("A file") } };
+        opener.arguments = { QStringLiteral("{{file}}") };
+
+        QTest::newRow("the verb") << QList<Tool> { echoTool(QStringLiteral("say")) }
+                                  << intent("i-1", QStringLiteral("say") + forged)
+                                  << QStringList { QStringLiteral("claimed say%1 (i-1)").arg(written) };
+        QTest::newRow("the id") << QList<Tool> { echoTool(QStringLiteral("say")) }
+                                << intent(QStringLiteral("i-2\r") + forged, "say", { { "word", "hi" } })
+                                << QStringList { QStringLiteral("claimed say (i-2\\r%1)").arg(written),
+                                       QStringLiteral("done say") };
+        QTest::newRow("a tool's output, with a bidi override")
+            << QList<Tool> { failing }
+            << intent("i-3", "fail", { { "word", QStringLiteral("no\u202e") + forged } })
+            << QStringList { QStringLiteral("claimed fail (i-3)"),
+                   QStringLiteral("failed fail: no\\u202e%1").arg(written) };
+        QTest::newRow("the path sent")
+            << QList<Tool> { opener } << intent("i-4", "open", { { "file", QStringLiteral("/x") + forged } })
+            << QStringList { QStringLiteral("claimed open (i-4)"),
+                   QStringLiteral("failed open: /x%1 is not inside a folder this "
+                                  "machine was given.")
+                       .arg(written) };
+    }
+    void theLogKeepsWhatOthersSentOnItsLine()
+    {
+        QFETCH(QList<Tool>, tools);
+        QFETCH(QJsonObject, intent);
+        QFETCH(QStringList, log);
+        Tools::write(tools);
+        stand().agents.enqueue(intent);
+
+        test::StderrCapture capture;
+        auto agent = makeAgent();
+        QVERIFY(test::waitFor(agent->tick()));
+        capture.restore();
+
+        QCOMPARE(agentLines(capture), log);
+        QCOMPARE(capture.lines().size(), log.size());
+    }
+
     void browserToolReachesTheHookWithTheArgumentsUnchecked()
     {
         Tools::write({ browserKindTool(QStringLiteral("pages")) });

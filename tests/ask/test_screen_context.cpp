@@ -20,7 +20,8 @@ namespace {
 const QColor kLeft(200, 30, 30);
 const QColor kRight(30, 60, 200);
 
-// A window that fills a screen with one colour.
+// A window that fills a screen with one colour, but for a mark in its
+// bottom left corner: a picture of a single colour is none.
 class Fill : public QWidget {
 public:
     Fill(QScreen* screen, const QColor& color)
@@ -31,7 +32,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_color);
+        painter.fillRect(QRect(0, height() - 8, 8, 8), Qt::black);
+    }
 
 private:
     QColor m_color;

@@ -5,6 +5,7 @@
 // portal names and the file removed; a refused, cancelled or unanswered
 // screenshot is an empty capture whose reason the permission gives.
 
+#include "ask/screen_toggle.h"
 #include "fake_portal.h"
 #include "platform/desktop_screen_permission.h"
 #include "platform/desktop_session.h"
@@ -179,6 +180,7 @@ private Q_SLOTS:
         const QString file = folder.filePath(QStringLiteral("Screenshot.png"));
         QImage desktop(640, 400, QImage::Format_RGB32);
         desktop.fill(QColor(30, 120, 60));
+        desktop.setPixelColor(600, 380, Qt::white); // a picture of one colour would be none
         QVERIFY(desktop.save(file));
         portal->screenshotUri = QUrl::fromLocalFile(file).toString();
 
@@ -199,6 +201,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("why");
         QTest::newRow("cancelled") << std::optional<uint>(1) << "cancelled";
         QTest::newRow("refused") << std::optional<uint>(2) << "refused";
+        // The same answer when the desktop's screenshot program failed.
+        QTest::newRow("refused, or no picture taken") << std::optional<uint>(2) << "could not take a picture";
         QTest::newRow("no answer") << std::optional<uint>() << "did not answer";
     }
 
@@ -246,6 +250,114 @@ private Q_SLOTS:
         DesktopSession::setKindForTests(DesktopSession::Kind::Other);
         const std::optional<QByteArray> direct = test::waitFor(ScreenContext::captureWithin({}, 5s));
         QCOMPARE(picture.has_value(), direct.has_value());
+    }
+
+    // A picture that shows nothing is no look at the screen: the question
+    // goes without it, the eye says why, and "This computer" says what is
+    // true. The virtual display, with nothing on it, reads all black, as an
+    // XWayland client's screen read does.
+    void aBlankPictureIsNoPicture_data()
+    {
+        QTest::addColumn<bool>("portalRuns");
+        QTest::addColumn<bool>("fileWritten"); // the portal's picture: one colour, or no file at all
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("computer");
+        QTest::addColumn<bool>("giveButton");
+        QTest::newRow("no portal, the screen read all black")
+            << false << false << "no screenshot portal" << ScreenAccessSection::kNoPictureText << false;
+        QTest::newRow("the portal's picture of one colour")
+            << true << true << "could not take a picture" << ScreenAccessSection::kUnseenText << true;
+        QTest::newRow("the portal's program wrote no picture")
+            << true << false << "could not take a picture" << ScreenAccessSection::kUnseenText << true;
+    }
+
+    void aBlankPictureIsNoPicture()
+    {
+        QFETCH(bool, portalRuns);
+        QFETCH(bool, fileWritten);
+        QFETCH(QString, why);
+        QFETCH(QString, computer);
+        QFETCH(bool, giveButton);
+        std::unique_ptr<FakePortal> portal;
+        QTemporaryDir folder;
+        if (portalRuns) {
+            portal = serve({ false, true });
+            QVERIFY(portal);
+            const QString file = folder.filePath(QStringLiteral("Screenshot.png"));
+            if (fileWritten) {
+                QImage black(640, 400, QImage::Format_RGB32);
+                black.fill(Qt::black);
+                QVERIFY(black.save(file));
+            }
+            portal->screenshotUri = QUrl::fromLocalFile(file).toString();
+        }
+        ScreenToggle eye;
+        eye.setChecked(true);
+        QCOMPARE(eye.helpText(), QStringLiteral("Wexa will look at this screen"));
+
+        QVERIFY(!test::waitFor(ScreenContext::captureWithin({}, 5s)));
+        QVERIFY2(eye.helpText().contains(why), qPrintable(eye.helpText()));
+        QCOMPARE(eye.accessibleName(), eye.helpText());
+        ScreenAccessSection section;
+        section.show();
+        QCOMPARE(section.text()->text(), computer);
+        QVERIFY(!section.showsAllowed());
+        QCOMPARE(section.giveAccessButton()->isVisible(), giveButton);
+        if (giveButton)
+            QCOMPARE(section.note()->text(), ScreenPermission::instance().unseen());
+
+        // A picture that shows something is seen again.
+        if (portal) {
+            QImage marked(640, 400, QImage::Format_RGB32);
+            marked.fill(Qt::black);
+            marked.setPixelColor(5, 5, Qt::white);
+            const QString file = folder.filePath(QStringLiteral("next.png"));
+            QVERIFY(marked.save(file));
+            portal->screenshotUri = QUrl::fromLocalFile(file).toString();
+            QVERIFY(test::waitFor(ScreenContext::captureWithin({}, 5s)));
+            QCOMPARE(eye.helpText(), QStringLiteral("Wexa will look at this screen"));
+            QVERIFY(section.showsAllowed());
+        }
+    }
+
+    // A desktop that had no screenshot portal at one question may have one
+    // at the next: each question looks for it again.
+    void aPortalThatStartsLaterIsUsed_data()
+    {
+        QTest::addColumn<std::optional<uint>>("code");
+        QTest::newRow("and allows") << std::optional<uint>(0);
+        QTest::newRow("and refuses") << std::optional<uint>(2);
+    }
+
+    void aPortalThatStartsLaterIsUsed()
+    {
+        QFETCH(std::optional<uint>, code);
+        test::waitFor(ScreenContext::captureWithin({}, 5s));
+        ScreenPermission& permission = ScreenPermission::instance();
+        QCOMPARE(permission.route(), ScreenPermission::Route::NoPortal);
+        ScreenAccessSection section;
+        section.show();
+        QVERIFY(!section.giveAccessButton()->isVisible());
+
+        auto portal = serve({ false, true });
+        QVERIFY(portal);
+        portal->screenshotAnswer.code = code;
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("Screenshot.png"));
+        QImage desktop(640, 400, QImage::Format_RGB32);
+        desktop.fill(QColor(30, 120, 60));
+        desktop.setPixelColor(5, 5, Qt::white);
+        QVERIFY(desktop.save(file));
+        portal->screenshotUri = QUrl::fromLocalFile(file).toString();
+
+        const std::optional<QByteArray> picture = test::waitFor(ScreenContext::captureWithin({}, 5s));
+        QCOMPARE(portal->screenshotOptions.size(), 1);
+        QCOMPARE(permission.route(), ScreenPermission::Route::Portal);
+        QCOMPARE(picture.has_value(), code == 0u);
+        if (picture)
+            QCOMPARE(QImage::fromData(*picture, "PNG").pixelColor(10, 10), QColor(30, 120, 60));
+        QCOMPARE(section.showsAllowed(), code == 0u);
+        QCOMPARE(section.giveAccessButton()->isVisible(), code != 0u);
     }
 
     // What "This computer" says on Wayland, after each answer of the desktop.

@@ -2,7 +2,6 @@
 // what it read; no web engine runs here.
 
 #include "web/browser_address.h"
-#include "web/page_console.h"
 #include "web/page_text.h"
 #include "web/screenshot_file.h"
 
@@ -129,34 +128,6 @@ private Q_SLOTS:
         const QDateTime local = time.toOffsetFromUtc(3600);
         QCOMPARE(ScreenshotFile::name(QStringLiteral("a.test"), local, 1),
             QStringLiteral("a.test-2025-03-04T09-15-02Z-000-1.png"));
-    }
-
-    void consoleMessagesStayOnOneLine_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("logged");
-
-        QTest::newRow("plain") << "ready"
-                               << "ready";
-        QTest::newRow("forged line") << "x\n[wexa-agent] done"
-                                     << "x\\n[wexa-agent] done";
-        QTest::newRow("carriage return and tab") << "a\rb\tc"
-                                                 << "a\\rb\\tc";
-        QTest::newRow("escape and other controls")
-            << QStringLiteral("\u001b[2K\u0000\u0085") << "\\u001b[2K\\u0000\\u0085";
-        QTest::newRow("separators and bidi") << "a\u2028b\u2029c\u202ed"
-                                             << "a\\u2028b\\u2029c\\u202ed";
-        QTest::newRow("a backslash doubled") << "a\\nb"
-                                             << "a\\\\nb";
-        QTest::newRow("letters stay") << "\u00e9\u4e2d\U0001F600"
-                                      << "\u00e9\u4e2d\U0001F600";
-    }
-
-    void consoleMessagesStayOnOneLine()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, logged);
-        QCOMPARE(PageConsole::escaped(message), logged);
     }
 };
 

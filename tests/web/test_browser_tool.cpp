@@ -10,6 +10,7 @@
 
 #include "core/clock.h"
 #include "web/browser_tool.h"
+#include "web/screenshot_file.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -128,6 +130,54 @@ private Q_SLOTS:
         QVERIFY2(name.startsWith(host.left(200)) && name.endsWith(QLatin1String(".png")), qPrintable(name));
         QVERIFY(name.toUtf8().size() <= 255);
         QCOMPARE(f.screenshots(), QStringList { name });
+    }
+
+    // A link planted where the next screenshot goes is replaced by the
+    // picture; what it points at is left as it was.
+    void aLinkInTheScreenshotsPlaceIsNotFollowed()
+    {
+        Fixture f;
+        test::ManualClock clock;
+        clock.setNow(QDateTime(QDate(2025, 3, 4), QTime(9, 15, 2), Qt::UTC));
+        BrowserTool browser(f.folders, clock);
+        const auto readAtTheClock = [&](int settles) -> std::optional<Outcome> {
+            test::Pending<Outcome> reading(browser.read(f.page(QStringLiteral("plain"))));
+            if (!QTest::qWaitFor(
+                    [&] { return clock.requested().count(BrowserTool::kSettle) == settles; }, 20000))
+                return std::nullopt;
+            clock.advance(BrowserTool::kSettle);
+            if (!QTest::qWaitFor([&] { return reading.done(); }, 20000))
+                return std::nullopt;
+            return reading.value();
+        };
+        const std::optional<Outcome> first = readAtTheClock(1);
+        QVERIFY(first);
+        QVERIFY2(!first->failure, qPrintable(first->failure.value_or(QString())));
+        // The next picture's name: the same host, the clock's time after the
+        // next settle, the next number.
+        const QRegularExpressionMatch number = QRegularExpression(QStringLiteral(R"(-(\d+)\.png\z)"))
+                                                   .match(first->page.value(QStringLiteral("screenshot")));
+        QVERIFY(number.hasMatch());
+        const QString next = QDir(f.folders.screenshots)
+                                 .filePath(ScreenshotFile::name(QStringLiteral("127.0.0.1"),
+                                     clock.now().addMSecs(BrowserTool::kSettle.count()).toUTC(),
+                                     number.captured(1).toULongLong() + 1));
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim.txt"));
+        QFile planted(victim);
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("untouched");
+        planted.close();
+        QVERIFY(QFile::link(victim, next));
+
+        const std::optional<Outcome> second = readAtTheClock(2);
+        QVERIFY(second);
+        QVERIFY2(!second->failure, qPrintable(second->failure.value_or(QString())));
+        QCOMPARE(second->page.value(QStringLiteral("screenshot")), next);
+        QVERIFY(!QFileInfo(next).isSymLink());
+        QCOMPARE(QImageReader(next).format(), QByteArray("png"));
+        QVERIFY(planted.open(QIODevice::ReadOnly));
+        QCOMPARE(planted.readAll(), QByteArray("untouched"));
     }
 
     void readsAtMostTwelveThousandCharacters_data()
@@ -378,6 +428,10 @@ private Q_SLOTS:
         QTRY_VERIFY(browser.view()->page()->url().isEmpty());
         // One request may still have been on its way.
         const qsizetype ticks = f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).size();
+        // Whatever the client does after the answer, even nothing at all for
+        // a while, the page has stopped: it does not wait for the client's
+        // event loop to end it.
+        QThread::msleep(1000);
         QTest::qWait(1000);
         QVERIFY(f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).size() <= ticks + 1);
     }
