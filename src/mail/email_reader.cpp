@@ -283,7 +283,7 @@ ScopedTask EmailReader::actTask(QString text)
     m_actions->instruction->clear();
     refresh();
     const QString obsId = m_source.obsId;
-    auto answer = co_await MailClient(*m_session).actOnEmail(obsId, prompt);
+    auto answer = co_await leftToFinish([&] { return MailClient(*m_session).actOnEmail(obsId, prompt); });
     setAnswer(answer ? answer.value() : answer.error().text());
     m_working = false;
     refresh();
@@ -354,7 +354,7 @@ void EmailReader::dismissNotification() { m_scope.start(dismissNotificationTask(
 ScopedTask EmailReader::dismissNotificationTask()
 {
     if (m_session) {
-        const QString id = m_source.notificationId;
+        const QString id = m_source.obsId;
         co_await leftToFinish([&] { return MailClient(*m_session).dismiss(id); });
     }
     accept();

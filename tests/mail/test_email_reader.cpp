@@ -60,10 +60,8 @@ class TestEmailReader : public QObject {
 
     void open(const QString& obsId, bool wait = true)
     {
-        reader = std::make_unique<EmailReader>(f->service.session,
-            EmailReader::Source {
-                obsId, QStringLiteral("n-of-%1").arg(obsId), QStringLiteral("Fallback title") },
-            f->opener);
+        reader = std::make_unique<EmailReader>(
+            f->service.session, EmailReader::Source { obsId, QStringLiteral("Fallback title") }, f->opener);
         reader->show();
         if (wait)
             QTRY_VERIFY(!reader->isLoading());
@@ -80,7 +78,13 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { delete f; }
     void init() { f->service.reset(); }
-    void cleanup() { reader.reset(); }
+    void cleanup()
+    {
+        reader.reset();
+        // What the reader was asked for finishes after it: its answers are
+        // in before the next test scripts the stand-in.
+        QTRY_VERIFY(f->service.session.network().findChildren<QNetworkReply*>().isEmpty());
+    }
 
     void loadsTheEmailThenTheFolders()
     {
@@ -488,7 +492,7 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(!reader->isVisible());
         QCOMPARE(f->service.server.requestsTo(QStringLiteral("/api/notifications")).last().json(),
-            (QJsonObject { { "action", "dismiss" }, { "id", "n-of-" + id } }));
+            (QJsonObject { { "action", "dismiss" }, { "id", id } }));
     }
 
     void closeButtonTellsTheServiceNothing()
@@ -520,25 +524,62 @@ private Q_SLOTS:
         QCOMPARE(ended.size(), 1);
     }
 
-    // A reply the user sent is the service's to finish: closing the reader
-    // before the answer drops the answer, not the request.
-    void aSentReplyOutlivesTheReader()
+    // What the user asked for (an instruction, a reply, a mute, a filing, a
+    // dismissal) is the service's to finish: closing the reader before the
+    // answer drops the answer, not the request.
+    void whatTheUserAskedOutlivesTheReader_data()
     {
-        const QString id = email();
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("quick reply") << "reply"
+                                     << "/api/quick-reply";
+        QTest::newRow("act on this") << "act"
+                                     << "/api/act-on-email";
+        QTest::newRow("mute sender") << "mute sender"
+                                     << "/api/mute";
+        QTest::newRow("mute this kind") << "mute kind"
+                                        << "/api/mute";
+        QTest::newRow("file an attachment") << "file"
+                                            << "/api/filing/files";
+        QTest::newRow("dismiss") << "dismiss"
+                                 << "/api/notifications";
+    }
+    void whatTheUserAskedOutlivesTheReader()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, path);
+        const QString id = email(kThandi, QStringLiteral("Lease renewal"),
+            { { "Lease.pdf", "application/pdf", "x", {}, {}, {} } });
         open(id);
         ReaderActions* a = reader->actions();
-        a->quickReply->click();
-        a->reply->setPlainText(QStringLiteral("Thanks."));
-        f->slow("POST", QStringLiteral("/api/quick-reply"), fake::FakeReply::json(200, QJsonObject {}), 300);
+        f->slow("POST", path, fake::FakeReply::json(200, QJsonObject {}), 300);
         QObject watching;
         QList<QNetworkReply::NetworkError> ended;
         connect(&f->service.session.network(), &QNetworkAccessManager::finished, &watching,
-            [&ended](QNetworkReply* reply) {
-                if (reply->url().path().endsWith(QLatin1String("/quick-reply")))
+            [&ended, path](QNetworkReply* reply) {
+                if (reply->url().path().endsWith(path))
                     ended.append(reply->error());
             });
-        a->send->click();
-        QTRY_VERIFY(f->calls().contains(QStringLiteral("POST /api/quick-reply")));
+        if (action == "reply") {
+            a->quickReply->click();
+            a->reply->setPlainText(QStringLiteral("Thanks."));
+            a->send->click();
+        } else if (action == "act") {
+            a->actOnThis->click();
+            a->instruction->setText(QStringLiteral("File the lease"));
+            a->doIt->click();
+        } else if (action == "mute sender") {
+            a->muteSender->click();
+            a->yesMute->click();
+        } else if (action == "mute kind") {
+            a->muteKind->click();
+            a->muteThese->click();
+        } else if (action == "file") {
+            reader->attachmentRows().first()->fileButton()->click();
+        } else {
+            a->dismiss->click();
+        }
+        QTRY_VERIFY(f->calls().contains(QStringLiteral("POST ") + path));
         reader.reset();
         QTRY_COMPARE(ended, QList { QNetworkReply::NoError });
     }
