@@ -22,6 +22,7 @@
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/outside_text.h"
+#include "ui/outside_window_title.h"
 #include "ui/selectable_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
@@ -65,7 +66,6 @@ EmailReader::EmailReader(Session& session, Source source, UrlOpener& opener, QWi
     // As large as this, less where the section it lies over is smaller.
     resize(kWidth, kHeight);
     setMaximumSize(kWidth, kHeight);
-    setWindowTitle(m_source.fallbackTitle);
 
     auto* spinnerPage = new QWidget;
     auto* spinnerLayout = new QVBoxLayout(spinnerPage);
@@ -442,6 +442,7 @@ void EmailReader::refresh()
 {
     m_titleLabel->setText(title());
     OutsideText::setToolTip(m_titleLabel, title());
+    setWindowTitle(outsideWindowTitle(title()));
     if (m_loading)
         m_middle->setCurrentIndex(0);
     else if (m_email && m_middle->currentWidget() != m_scroll) {

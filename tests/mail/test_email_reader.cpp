@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using namespace wexa;
 using namespace std::chrono_literals;
@@ -582,6 +583,36 @@ private Q_SLOTS:
         QTRY_VERIFY(f->calls().contains(QStringLiteral("POST ") + path));
         reader.reset();
         QTRY_COMPARE(ended, QList { QNetworkReply::NoError });
+    }
+
+    // A window title reads "[*]" as the place of its modified-marker: the
+    // reader's title (the subject, else the fallback) shows as written.
+    void windowTitleShowsAsWritten_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("marker alone") << "[*]"
+                                      << "[*]";
+        QTest::newRow("marker inside") << "Lease [*] v2"
+                                       << "Lease [*] v2";
+        QTest::newRow("two in a row") << "[*][*]"
+                                      << "[*][*]";
+        QTest::newRow("three apart") << "a[*]b[*][*]c"
+                                     << "a[*]b[*][*]c";
+        QTest::newRow("nested brackets") << "[[*]]"
+                                         << "[[*]]";
+        QTest::newRow("no subject: the fallback") << ""
+                                                  << "Fallback title";
+    }
+    void windowTitleShowsAsWritten()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, shown);
+        open(email(kThandi, subject));
+        QVERIFY(reader->windowHandle());
+        QCOMPARE(reader->windowHandle()->title(), shown);
+        reader->setWindowModified(true);
+        QCOMPARE(reader->windowHandle()->title(), shown);
     }
 
     // The subject (the title and its tool tip) and an attachment's name
