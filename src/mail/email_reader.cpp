@@ -10,6 +10,7 @@
 #include "mail/attachment_row.h"
 #include "mail/busy_door.h"
 #include "mail/close_cross_look.h"
+#include "mail/email_body_text.h"
 #include "mail/outside_address.h"
 #include "mail/reader_actions.h"
 #include "mail/sender_line.h"
@@ -23,7 +24,6 @@
 #include "ui/gold_spinner.h"
 #include "ui/outside_text.h"
 #include "ui/outside_window_title.h"
-#include "ui/selectable_text.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -199,7 +199,7 @@ void EmailReader::showEmail()
     m_sender = new SenderLine(email.from, email.date, m_opener, m_message);
     m_messageColumn->addWidget(m_sender);
     m_messageColumn->addWidget(dividerLine(m_message));
-    auto* body = new SelectableText(email.body.isEmpty() ? QStringLiteral("(no body)") : email.body,
+    auto* body = new EmailBodyText(email.body.isEmpty() ? QStringLiteral("(no body)") : email.body,
         { WexaMacTheme::font(13), WexaMacTheme::ivory(), 3.5 }, m_message);
     body->setAccessibleName(QStringLiteral("Message"));
     m_messageColumn->addWidget(body);

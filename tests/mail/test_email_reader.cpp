@@ -6,6 +6,7 @@
 #include "mail/answer_box.h"
 #include "mail/attachment_row.h"
 #include "mail/busy_door.h"
+#include "mail/email_body_text.h"
 #include "mail/email_reader.h"
 #include "mail/reader_actions.h"
 #include "mail/sender_line.h"
@@ -16,16 +17,21 @@
 #include "ui/icon_button.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QWindow>
+#include <QtMath>
 
 using namespace wexa;
 using namespace std::chrono_literals;
@@ -583,6 +589,51 @@ private Q_SLOTS:
         QTRY_VERIFY(f->calls().contains(QStringLiteral("POST ") + path));
         reader.reset();
         QTRY_COMPARE(ended, QList { QNetworkReply::NoError });
+    }
+
+    // The body shows whole, however long its lines, and copies as written:
+    // a long paragraph is held in pieces, and no cut between them is shown
+    // inside a character or copied.
+    void theBodyShowsWholeAndCopiesAsWritten_data()
+    {
+        QTest::addColumn<QString>("body");
+        const int piece = EmailBodyText::kPiece;
+        QTest::newRow("one long line of words") << QStringLiteral("lease ").repeated(piece / 2);
+        QTest::newRow("one long line without a space") << QStringLiteral("x").repeated(piece * 2 + 5);
+        QTest::newRow("emoji across a cut")
+            << QStringLiteral("a") + QStringLiteral("\U0001F600").repeated(piece);
+        QTest::newRow("a line break at a cut")
+            << QStringLiteral("x").repeated(piece) + QStringLiteral("\r\n") + QStringLiteral("y").repeated(9);
+        QTest::newRow("line breaks of every kind") << QStringLiteral("one\r\ntwo\rthree\nfour\u2029five\n");
+        QTest::newRow("no-break space and line separator") << QStringLiteral("Fee:\u00a0100\u2028next");
+    }
+    void theBodyShowsWholeAndCopiesAsWritten()
+    {
+        QFETCH(QString, body);
+        const QString id = QStringLiteral("em-%1").arg(++next);
+        f->mail.addEmail(id, kThandi, QStringLiteral("Long"), body);
+        open(id);
+        auto* shown = reader->findChild<EmailBodyText*>();
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isLaidOut());
+        QTRY_COMPARE(shown->height(), qCeil(shown->document()->size().height()));
+        // Narrower, it wraps to its new width and grows to hold it all.
+        const int wide = shown->width();
+        reader->resize(reader->width() - 120, reader->height());
+        QTRY_COMPARE(shown->document()->textWidth(), qreal(wide - 120));
+        QTRY_VERIFY(shown->isLaidOut());
+        QTRY_COMPARE(shown->height(), qCeil(shown->document()->size().height()));
+        QString characters;
+        for (QTextBlock block = shown->document()->begin(); block.isValid(); block = block.next()) {
+            QVERIFY(block.text().isEmpty() || !block.text().back().isHighSurrogate());
+            characters += block.text();
+        }
+        QString written = body;
+        written.remove(QRegularExpression(QStringLiteral("[\r\n\u2029]")));
+        QCOMPARE(characters, written);
+        shown->selectAll();
+        shown->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), body);
     }
 
     // A window title reads "[*]" as the place of its modified-marker: the
