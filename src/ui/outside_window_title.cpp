@@ -2,11 +2,10 @@
 
 namespace wexa {
 
-QString outsideWindowTitle(const QString& title)
+QString outsideWindowTitle(const QString& text)
 {
-    QString escaped = title;
-    escaped.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
-    return escaped;
+    QString title = text;
+    return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
 }
 
 } // namespace wexa

@@ -4,10 +4,10 @@
 
 namespace wexa {
 
-// The text to give QWidget::setWindowTitle for a title from outside (a
-// subject, a document's title), so that it shows as written: Qt takes "[*]"
-// in a window title for the place of its modified-marker and hides it, and
-// shows "[*][*]" as one literal "[*]".
-QString outsideWindowTitle(const QString& title);
+// The text to give QWidget::setWindowTitle so that a title from outside (a
+// subject, a workspace's title) shows as written. Qt reads "[*]" in a window
+// title as the place of its modified-marker and hides it; a doubled "[*][*]"
+// shows as one "[*]".
+QString outsideWindowTitle(const QString& text);
 
 } // namespace wexa
