@@ -10,6 +10,7 @@
 #include "mail/attachment_row.h"
 #include "mail/busy_door.h"
 #include "mail/close_cross_look.h"
+#include "mail/email_body_text.h"
 #include "mail/outside_address.h"
 #include "mail/reader_actions.h"
 #include "mail/sender_line.h"
@@ -22,7 +23,7 @@
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/outside_text.h"
-#include "ui/selectable_text.h"
+#include "ui/outside_window_title.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
@@ -65,7 +66,6 @@ EmailReader::EmailReader(Session& session, Source source, UrlOpener& opener, QWi
     // As large as this, less where the section it lies over is smaller.
     resize(kWidth, kHeight);
     setMaximumSize(kWidth, kHeight);
-    setWindowTitle(m_source.fallbackTitle);
 
     auto* spinnerPage = new QWidget;
     auto* spinnerLayout = new QVBoxLayout(spinnerPage);
@@ -199,7 +199,7 @@ void EmailReader::showEmail()
     m_sender = new SenderLine(email.from, email.date, m_opener, m_message);
     m_messageColumn->addWidget(m_sender);
     m_messageColumn->addWidget(dividerLine(m_message));
-    auto* body = new SelectableText(email.body.isEmpty() ? QStringLiteral("(no body)") : email.body,
+    auto* body = new EmailBodyText(email.body.isEmpty() ? QStringLiteral("(no body)") : email.body,
         { WexaMacTheme::font(13), WexaMacTheme::ivory(), 3.5 }, m_message);
     body->setAccessibleName(QStringLiteral("Message"));
     m_messageColumn->addWidget(body);
@@ -283,7 +283,7 @@ ScopedTask EmailReader::actTask(QString text)
     m_actions->instruction->clear();
     refresh();
     const QString obsId = m_source.obsId;
-    auto answer = co_await MailClient(*m_session).actOnEmail(obsId, prompt);
+    auto answer = co_await leftToFinish([&] { return MailClient(*m_session).actOnEmail(obsId, prompt); });
     setAnswer(answer ? answer.value() : answer.error().text());
     m_working = false;
     refresh();
@@ -354,7 +354,7 @@ void EmailReader::dismissNotification() { m_scope.start(dismissNotificationTask(
 ScopedTask EmailReader::dismissNotificationTask()
 {
     if (m_session) {
-        const QString id = m_source.notificationId;
+        const QString id = m_source.obsId;
         co_await leftToFinish([&] { return MailClient(*m_session).dismiss(id); });
     }
     accept();
@@ -442,6 +442,7 @@ void EmailReader::refresh()
 {
     m_titleLabel->setText(title());
     OutsideText::setToolTip(m_titleLabel, title());
+    setWindowTitle(outsideWindowTitle(title()));
     if (m_loading)
         m_middle->setCurrentIndex(0);
     else if (m_email && m_middle->currentWidget() != m_scroll) {

@@ -39,8 +39,7 @@ public:
     static constexpr int kHeight = 620;
 
     struct Source {
-        QString obsId; // the email's id at the service
-        QString notificationId; // what Dismiss clears
+        QString obsId; // the email's id at the service, or its notification's when it has none
         QString fallbackTitle; // the header's title while there is no subject
     };
 
@@ -70,7 +69,8 @@ public:
     void sendQuickReply();
     void muteSender();
     void muteKind();
-    // Clears the notification at the service, then closes, whatever the answer.
+    // Dismisses the email's notification at the service, by the reader's id,
+    // then closes, whatever the answer.
     void dismissNotification();
     void chooseFolder(const QString& id);
     void toggleActing();

@@ -3,6 +3,7 @@
 #include "client/mail_client.h"
 #include "client/session.h"
 #include "core/clock.h"
+#include "core/left_to_finish.h"
 #include "mail/email_reader.h"
 #include "mail/notification_card.h"
 #include "ui/divider_line.h"
@@ -266,7 +267,7 @@ ScopedTask NotificationsView::markReadTask()
     const quint64 writes = m_badgeWrites;
     if (!m_session)
         co_return;
-    auto marked = co_await MailClient(*m_session).markAllRead();
+    auto marked = co_await leftToFinish([&] { return MailClient(*m_session).markAllRead(); });
     if (marked)
         co_return;
     // Only this change goes back: not over a newer count.
@@ -286,9 +287,10 @@ void NotificationsView::clearAll()
     {
         const QScopedValueRollback hold(m_holdRows, true);
         m_change.removeAll(live, [session = m_session, self = QPointer(this)] {
-            return sayingOnSuccess(withFailureText(MailClient(*session).clearAllNotifications(),
-                                       QStringLiteral("Couldn't clear those.")),
-                self, QStringLiteral("Cleared."));
+            auto cleared = leftToFinish([&] { return MailClient(*session).clearAllNotifications(); });
+            return sayingOnSuccess(
+                withFailureText(std::move(cleared), QStringLiteral("Couldn't clear those.")), self,
+                QStringLiteral("Cleared."));
         });
     }
     showItems();
@@ -299,7 +301,8 @@ void NotificationsView::dismiss(const WexaNotification& item)
     if (!m_session)
         return;
     m_change.remove(item.id, [session = m_session, id = item.id] {
-        return withFailureText(MailClient(*session).dismiss(id), QStringLiteral("Couldn't clear that."));
+        auto dismissed = leftToFinish([&] { return MailClient(*session).dismiss(id); });
+        return withFailureText(std::move(dismissed), QStringLiteral("Couldn't clear that."));
     });
 }
 
@@ -313,7 +316,8 @@ ScopedTask NotificationsView::answerTask(WexaNotification item, bool done)
     const QString task = *item.confirmTask;
     m_busy = id;
     refresh();
-    auto answered = co_await MailClient(*m_session).answerConfirm(id, task, done);
+    auto answered
+        = co_await leftToFinish([&] { return MailClient(*m_session).answerConfirm(id, task, done); });
     if (answered) {
         m_items.remove(id);
         say(done ? QStringLiteral("Ticked off \u2014 your word is the record.")
@@ -331,7 +335,7 @@ void NotificationsView::open(const WexaNotification& item)
         return;
     if (m_reader)
         m_reader->close();
-    EmailReader::Source source { item.sourceObsId.value_or(item.id), item.id, item.title };
+    EmailReader::Source source { item.sourceObsId.value_or(item.id), item.title };
     m_reader = new EmailReader(*m_session, std::move(source), m_opener, this);
     m_reader->setAttribute(Qt::WA_DeleteOnClose);
     // A sheet over the section, which stays in sight behind it, dimmed.

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/file_chooser.h"
 #include "outbox/attachment_mark.h"
+#include "outbox/card_outline.h"
 #include "outbox/draft_header.h"
 #include "outbox/draft_texts.h"
 #include "outbox/field_line.h"
@@ -72,6 +73,7 @@ DraftCard::DraftCard(FileChooser& chooser, Clock& clock, QWidget* parent)
     connect(m_header, &QAbstractButton::clicked, this, &DraftCard::toggleRequested);
     buildDetail();
     column->addWidget(m_detail);
+    m_outline = new CardOutline(kRadius, this);
     refresh();
 }
 
@@ -303,6 +305,8 @@ void DraftCard::refresh()
             int(m_draft.attachments.size()), draft_texts::when(m_draft), sent, m_open });
 
     m_detail->setVisible(m_open || sent);
+    if (m_outline)
+        m_outline->setColor(m_open ? WexaMacTheme::goldBorder() : WexaMacTheme::border());
     m_to->setText(m_draft.to);
     m_to->setEditable(editable);
     m_cc->setValues(m_draft.cc);
@@ -430,8 +434,7 @@ QColor DraftCard::fillColor() const
 void DraftCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintCard(painter, rect(),
-        { kRadius, fillColor(), m_open ? WexaMacTheme::goldBorder() : WexaMacTheme::border() });
+    paintCard(painter, rect(), { kRadius, fillColor(), Qt::transparent });
 }
 
 void DraftCard::enterEvent(QEnterEvent* event)

@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace wexa {
 
 class AttachmentMark;
+class CardOutline;
 class Clock;
 class Door;
 class DraftHeader;
@@ -96,6 +97,8 @@ public:
     bool isHovering() const { return m_hovering; }
     // The fill now: white at 0.04 for a collapsed card under the pointer.
     QColor fillColor() const;
+    // The outline, drawn over the card's content: gold while open.
+    CardOutline* outline() const { return m_outline; }
 
 Q_SIGNALS:
     void toggleRequested();
@@ -165,6 +168,7 @@ private:
     Door* m_send = nullptr;
     QWidget* m_sentRow = nullptr;
     QLabel* m_sentLabel = nullptr;
+    CardOutline* m_outline = nullptr;
     TaskScope m_scope; // last: its tasks go before anything they use
 };
 

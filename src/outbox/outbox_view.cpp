@@ -2,6 +2,7 @@
 
 #include "client/outbox_client.h"
 #include "core/clock.h"
+#include "core/left_to_finish.h"
 #include "core/spaces_and_tabs.h"
 #include "outbox/draft_card.h"
 #include "outbox/segment.h"
@@ -466,7 +467,8 @@ void OutboxView::sendIt(const QString& id)
     m_sending.insert(id);
     refreshRows({ id });
     m_scope.spawn([this, sending, hadPendingSave]() -> ScopedTask {
-        const auto result = co_await OutboxClient(m_context.session).sendDraft(sending);
+        const auto result
+            = co_await leftToFinish([&] { return OutboxClient(m_context.session).sendDraft(sending); });
         m_sending.remove(sending.id);
         if (result) {
             m_drafts.update(sending.id, [](WexaDraft& draft) {
@@ -476,9 +478,15 @@ void OutboxView::sendIt(const QString& id)
             say(QStringLiteral("Sent to ") + sending.to);
         } else {
             say(QStringLiteral("That didn't send. Try again."));
-            // The edits the send would have carried still need saving.
-            if (DraftCard* shown = card(sending.id); shown && hadPendingSave)
-                shown->saveSoon();
+            // The edits the send would have carried still need saving, by
+            // the card while it stays (typing on delays it), else at once:
+            // the view holds them whether or not the card is still there.
+            if (hadPendingSave) {
+                if (DraftCard* shown = card(sending.id))
+                    shown->saveSoon();
+                else
+                    saveFields(sending.id, sending);
+            }
         }
         render();
     });
@@ -500,7 +508,8 @@ void OutboxView::discard(const QString& id)
             if (unsaved)
                 saveFields(unsaved->id, *unsaved);
         };
-        return withFailureText(onRefusal(OutboxClient(*session).discardDraft(id), self, std::move(saveEdit)),
+        auto discarded = leftToFinish([&] { return OutboxClient(*session).discardDraft(id); });
+        return withFailureText(onRefusal(std::move(discarded), self, std::move(saveEdit)),
             QStringLiteral("Couldn't discard that."));
     });
 }
@@ -513,7 +522,8 @@ void OutboxView::applyRevision(const QString& id)
     const std::optional<QString> wasBusy = std::exchange(m_revisionBusy, id);
     refreshRows({ id, wasBusy.value_or(id) });
     m_scope.spawn([this, id, instruction]() -> ScopedTask {
-        const auto result = co_await OutboxClient(m_context.session).revise(id, instruction);
+        const auto result
+            = co_await leftToFinish([&] { return OutboxClient(m_context.session).revise(id, instruction); });
         m_revisionBusy.reset();
         if (result) {
             m_revising.reset();
@@ -533,8 +543,9 @@ void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
         return;
     const WexaDraft* draft = m_drafts.find(id);
     const WexaDraft saving = draft ? *draft : fallback;
-    m_scope.spawn(
-        [this, saving]() -> ScopedTask { co_await OutboxClient(m_context.session).saveDraft(saving); });
+    m_scope.spawn([this, saving]() -> ScopedTask {
+        co_await leftToFinish([&] { return OutboxClient(m_context.session).saveDraft(saving); });
+    });
 }
 
 void OutboxView::attach(const QString& id, const QList<QUrl>& files)
@@ -542,7 +553,8 @@ void OutboxView::attach(const QString& id, const QList<QUrl>& files)
     const std::optional<QString> wasAttaching = std::exchange(m_attaching, id);
     refreshRows({ id, wasAttaching.value_or(id) });
     m_scope.spawn([this, id, files]() -> ScopedTask {
-        const auto result = co_await OutboxClient(m_context.session).attach(id, files);
+        const auto result
+            = co_await leftToFinish([&] { return OutboxClient(m_context.session).attach(id, files); });
         m_attaching.reset();
         if (!result) {
             const ServiceFailure& failure = result.error();
@@ -574,7 +586,8 @@ void OutboxView::detach(const QString& id, const QString& attachmentId)
         }
     }
     m_scope.spawn([this, id, attachmentId, removed, before]() -> ScopedTask {
-        const auto result = co_await OutboxClient(m_context.session).detach(id, attachmentId);
+        const auto result
+            = co_await leftToFinish([&] { return OutboxClient(m_context.session).detach(id, attachmentId); });
         if (!result) {
             // Only this file comes back, where it was; the draft's other
             // changes meanwhile stay.

@@ -66,8 +66,7 @@ Opening openEmail(test::MailFixture& f, const QString& id)
 {
     Opening result;
     StallWatch watch;
-    EmailReader reader(f.service.session,
-        EmailReader::Source { id, QStringLiteral("n-") + id, QStringLiteral("Long email") }, f.opener);
+    EmailReader reader(f.service.session, EmailReader::Source { id, QStringLiteral("Long email") }, f.opener);
     QElapsedTimer timer;
     timer.start();
     watch.start();

@@ -6,6 +6,7 @@
 #include "mail/answer_box.h"
 #include "mail/attachment_row.h"
 #include "mail/busy_door.h"
+#include "mail/email_body_text.h"
 #include "mail/email_reader.h"
 #include "mail/reader_actions.h"
 #include "mail/sender_line.h"
@@ -16,15 +17,21 @@
 #include "ui/icon_button.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QWindow>
+#include <QtMath>
 
 using namespace wexa;
 using namespace std::chrono_literals;
@@ -60,10 +67,8 @@ class TestEmailReader : public QObject {
 
     void open(const QString& obsId, bool wait = true)
     {
-        reader = std::make_unique<EmailReader>(f->service.session,
-            EmailReader::Source {
-                obsId, QStringLiteral("n-of-%1").arg(obsId), QStringLiteral("Fallback title") },
-            f->opener);
+        reader = std::make_unique<EmailReader>(
+            f->service.session, EmailReader::Source { obsId, QStringLiteral("Fallback title") }, f->opener);
         reader->show();
         if (wait)
             QTRY_VERIFY(!reader->isLoading());
@@ -80,7 +85,13 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { delete f; }
     void init() { f->service.reset(); }
-    void cleanup() { reader.reset(); }
+    void cleanup()
+    {
+        reader.reset();
+        // What the reader was asked for finishes after it: its answers are
+        // in before the next test scripts the stand-in.
+        QTRY_VERIFY(f->service.session.network().findChildren<QNetworkReply*>().isEmpty());
+    }
 
     void loadsTheEmailThenTheFolders()
     {
@@ -488,7 +499,7 @@ private Q_SLOTS:
         QTRY_COMPARE(finished.size(), 1);
         QVERIFY(!reader->isVisible());
         QCOMPARE(f->service.server.requestsTo(QStringLiteral("/api/notifications")).last().json(),
-            (QJsonObject { { "action", "dismiss" }, { "id", "n-of-" + id } }));
+            (QJsonObject { { "action", "dismiss" }, { "id", id } }));
     }
 
     void closeButtonTellsTheServiceNothing()
@@ -520,27 +531,139 @@ private Q_SLOTS:
         QCOMPARE(ended.size(), 1);
     }
 
-    // A reply the user sent is the service's to finish: closing the reader
-    // before the answer drops the answer, not the request.
-    void aSentReplyOutlivesTheReader()
+    // What the user asked for (an instruction, a reply, a mute, a filing, a
+    // dismissal) is the service's to finish: closing the reader before the
+    // answer drops the answer, not the request.
+    void whatTheUserAskedOutlivesTheReader_data()
     {
-        const QString id = email();
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("quick reply") << "reply"
+                                     << "/api/quick-reply";
+        QTest::newRow("act on this") << "act"
+                                     << "/api/act-on-email";
+        QTest::newRow("mute sender") << "mute sender"
+                                     << "/api/mute";
+        QTest::newRow("mute this kind") << "mute kind"
+                                        << "/api/mute";
+        QTest::newRow("file an attachment") << "file"
+                                            << "/api/filing/files";
+        QTest::newRow("dismiss") << "dismiss"
+                                 << "/api/notifications";
+    }
+    void whatTheUserAskedOutlivesTheReader()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, path);
+        const QString id = email(kThandi, QStringLiteral("Lease renewal"),
+            { { "Lease.pdf", "application/pdf", "x", {}, {}, {} } });
         open(id);
         ReaderActions* a = reader->actions();
-        a->quickReply->click();
-        a->reply->setPlainText(QStringLiteral("Thanks."));
-        f->slow("POST", QStringLiteral("/api/quick-reply"), fake::FakeReply::json(200, QJsonObject {}), 300);
+        f->slow("POST", path, fake::FakeReply::json(200, QJsonObject {}), 300);
         QObject watching;
         QList<QNetworkReply::NetworkError> ended;
         connect(&f->service.session.network(), &QNetworkAccessManager::finished, &watching,
-            [&ended](QNetworkReply* reply) {
-                if (reply->url().path().endsWith(QLatin1String("/quick-reply")))
+            [&ended, path](QNetworkReply* reply) {
+                if (reply->url().path().endsWith(path))
                     ended.append(reply->error());
             });
-        a->send->click();
-        QTRY_VERIFY(f->calls().contains(QStringLiteral("POST /api/quick-reply")));
+        if (action == "reply") {
+            a->quickReply->click();
+            a->reply->setPlainText(QStringLiteral("Thanks."));
+            a->send->click();
+        } else if (action == "act") {
+            a->actOnThis->click();
+            a->instruction->setText(QStringLiteral("File the lease"));
+            a->doIt->click();
+        } else if (action == "mute sender") {
+            a->muteSender->click();
+            a->yesMute->click();
+        } else if (action == "mute kind") {
+            a->muteKind->click();
+            a->muteThese->click();
+        } else if (action == "file") {
+            reader->attachmentRows().first()->fileButton()->click();
+        } else {
+            a->dismiss->click();
+        }
+        QTRY_VERIFY(f->calls().contains(QStringLiteral("POST ") + path));
         reader.reset();
         QTRY_COMPARE(ended, QList { QNetworkReply::NoError });
+    }
+
+    // The body shows whole, however long its lines, and copies as written:
+    // a long paragraph is held in pieces, and no cut between them is shown
+    // inside a character or copied.
+    void theBodyShowsWholeAndCopiesAsWritten_data()
+    {
+        QTest::addColumn<QString>("body");
+        const int piece = EmailBodyText::kPiece;
+        QTest::newRow("one long line of words") << QStringLiteral("lease ").repeated(piece / 2);
+        QTest::newRow("one long line without a space") << QStringLiteral("x").repeated(piece * 2 + 5);
+        QTest::newRow("emoji across a cut")
+            << QStringLiteral("a") + QStringLiteral("\U0001F600").repeated(piece);
+        QTest::newRow("a line break at a cut")
+            << QStringLiteral("x").repeated(piece) + QStringLiteral("\r\n") + QStringLiteral("y").repeated(9);
+        QTest::newRow("line breaks of every kind") << QStringLiteral("one\r\ntwo\rthree\nfour\u2029five\n");
+        QTest::newRow("no-break space and line separator") << QStringLiteral("Fee:\u00a0100\u2028next");
+    }
+    void theBodyShowsWholeAndCopiesAsWritten()
+    {
+        QFETCH(QString, body);
+        const QString id = QStringLiteral("em-%1").arg(++next);
+        f->mail.addEmail(id, kThandi, QStringLiteral("Long"), body);
+        open(id);
+        auto* shown = reader->findChild<EmailBodyText*>();
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isLaidOut());
+        QTRY_COMPARE(shown->height(), qCeil(shown->document()->size().height()));
+        // Narrower, it wraps to its new width and grows to hold it all.
+        const int wide = shown->width();
+        reader->resize(reader->width() - 120, reader->height());
+        QTRY_COMPARE(shown->document()->textWidth(), qreal(wide - 120));
+        QTRY_VERIFY(shown->isLaidOut());
+        QTRY_COMPARE(shown->height(), qCeil(shown->document()->size().height()));
+        QString characters;
+        for (QTextBlock block = shown->document()->begin(); block.isValid(); block = block.next()) {
+            QVERIFY(block.text().isEmpty() || !block.text().back().isHighSurrogate());
+            characters += block.text();
+        }
+        QString written = body;
+        written.remove(QRegularExpression(QStringLiteral("[\r\n\u2029]")));
+        QCOMPARE(characters, written);
+        shown->selectAll();
+        shown->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), body);
+    }
+
+    // A window title reads "[*]" as the place of its modified-marker: the
+    // reader's title (the subject, else the fallback) shows as written.
+    void windowTitleShowsAsWritten_data()
+    {
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("marker alone") << "[*]"
+                                      << "[*]";
+        QTest::newRow("marker inside") << "Lease [*] v2"
+                                       << "Lease [*] v2";
+        QTest::newRow("two in a row") << "[*][*]"
+                                      << "[*][*]";
+        QTest::newRow("three apart") << "a[*]b[*][*]c"
+                                     << "a[*]b[*][*]c";
+        QTest::newRow("nested brackets") << "[[*]]"
+                                         << "[[*]]";
+        QTest::newRow("no subject: the fallback") << ""
+                                                  << "Fallback title";
+    }
+    void windowTitleShowsAsWritten()
+    {
+        QFETCH(QString, subject);
+        QFETCH(QString, shown);
+        open(email(kThandi, subject));
+        QVERIFY(reader->windowHandle());
+        QCOMPARE(reader->windowHandle()->title(), shown);
+        reader->setWindowModified(true);
+        QCOMPARE(reader->windowHandle()->title(), shown);
     }
 
     // The subject (the title and its tool tip) and an attachment's name

@@ -8,6 +8,7 @@
 #include "mail/email_reader.h"
 #include "mail/notification_card.h"
 #include "mail/notifications_view.h"
+#include "mail/reader_actions.h"
 #include "mail_fixture.h"
 #include "ui/ghost_button.h"
 #include "ui/icon_button.h"
@@ -16,6 +17,8 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
@@ -87,7 +90,13 @@ private Q_SLOTS:
         f->bindings.setUnread(0);
         f->bindings.setViewing(std::nullopt);
     }
-    void cleanup() { view.reset(); }
+    void cleanup()
+    {
+        view.reset();
+        // What the section was asked for finishes after it: its answers are
+        // in before the next test scripts the stand-in.
+        QTRY_VERIFY(f->service.session.network().findChildren<QNetworkReply*>().isEmpty());
+    }
 
     void loadShowsTheGroupsAndSharesTheCountAndViewing()
     {
@@ -312,6 +321,63 @@ private Q_SLOTS:
         QVERIFY(!view->busy());
         QCOMPARE(ids(view->items()), QStringList { "q" });
         QVERIFY(view->card("q")->doneButton()->isEnabled());
+    }
+
+    // What the user asked for is the service's to finish: the section going
+    // before the answer drops the answer, never the request.
+    void whatTheUserAskedOutlivesTheSection_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("mark all read") << "read";
+        QTest::newRow("clear all") << "clear";
+        QTest::newRow("dismiss one") << "dismiss";
+        QTest::newRow("answer a task") << "answer";
+    }
+    void whatTheUserAskedOutlivesTheSection()
+    {
+        QFETCH(QString, action);
+        showWith({ note("q", "unread", "Wexa", { { "confirmTask", "task-7" } }), note("b", "unread") }, 2);
+        f->slow(
+            "POST", QStringLiteral("/api/notifications"), fake::FakeReply::json(200, QJsonObject {}), 300);
+        QObject watching;
+        QList<QNetworkReply::NetworkError> ended;
+        connect(&f->service.session.network(), &QNetworkAccessManager::finished, &watching,
+            [&ended](QNetworkReply* reply) {
+                if (reply->url().path() == QLatin1String("/api/notifications"))
+                    ended.append(reply->error());
+            });
+        if (action == "read")
+            view->markRead();
+        else if (action == "clear")
+            view->clearAll();
+        else if (action == "dismiss")
+            view->dismiss(view->card("b")->item());
+        else
+            view->answer(view->card("q")->item(), true);
+        QTRY_COMPARE(f->notificationActions().size(), 1);
+        view.reset();
+        QTRY_COMPARE(ended, QList { QNetworkReply::NoError });
+    }
+
+    // Dismiss in the reader names the reader's email: the notification's
+    // source email, or the notification itself when it has none.
+    void dismissInTheReaderNamesItsEmail_data()
+    {
+        QTest::addColumn<QJsonObject>("extra");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("with its email") << QJsonObject { { "sourceObsId", "em-77" } } << "em-77";
+        QTest::newRow("without one: its own id") << QJsonObject {} << "p";
+    }
+    void dismissInTheReaderNamesItsEmail()
+    {
+        QFETCH(QJsonObject, extra);
+        QFETCH(QString, id);
+        showWith({ note("p", "unread", {}, extra) }, 1);
+        QTest::mouseClick(view->card("p"), Qt::LeftButton, {}, QPoint(40, 20));
+        QVERIFY(view->reader());
+        view->reader()->actions()->dismiss->click();
+        QTRY_VERIFY(!view->reader());
+        QCOMPARE(f->notificationActions(), (QList { QJsonObject { { "action", "dismiss" }, { "id", id } } }));
     }
 
     void whatOpens_data()

@@ -22,6 +22,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -128,7 +130,13 @@ class TestOutboxView : public QObject {
     }
 
 private Q_SLOTS:
-    void cleanup() { view.reset(); }
+    void cleanup()
+    {
+        view.reset();
+        // What the view was asked for finishes after it: its answers are in
+        // before the next test fills the stand-in.
+        QTRY_VERIFY(service.session.network().findChildren<QNetworkReply*>().isEmpty());
+    }
 
     void loadsIntoTabs()
     {
@@ -286,23 +294,42 @@ private Q_SLOTS:
     }
 
     // A refused send leaves the draft as it was; the body edit that a
-    // pending save held back is saved after all.
+    // pending save held back is saved after all: by its card, or at once
+    // when the card went meanwhile (its tab left), since the view holds it.
+    void aRefusedSend_data()
+    {
+        QTest::addColumn<bool>("leaveTab");
+        QTest::newRow("card stays") << false;
+        QTest::newRow("card gone with its tab") << true;
+    }
     void aRefusedSend()
     {
+        QFETCH(bool, leaveTab);
         open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
-        DraftCard* card = view->card(QStringLiteral("a"));
+        QPointer<DraftCard> card = view->card(QStringLiteral("a"));
         Q_EMIT card->toggleRequested();
         QTest::keyClick(card->bodyEditor(), Qt::Key_X);
-        service.server.script("POST", kSend, refused());
+        service.server.script("POST", kSend, slow(refused()));
         card->sendButton()->click();
         QVERIFY(card->bodyEditor()->isReadOnly());
         QVERIFY(!card->hasPendingSave());
+        if (leaveTab) {
+            view->setTab(OutboxView::Tab::Sent);
+            QTRY_VERIFY(!card);
+        }
         QTRY_COMPARE(view->message(), QStringLiteral("That didn't send. Try again."));
         QCOMPARE(find(QStringLiteral("a"))->status, QStringLiteral("draft"));
-        QVERIFY(!card->bodyEditor()->isReadOnly());
-        QVERIFY(card->sendButton()->isEnabled());
-        shell.clock.advance(900ms);
+        if (!leaveTab) {
+            QVERIFY(!card->bodyEditor()->isReadOnly());
+            QVERIFY(card->sendButton()->isEnabled());
+            shell.clock.advance(900ms);
+        }
         QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
+        QCOMPARE(requests("PATCH", kOutbox).first().json().value(QStringLiteral("body")).toString(),
+            QStringLiteral("xBody of a"));
+        // What the next showing loads holds the edit.
+        QTRY_COMPARE(outbox.drafts().first().toObject().value(QStringLiteral("body")).toString(),
+            QStringLiteral("xBody of a"));
     }
 
     // Its own send in flight keeps a draft's Send disabled, even when another
@@ -335,6 +362,61 @@ private Q_SLOTS:
         shell.clock.advance(2s);
         QTest::qWait(50);
         QVERIFY(requests("PATCH", kOutbox).isEmpty());
+    }
+
+    // What the user asked for is the service's to finish: the view going
+    // before the answer drops the answer, never the request.
+    void whatTheUserAskedOutlivesTheView_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("send") << "send" << kSend;
+        QTest::newRow("discard") << "discard" << kOutbox;
+        QTest::newRow("rewrite") << "rewrite" << kRevise;
+        QTest::newRow("save a line") << "save" << kOutbox;
+        QTest::newRow("attach") << "attach" << kAttachment;
+        QTest::newRow("detach") << "detach" << kAttachment;
+    }
+    void whatTheUserAskedOutlivesTheView()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, path);
+        QJsonObject draft = draftJson(QStringLiteral("a"), QStringLiteral("a@x.test"));
+        draft.insert(QStringLiteral("attachments"), attachmentsJson({ QStringLiteral("p") }));
+        open({ draft });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        const QByteArray method = action == "discard" || action == "detach" ? "DELETE"
+            : action == "save"                                              ? "PATCH"
+                                                                            : "POST";
+        service.server.script(method, path, slow(fake::FakeReply::json(200, QJsonObject {})));
+        QObject watching;
+        QList<QNetworkReply::NetworkError> ended;
+        connect(&service.session.network(), &QNetworkAccessManager::finished, &watching,
+            [&ended, path](QNetworkReply* reply) {
+                if (reply->url().path() == path)
+                    ended.append(reply->error());
+            });
+        if (action == "send") {
+            card->sendButton()->click();
+        } else if (action == "discard") {
+            card->discardButton()->click();
+        } else if (action == "rewrite") {
+            card->reviseButton()->click();
+            QTest::keyClicks(card->instructionField(), QStringLiteral("warmer"));
+            card->rewriteButton()->click();
+        } else if (action == "save") {
+            QTest::keyClicks(card->subjectLine()->field(), QStringLiteral(" again"));
+            QTest::keyClick(card->subjectLine()->field(), Qt::Key_Return);
+        } else if (action == "attach") {
+            shell.chooser.answerFiles({ file(QStringLiteral("lease.pdf")) });
+            card->attachButton()->click();
+        } else {
+            card->marks().first()->removeButton()->click();
+        }
+        QTRY_COMPARE(requests(method, path).size(), 1);
+        view.reset();
+        QTRY_COMPARE(ended, QList { QNetworkReply::NoError });
     }
 
     void discards()
