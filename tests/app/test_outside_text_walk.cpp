@@ -133,6 +133,7 @@ public:
     using QWidget::QWidget;
     QWidget* widget() override { return this; }
     void setHtml(const QString&) override { }
+    void setReadOnlyNotice(std::function<void(bool)>) override { }
 };
 
 } // namespace
