@@ -29,6 +29,11 @@ public:
         = QStringLiteral("This desktop offers no screenshot portal, so Wexa may see only its own windows. It "
                          "never looks on its own.");
 
+    // The texts above naming the way this desktop reaches the ask panel: the
+    // key it bound, or the command to bind to one.
+    static QString allowedText();
+    static QString askText();
+
     explicit ScreenAccessSection(QWidget* parent = nullptr);
 
     // Reads the permission again.
