@@ -21,12 +21,14 @@
 #include "shell/menu_contents.h"
 #include "shell/root_window.h"
 #include "shell/status_popover.h"
+#include "shell/window_menu.h"
 #include "signin/apple_auth.h"
 #include "signin/google_auth.h"
 #include "signin/landing.h"
 #include "signin/sign_in_flows.h"
 #include "ui/wexa_mac_theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoroSignal>
@@ -85,6 +87,7 @@ public:
         });
     }
     std::function<void()> onHide;
+    std::function<void()> onClose;
     std::function<void()> onFirstPaint;
     std::function<void()> onFrameChanged;
 
@@ -110,6 +113,13 @@ protected:
         if (auto firstPaint = std::exchange(onFirstPaint, nullptr))
             firstPaint();
         return true;
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        QWidget::closeEvent(event);
+        if (onClose)
+            onClose();
     }
 
     void hideEvent(QHideEvent* event) override
@@ -155,6 +165,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     // launch steps run.
     m_restoring(m_session->restore())
 {
+    m_trayAvailable = std::move(services.trayAvailable);
     // After the session's reads: the keychain answers one read at a time,
     // and the window waits for the session's alone when nobody is signed in.
     m_machine = std::make_unique<MachineState>(services.agentKeychain, services.chooser, services.clock);
@@ -199,24 +210,43 @@ QCoro::Task<> AppDelegate::launch()
     co_await std::move(m_restoring);
     if (!self)
         co_return;
+    // A session that ends (its refresh token refused) leaves nothing the
+    // client can do for the person: the sign-in window shows.
+    connect(m_session.get(), &Session::emailChanged, this, [this] {
+        if (!m_session->email() && (!m_window || !m_window->isVisible()))
+            openSetup();
+    });
     // Nobody signed in: the window opens without waiting for the pairing.
     if (m_session->email()) {
         co_await m_machine->loaded();
         if (!self)
             co_return;
     }
-    if (!m_session->email() || !m_machine->credentials()) {
+    // Without a tray the window is the only way to the client. The tray is
+    // asked about only where it decides whether the window opens now.
+    const bool needsWindow = !m_session->email() || !m_machine->credentials();
+    if (!needsWindow)
+        m_hasTray = m_trayAvailable();
+    if (needsWindow || !m_hasTray) {
         openSetup();
         co_await qCoro(this, &AppDelegate::mainWindowShown, std::chrono::seconds(2));
         if (!self)
             co_return;
     }
+    if (needsWindow) {
+        m_hasTray = m_trayAvailable();
+        if (!m_hasTray)
+            standInForTray();
+    }
 
-    m_hotkey->registerAction([self] {
-        if (self)
-            self->toggleAskPanel();
-    });
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    m_hotkey->registerAction(
+        [self] {
+            if (self)
+                self->toggleAskPanel();
+        },
+        m_hasTray ? QStringLiteral("the tray icon's \u201cAsk Wexa\u201d")
+                  : QStringLiteral("\u201cAsk Wexa\u201d in the window's Wexa menu"));
+    if (m_hasTray) {
         const QImage glyph = MenuBarGlyph::image(17, WexaMacTheme::gold());
         m_tray = new QSystemTrayIcon(QIcon(QPixmap::fromImage(glyph)), this);
         m_tray->setToolTip(QStringLiteral("Wexa"));
@@ -230,6 +260,41 @@ QCoro::Task<> AppDelegate::launch()
     } else {
         qCInfo(lcApp, "status item: NO BUTTON \u2014 nothing will appear in the system tray");
     }
+
+    // Signed in and paired, only the tray icon shows: a stored session that
+    // the identity service no longer accepts would go unnoticed until the
+    // person asks something. It is tried once now; a refusal signs out,
+    // which brings the sign-in window (above).
+    if (!m_window && m_session->email())
+        (void)co_await m_session->idToken();
+}
+
+void AppDelegate::quit()
+{
+    Q_EMIT quitting();
+    QCoreApplication::quit();
+}
+
+// The window stands in for the tray: it carries the popover's commands in a
+// menu, and closing it ends the client rather than leave it out of reach.
+void AppDelegate::standInForTray()
+{
+    auto* frame = static_cast<MainFrame*>(m_window.data());
+    if (!frame || m_windowMenu)
+        return;
+    QPointer self(this);
+    m_windowMenu = new WindowMenu(
+        *m_machine,
+        [self] {
+            if (self)
+                self->m_panel->show();
+        },
+        m_quitAction, frame);
+    frame->layout()->setMenuBar(m_windowMenu);
+    frame->onClose = [self] {
+        if (self)
+            self->quit();
+    };
 }
 
 // The session's network manager, made when a flow first sends something.
@@ -353,12 +418,19 @@ void AppDelegate::openSetup()
     if (screen)
         frame->move(screen->availableGeometry().center() - frame->rect().center());
     frame->restoreGeometry(QSettings().value(kWindowFrame).toByteArray());
+    // The standard quit command, in the window's menu when it has one.
+    m_quitAction = new QAction(QStringLiteral("Quit"), frame);
+    m_quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(m_quitAction, &QAction::triggered, this, &AppDelegate::quit);
+    frame->addAction(m_quitAction);
     frame->onHide = [this] { saveWindowFrame(); };
     frame->onFrameChanged = [this] { saveWindowFrame(); };
     frame->onFirstPaint = [this] { Q_EMIT mainWindowShown(); };
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::saveWindowFrame);
 
     m_window = frame;
+    if (!m_hasTray)
+        standInForTray();
     frame->show();
     frame->raise();
     frame->activateWindow();

@@ -7,11 +7,13 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
-#include <memory>
+class QAction;
 
-class QSystemTrayIcon;
+#include <functional>
+#include <memory>
 
 namespace wexa {
 
@@ -29,6 +31,7 @@ class RootWindow;
 class Session;
 class SignInFlows;
 class StatusPopover;
+class WindowMenu;
 
 // Owns what lives for the whole process: the session, the machine state (made
 // at once, so a paired computer's agent is already working), the hot key, the
@@ -43,14 +46,18 @@ public:
         FileChooser& chooser;
         Clock& clock;
         IdentityConfig identity;
+        // Whether the desktop has a tray to show the client's icon in.
+        std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    // The launch steps. Opens the main window when nobody is signed in or
-    // this computer is not paired.
+    // The launch steps. Opens the main window when nobody is signed in, this
+    // computer is not paired, or there is no tray to reach the client from.
     QCoro::Task<> launch();
+    // Ends the client (the popover's and the window's Quit, Ctrl+Q).
+    void quit();
     // Builds the main window the first time, raises it afterwards; the
     // popover's setup row does the same.
     void openSetup();
@@ -75,9 +82,12 @@ public:
 Q_SIGNALS:
     // The main window has been drawn for the first time.
     void mainWindowShown();
+    // The client is about to end.
+    void quitting();
 
 private:
     void saveWindowFrame();
+    void standInForTray();
     NetworkSource sessionNetwork();
     AppleAuth& appleAuth();
     GoogleAuth& googleAuth();
@@ -97,6 +107,10 @@ private:
     AppleAuth* m_apple = nullptr;
     GoogleAuth* m_google = nullptr;
     SignInFlows* m_signInFlows = nullptr;
+    std::function<bool()> m_trayAvailable;
+    bool m_hasTray = true;
+    QAction* m_quitAction = nullptr;
+    WindowMenu* m_windowMenu = nullptr;
     std::unique_ptr<DeferredWebBrowser> m_browser;
     QCoro::Task<> m_restoring;
 };

@@ -197,6 +197,12 @@ void AskPanelView::showAnswer()
     hint->setStyleSheet(
         QStringLiteral("color: %1; padding-top: 2px;").arg(WexaMacTheme::faint().name(QColor::HexArgb)));
     m_answerLayout->addWidget(hint);
+    // Children added to a shown widget stay hidden until the event loop shows
+    // them, and a hidden one has no height: the height is fitted to them now.
+    for (QWidget* widget : m_answerContent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (m_answerLayout->indexOf(widget) >= 0)
+            widget->show();
+    }
     m_divider->show();
     m_answerArea->show();
     fitHeight();
@@ -216,8 +222,12 @@ void AskPanelView::fitHeight()
 {
     int height = kInputHeight;
     if (m_answerArea->isVisibleTo(this)) {
-        const int content = m_answerLayout->totalHeightForWidth(kWidth);
-        const int area = std::min(kMaxAnswerHeight, content);
+        // A layout none of whose items wraps has no height for a width (-1):
+        // then its preferred height is the one.
+        int content = m_answerLayout->totalHeightForWidth(kWidth);
+        if (content < 0)
+            content = m_answerLayout->totalSizeHint().height();
+        const int area = std::clamp(content, 0, kMaxAnswerHeight);
         m_answerArea->setFixedHeight(area);
         height += 1 + area;
     }

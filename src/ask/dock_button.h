@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/dock_room.h"
 #include "ui/hover_button.h"
 
 namespace wexa {
@@ -14,6 +15,7 @@ class DockButton : public HoverButton {
 public:
     static constexpr int kDiameter = 52;
     static constexpr int kMargin = 20; // room for the glow on every side
+    static_assert(kMargin + kDiameter + 16 <= DockRoom::kHeight, "scrolled ends clear the circle");
 
     explicit DockButton(QWidget* parent = nullptr);
 

@@ -8,6 +8,13 @@ HotkeyRoute& HotkeyRoute::instance()
     return route;
 }
 
+QString HotkeyRoute::inSentence() const
+{
+    if (m_way == Way::Key)
+        return m_key;
+    return QStringLiteral("the key you bind to \u201c%1\u201d").arg(command());
+}
+
 void HotkeyRoute::useKey(const QString& key)
 {
     const QString named = key.isEmpty() ? preferredKey() : key;

@@ -26,6 +26,13 @@ public:
     // The key as the desktop names it.
     QString key() const { return m_key; }
 
+    // What reaches the ask panel, as a menu names it beside "Ask Wexa": the
+    // key, or the command to bind to one.
+    QString shortcutText() const { return m_way == Way::Key ? m_key : command(); }
+    // The same within a sentence ("Press … over a contract"): the key, or
+    // "the key you bind to “wexa --ask”".
+    QString inSentence() const;
+
     void useKey(const QString& key);
     void useCommand();
 

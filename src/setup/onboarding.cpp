@@ -1,6 +1,7 @@
 #include "setup/onboarding.h"
 
 #include "agent/machine_state.h"
+#include "platform/hotkey_route.h"
 #include "setup/mail_setup.h"
 #include "setup/progress_dots.h"
 #include "setup/setup_blocks.h"
@@ -44,6 +45,14 @@ public:
 };
 
 } // namespace
+
+QString Onboarding::hotkeyText()
+{
+    QString reach = HotkeyRoute::instance().inSentence();
+    if (!reach.isEmpty())
+        reach[0] = reach[0].toUpper();
+    return reach + QStringLiteral(" reaches Wexa from inside any app \u2014 a PDF, Mail, a spreadsheet.");
+}
 
 Onboarding::Onboarding(MachineState& machine, Session& session, UrlOpener& opener, Clock& clock,
     std::function<void()> done, QWidget* parent)
@@ -141,8 +150,9 @@ QWidget* Onboarding::buildPages()
     auto* toolsColumn = static_cast<QVBoxLayout*>(tools->layout());
     toolsColumn->addSpacing(2);
     QLabel* hotkey = SetupBlocks::wrapped(
-        QStringLiteral("Ctrl+Shift+H reaches Wexa from inside any app \u2014 a PDF, Mail, a spreadsheet."),
-        WexaMacTheme::font(12, QFont::Medium), WexaMacTheme::goldBright(), tools);
+        hotkeyText(), WexaMacTheme::font(12, QFont::Medium), WexaMacTheme::goldBright(), tools);
+    connect(
+        &HotkeyRoute::instance(), &HotkeyRoute::changed, hotkey, [hotkey] { hotkey->setText(hotkeyText()); });
     hotkey->setAlignment(Qt::AlignHCenter);
     toolsColumn->addWidget(hotkey);
     toolsColumn->addSpacing(2);

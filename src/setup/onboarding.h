@@ -32,6 +32,9 @@ class Onboarding : public QWidget {
 
 public:
     static inline const QString kOnboardedKey = QStringLiteral("wexa.onboarded");
+    // The tools page's line on the global key: the key the desktop bound, or
+    // the command to bind to one.
+    static QString hotkeyText();
 
     Onboarding(MachineState& machine, Session& session, UrlOpener& opener, Clock& clock,
         std::function<void()> done, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "setup/screen_access_section.h"
 
+#include "platform/hotkey_route.h"
 #include "platform/screen_context.h"
 #include "platform/screen_permission.h"
 #include "setup/setup_icon_label.h"
@@ -57,7 +58,18 @@ ScreenAccessSection::ScreenAccessSection(QWidget* parent)
     });
     connect(
         &ScreenPermission::events(), &ScreenPermissionEvents::changed, this, &ScreenAccessSection::refresh);
+    connect(&HotkeyRoute::instance(), &HotkeyRoute::changed, this, &ScreenAccessSection::refresh);
     refresh();
+}
+
+QString ScreenAccessSection::allowedText()
+{
+    return QString(kAllowedText).replace(HotkeyRoute::preferredKey(), HotkeyRoute::instance().inSentence());
+}
+
+QString ScreenAccessSection::askText()
+{
+    return QString(kAskText).replace(HotkeyRoute::preferredKey(), HotkeyRoute::instance().inSentence());
 }
 
 bool ScreenAccessSection::showsAllowed() const { return !m_with->isHidden(); }
@@ -84,7 +96,7 @@ void ScreenAccessSection::refresh()
     else if (route == ScreenPermission::Route::Portal && !permission.answered())
         m_text->setText(kPortalText);
     else
-        m_text->setText(allowed ? kAllowedText : kAskText);
+        m_text->setText(allowed ? allowedText() : askText());
     m_with->setVisible(allowed);
     // A blank picture read without a portal leaves nothing to ask for.
     m_without->setVisible(!allowed && (route == ScreenPermission::Route::Portal || unseen.isEmpty()));

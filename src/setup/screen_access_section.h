@@ -35,6 +35,11 @@ public:
         = QStringLiteral("The last time you asked about the screen, the desktop gave Wexa no picture of it. "
                          "Wexa tries again when you next ask, and never looks on its own.");
 
+    // The texts above naming the way this desktop reaches the ask panel: the
+    // key it bound, or the command to bind to one.
+    static QString allowedText();
+    static QString askText();
+
     explicit ScreenAccessSection(QWidget* parent = nullptr);
 
     // Reads the permission again.

@@ -24,9 +24,10 @@ Hotkey::Hotkey(QObject* parent)
 
 Hotkey::~Hotkey() = default;
 
-void Hotkey::registerAction(std::function<void()> action)
+void Hotkey::registerAction(std::function<void()> action, QString elsewhere)
 {
     m_onPress = std::move(action);
+    m_elsewhere = std::move(elsewhere);
     if (m_grab || m_portal)
         return;
     switch (DesktopSession::kind()) {
@@ -75,10 +76,12 @@ void Hotkey::press()
 
 void Hotkey::fallBack(const QString& reason)
 {
+    const QString orElsewhere = m_elsewhere.isEmpty() ? QString() : QStringLiteral(", or use ") + m_elsewhere;
     qCWarning(lcHotkey,
         "the global hot key %s is not available (%s): bind the command \"%s\" to a key in the desktop's "
-        "keyboard settings, or use the tray icon's \"Ask Wexa\"",
-        qPrintable(HotkeyRoute::preferredKey()), qPrintable(reason), qPrintable(HotkeyRoute::command()));
+        "keyboard settings%s",
+        qPrintable(HotkeyRoute::preferredKey()), qPrintable(reason), qPrintable(HotkeyRoute::command()),
+        qPrintable(orElsewhere));
     HotkeyRoute::instance().useCommand();
 }
 

@@ -22,7 +22,9 @@ public:
     explicit Hotkey(QObject* parent = nullptr);
     ~Hotkey() override;
 
-    void registerAction(std::function<void()> action);
+    // elsewhere: where else the ask panel is reached ("the tray icon's …"),
+    // for the line that says the key is not available.
+    void registerAction(std::function<void()> action, QString elsewhere = {});
     // The key is registered (on Wayland: once the desktop bound it).
     bool isRegistered() const;
 
@@ -33,6 +35,7 @@ private:
     X11GlobalHotkey* m_grab = nullptr;
     PortalGlobalShortcut* m_portal = nullptr;
     std::function<void()> m_onPress;
+    QString m_elsewhere;
 };
 
 } // namespace wexa

@@ -2,6 +2,7 @@
 
 #include "agent/machine_state.h"
 #include "client/wexa_mac_config.h"
+#include "platform/hotkey_route.h"
 #include "platform/url_opener.h"
 #include "shell/menu_row.h"
 #include "shell/updater_bridge.h"
@@ -69,7 +70,10 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     layout->addWidget(divider(this));
 
     auto* ask = new MenuRow(
-        QStringLiteral("Ask Wexa"), QStringLiteral("sparkles"), QStringLiteral("Ctrl+Shift+H"), this);
+        QStringLiteral("Ask Wexa"), QStringLiteral("sparkles"), HotkeyRoute::instance().shortcutText(), this);
+    // Named as the desktop delivers it: the key it bound, or the command.
+    connect(&HotkeyRoute::instance(), &HotkeyRoute::changed, ask,
+        [ask] { ask->setShortcut(HotkeyRoute::instance().shortcutText()); });
     auto* web
         = new MenuRow(QStringLiteral("Open Wexa on the web"), QStringLiteral("arrow-up-right"), {}, this);
     auto* updates
@@ -106,7 +110,7 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
         adjustSize();
         // The popover grows to hold the note.
         if (QWidget* popover = window(); popover != this)
-            popover->resize(popover->width(), std::max(popover->height(), popover->sizeHint().height()));
+            popover->setFixedHeight(std::max(popover->height(), popover->sizeHint().height()));
     });
     connect(quit, &MenuRow::clicked, qApp, &QApplication::quit);
 
@@ -132,6 +136,11 @@ QString MenuContents::status() const
     return QStringLiteral("Paused. Nothing will run on this computer until you start it again.");
 }
 
+bool MenuContents::offersPause(const MachineState& machine)
+{
+    return machine.credentials() && machine.problem() != MachineState::kKeyRefused;
+}
+
 QString MenuContents::updateNote() const
 {
     return m_updateNote->isHidden() ? QString() : m_updateNote->text();
@@ -149,7 +158,8 @@ QList<MenuRow*> MenuContents::rows() const
 
 void MenuContents::refresh()
 {
-    const bool paired = m_machine.credentials().has_value();
+    // A refused key is as good as none: the computer has to be connected again.
+    const bool paired = offersPause(m_machine);
     const bool working = m_machine.working();
     m_status->setText(status());
     m_dotWorking = working;

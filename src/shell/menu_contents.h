@@ -24,6 +24,9 @@ public:
 
     // The status line for the machine state as it is now.
     QString status() const;
+    // Whether pausing or starting the agent can do anything: it is paired,
+    // and its key was not refused (starting again would be refused again).
+    static bool offersPause(const MachineState& machine);
     QList<MenuRow*> rows() const;
     bool dotShowsWorking() const { return m_dotWorking; }
     // What "Check for updates" said, empty until it is chosen.

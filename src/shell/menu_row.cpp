@@ -27,6 +27,15 @@ void MenuRow::setIcon(const QString& icon)
     update();
 }
 
+void MenuRow::setShortcut(const QString& shortcut)
+{
+    if (shortcut == m_shortcut)
+        return;
+    m_shortcut = shortcut;
+    updateGeometry();
+    update();
+}
+
 QSize MenuRow::sizeHint() const { return { 268, 7 + QFontMetrics(WexaMacTheme::font(13)).height() + 7 }; }
 
 void MenuRow::enterEvent(QEnterEvent* event)

@@ -17,6 +17,7 @@ public:
     void setIcon(const QString& icon);
     QString iconName() const { return m_icon; }
     QString shortcut() const { return m_shortcut; }
+    void setShortcut(const QString& shortcut);
     bool isHovering() const { return m_hovering; }
 
     QSize sizeHint() const override;

@@ -25,7 +25,7 @@ StatusPopover::StatusPopover(QWidget* content, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
     layout->addStretch();
-    resize(kContentSize);
+    setFixedSize(kContentSize);
 }
 
 QPoint StatusPopover::placement(const QRect& anchor, const QSize& size, const QRect& area)
@@ -46,7 +46,7 @@ void StatusPopover::showAt(const QRect& anchor)
     QScreen* screen = QGuiApplication::screenAt(icon.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    resize(kContentSize.width(), std::max(kContentSize.height(), m_content->sizeHint().height()));
+    setFixedSize(kContentSize.width(), std::max(kContentSize.height(), m_content->sizeHint().height()));
     move(placement(icon, size(), screen ? screen->availableGeometry() : QRect(QPoint(), size())));
     show();
     raise();
@@ -62,8 +62,20 @@ void StatusPopover::toggle(const QRect& anchor)
         showAt(anchor);
 }
 
+void StatusPopover::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        m_wasActive = true;
+    else if (std::exchange(m_wasActive, false) && isVisible())
+        hide();
+}
+
 void StatusPopover::hideEvent(QHideEvent* event)
 {
+    m_wasActive = false;
     m_hidden.start();
     QWidget::hideEvent(event);
 }

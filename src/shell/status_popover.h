@@ -5,8 +5,11 @@
 
 namespace wexa {
 
-// The tray icon's popover: a frameless popup that closes when the user
-// clicks elsewhere, shown at the icon.
+// The tray icon's popover: a frameless popup of a fixed size that closes on
+// Escape and when the user clicks elsewhere, shown at the icon. Where the
+// desktop makes it a window of its own (a Wayland popup needs a parent
+// window, and the tray gives none), its fixed size keeps a tiling window
+// manager from tiling it, and it closes when another window takes the focus.
 class StatusPopover : public QWidget {
     Q_OBJECT
 
@@ -26,12 +29,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* m_content;
     // A click on the icon while the popover is open first closes it as a
     // click outside; the icon's own click that follows must not reopen it.
     QElapsedTimer m_hidden;
+    bool m_wasActive = false;
 };
 
 } // namespace wexa

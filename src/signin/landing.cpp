@@ -40,6 +40,9 @@ namespace wexa {
 
 namespace {
 
+// Room kept under the submit door when the screen scrolls to it.
+constexpr int kSubmitMargin = 24;
+
 const QStringList kCapabilities {
     QStringLiteral("Reads your mail and acts on it \u2014 drafts, files, diaries, chases"),
     QStringLiteral("Reaches the documents that only exist on this computer"),
@@ -93,7 +96,7 @@ Landing::Landing(SignInFlows& flows, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(background);
 
-    auto* scroll = new QScrollArea(background);
+    auto* scroll = m_scroll = new QScrollArea(background);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -423,6 +426,8 @@ void Landing::refresh()
     m_rules->setVisible(m_showEmail && signUp && !m_passwordField->text().isEmpty());
     m_submitDoor->setVisible(m_showEmail);
     refreshSubmit();
+    if (m_showEmail && m_mode != LandingMode::Closed)
+        keepSubmitInView();
 
     const std::optional<QString>& problem = m_session.problem();
     m_problem->setText(problem.value_or(QString()));
@@ -443,6 +448,17 @@ void Landing::refreshSubmit()
         m_submitDoor->setContent(new GoldSpinner(17, 2, true));
     else if (!busy && m_submitDoor->content())
         m_submitDoor->setContent(nullptr);
+}
+
+// The screen shows no scroll bar: in a small window the form's submit door
+// would sit below the fold with no sign of it. Once the layout has taken the
+// form's new height, the screen scrolls just far enough to show the door.
+void Landing::keepSubmitInView()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_submitDoor && m_submitDoor->isVisibleTo(this))
+            m_scroll->ensureWidgetVisible(m_submitDoor, 0, kSubmitMargin);
+    });
 }
 
 void Landing::showEvent(QShowEvent* event)

@@ -10,6 +10,7 @@
 class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QUrl;
 class QVBoxLayout;
 
@@ -70,6 +71,7 @@ private:
     void switchMode();
     void refresh();
     void refreshSubmit();
+    void keepSubmitInView();
     void reveal();
 
     void submit();
@@ -99,6 +101,7 @@ private:
     QLabel* m_glyph;
     TypedHeadline* m_headline;
     QWidget* m_lower;
+    QScrollArea* m_scroll;
     QVBoxLayout* m_lowerLayout;
     // Made by buildLower, with the rows of capabilities and m_doorStack.
     QWidget* m_choices = nullptr;

@@ -160,7 +160,7 @@ int LazyRowList::contentHeight()
         bottom = top(count() - 1) + m_rows.back().height;
     else if (m_header)
         bottom += m_headerHeight;
-    return bottom + m_column.paddingY;
+    return bottom + m_column.paddingY + m_column.endRoom;
 }
 
 QRect LazyRowList::rowRect(int index)

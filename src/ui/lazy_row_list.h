@@ -42,6 +42,7 @@ public:
         int paddingY = 0;
         int spacing = 0; // between rows
         bool centred = true; // false: the column keeps to the left edge
+        int endRoom = 0; // more room under the last row (DockRoom::kHeight in a section)
     };
     using RowFactory = std::function<QWidget*(int row, QWidget* parent)>;
     using RowUpdater = std::function<bool(QWidget* widget, int row)>;

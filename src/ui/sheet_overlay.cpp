@@ -93,13 +93,22 @@ bool SheetOverlay::eventFilter(QObject* watched, QEvent* event)
             raise();
             place();
             break;
+        case QEvent::Hide:
+            m_sheetHadFocus = m_sheet->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == m_sheet;
+            break;
         case QEvent::HideToParent:
             hide();
+            giveFocusBack();
             break;
         // Keys go to the sheet (Escape closes a dialog), not to the view.
         case QEvent::Show:
-            if (!m_sheet->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != m_sheet)
+            m_sheetHadFocus = false;
+            if (!m_sheet->isAncestorOf(QApplication::focusWidget())
+                && QApplication::focusWidget() != m_sheet) {
+                m_focusBefore = QApplication::focusWidget();
                 m_sheet->setFocus(Qt::OtherFocusReason);
+            }
             break;
         case QEvent::LayoutRequest:
             place();
@@ -109,6 +118,23 @@ bool SheetOverlay::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Qt hands the focus of a sheet that goes to the next control in the Tab
+// order, which would show a keyboard ring somewhere unrelated (the first
+// sidebar row): it goes back where it was before the sheet, or to the view.
+void SheetOverlay::giveFocusBack()
+{
+    if (!std::exchange(m_sheetHadFocus, false))
+        return;
+    QWidget* before = std::exchange(m_focusBefore, nullptr);
+    // What Qt passed it to keeps no keyboard ring, also when it is the same.
+    if (QWidget* passed = QApplication::focusWidget(); passed && !isAncestorOf(passed))
+        passed->clearFocus();
+    if (before && before->isVisible() && before->isEnabled())
+        before->setFocus(Qt::OtherFocusReason);
+    else if (m_view && m_view->isVisible())
+        m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void SheetOverlay::paintEvent(QPaintEvent*)

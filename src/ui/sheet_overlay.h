@@ -38,8 +38,14 @@ private:
     SheetOverlay(QWidget* sheet, QWidget* view, QWidget* host);
     void place();
 
+    void giveFocusBack();
+
     QPointer<QWidget> m_sheet;
     QPointer<QWidget> m_view;
+    // What had focus before the sheet showed, and whether the sheet held it
+    // as it went.
+    QPointer<QWidget> m_focusBefore;
+    bool m_sheetHadFocus = false;
 };
 
 } // namespace wexa

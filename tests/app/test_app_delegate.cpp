@@ -5,16 +5,25 @@
 #include "recording_file_chooser.h"
 #include "signed_in_service.h"
 
+#include "agent/machine_state.h"
+#include "agent/pairing.h"
 #include "app/app_delegate.h"
 #include "app/app_log.h"
+#include "ask/ask_panel.h"
 #include "client/memory_keychain.h"
 #include "shell/menu_contents.h"
 #include "shell/menu_row.h"
+#include "shell/root_window.h"
 #include "shell/status_popover.h"
+#include "shell/window_menu.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -50,12 +59,20 @@ private:
     QtMessageHandler m_previous;
 };
 
-// A delegate over the signed-in stand-in, with this computer not paired, so
-// that launching opens the main window.
+// How the desktop and the stored state are for a launch.
+struct Desktop {
+    bool paired = false;
+    bool tray = false;
+};
+
+// A delegate over the signed-in stand-in, by default with this computer not
+// paired, so that launching opens the main window.
 struct Launched {
-    explicit Launched(test::SignedInService& service)
+    explicit Launched(test::SignedInService& service, Desktop desktop = {})
         : service(service)
-        , delegate({ service.keychain, agentKeychain, chooser, clock, service.identityConfig() })
+        , paired(desktop.paired && pair(agentKeychain))
+        , delegate({ service.keychain, agentKeychain, chooser, clock, service.identityConfig(),
+              [tray = desktop.tray] { return tray; } })
     {
         QCoro::waitFor(delegate.launch());
     }
@@ -63,10 +80,21 @@ struct Launched {
     // before the test ends, so no request is left waiting at exit.
     ~Launched()
     {
-        (void)QTest::qWaitFor(
-            [this] { return !service.server.requestsTo(QStringLiteral("/api/notifications")).isEmpty(); },
-            10000);
+        if (delegate.root() && delegate.root()->shown() == RootWindow::Shown::main) {
+            (void)QTest::qWaitFor(
+                [this] { return !service.server.requestsTo(QStringLiteral("/api/notifications")).isEmpty(); },
+                10000);
+        }
         QTest::qWait(100);
+    }
+
+    static bool pair(MemoryKeychain& keychain)
+    {
+        const Pairing::Credentials credentials { QStringLiteral("key-1"), QStringLiteral("m-1"),
+            QStringLiteral("Office computer") };
+        keychain.setRaw(
+            Pairing::kAccount, QJsonDocument(credentials.toJson()).toJson(QJsonDocument::Compact));
+        return true;
     }
 
     test::SignedInService& service;
@@ -75,6 +103,7 @@ struct Launched {
     // Before the delegate: its machine state reads its lists from there.
     bool dataHomeSet = qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     MemoryKeychain agentKeychain;
+    bool paired;
     test::RecordingFileChooser chooser;
     test::ManualClock clock;
     AppDelegate delegate;
@@ -203,6 +232,91 @@ private Q_SLOTS:
         QCOMPARE(launched.delegate.window(), window);
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY2(top == window || !top->isVisible(), qPrintable(top->windowTitle()));
+    }
+
+    // With no tray to show the icon, a signed-in, paired client would have
+    // no way to be seen or ended: its window opens at once, offers what the
+    // popover does, and ends the client on Ctrl+Q or when it is closed.
+    void withoutATrayTheWindowStandsInForIt_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Ctrl+Q") << true;
+        QTest::newRow("closing the window") << false;
+    }
+    void withoutATrayTheWindowStandsInForIt()
+    {
+        QFETCH(bool, byKey);
+        Launched launched(*m_service, { .paired = true, .tray = false });
+        QWidget* window = launched.delegate.window();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(launched.delegate.root()->shown(), RootWindow::Shown::main);
+        QVERIFY(!launched.delegate.trayIcon());
+
+        auto* menu = window->findChild<WindowMenu*>();
+        QVERIFY(menu && menu->isVisible());
+        QStringList items;
+        for (QAction* action : menu->findChild<QMenu*>()->actions()) {
+            if (action->isVisible() && !action->isSeparator())
+                items.append(action->text());
+        }
+        QCOMPARE(items,
+            (QStringList { QStringLiteral("Pause"),
+                // No global key on the test platform: the command to bind is named.
+                QStringLiteral("Ask Wexa\twexa --ask"), QStringLiteral("Open Wexa on the web"),
+                QStringLiteral("Quit") }));
+        menu->pauseAction()->trigger();
+        QVERIFY(!launched.delegate.machine().working());
+        QCOMPARE(menu->pauseAction()->text(), QStringLiteral("Start working"));
+        menu->askAction()->trigger();
+        QVERIFY(launched.delegate.panel()->isShown());
+        launched.delegate.panel()->close();
+
+        QSignalSpy quitting(&launched.delegate, &AppDelegate::quitting);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (byKey)
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        else
+            window->close();
+        QCOMPARE(quitting.size(), 1);
+    }
+
+    // With a tray, closing the window only hides it: the icon stays.
+    void withATrayClosingTheWindowKeepsTheClient()
+    {
+        Launched launched(*m_service, { .paired = false, .tray = true });
+        QWidget* window = launched.delegate.window();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(!window->findChild<WindowMenu*>());
+        QSignalSpy quitting(&launched.delegate, &AppDelegate::quitting);
+        window->close();
+        QCOMPARE(quitting.size(), 0);
+    }
+
+    // A stored session the identity service refuses at start signs out, and
+    // the sign-in window shows, also where only the tray icon would.
+    void aSessionRefusedAtStartShowsTheSignInWindow()
+    {
+        m_service->keychain.setRaw(Session::kRefreshAccount, "revoked-refresh-token");
+        Launched launched(*m_service, { .paired = true, .tray = true });
+        QTRY_VERIFY(launched.delegate.window() && launched.delegate.window()->isVisible());
+        QVERIFY(!launched.delegate.session().email());
+        QCOMPARE(launched.delegate.root()->shown(), RootWindow::Shown::signIn);
+    }
+
+    // Where the global key cannot be had, the line that says so points to
+    // where "Ask Wexa" is: the window's menu when there is no tray.
+    void theKeysWarningPointsWhereAskWexaIs()
+    {
+        LogCapture log;
+        Launched launched(*m_service, { .paired = true, .tray = false });
+        QString warning;
+        for (const QString& line : log.lines()) {
+            if (line.contains(QLatin1String("wexa --ask")))
+                warning = line;
+        }
+        QVERIFY2(!warning.isEmpty(), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY2(!warning.contains(QLatin1String("tray")), qPrintable(warning));
+        QVERIFY2(warning.contains(QLatin1String("window's Wexa menu")), qPrintable(warning));
     }
 
     // The web engine's start-up lines are off by default; the client's own

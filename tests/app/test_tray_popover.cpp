@@ -4,16 +4,23 @@
 
 #include "app/app_delegate.h"
 #include "client/wexa_mac_config.h"
+#include "platform/hotkey_route.h"
 #include "platform/url_opener.h"
+#include "setup/onboarding.h"
+#include "setup/screen_access_section.h"
 #include "shell/menu_contents.h"
 #include "shell/menu_row.h"
 #include "shell/root_window.h"
 #include "shell/status_popover.h"
 #include "shell/updater_bridge.h"
+#include "shell/window_menu.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -131,6 +138,119 @@ private Q_SLOTS:
         // Pausing does not hide it: the key is still refused.
         f.machine->stop();
         QCOMPARE(contents.status(), MachineState::kKeyRefused);
+        // Starting again would be refused again: only connecting again is offered.
+        QCOMPARE(titles(contents),
+            (QStringList { QStringLiteral("Ask Wexa"), QStringLiteral("Connect this computer\u2026"),
+                QStringLiteral("Open Wexa on the web"), QStringLiteral("Check for updates"),
+                QStringLiteral("Quit") }));
+    }
+
+    // Every text that names the global key names the one the desktop
+    // delivers: the grabbed key, another key the desktop bound, or, with no
+    // key, the command to bind to one.
+    void theKeyIsNamedAsTheDesktopDeliversIt_data()
+    {
+        QTest::addColumn<QString>("bound"); // empty: no key
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QString>("inSentence");
+        QTest::newRow("grabbed") << "Ctrl+Shift+H"
+                                 << "Ctrl+Shift+H"
+                                 << "Ctrl+Shift+H";
+        QTest::newRow("another key") << "Super+Space"
+                                     << "Super+Space"
+                                     << "Super+Space";
+        QTest::newRow("none") << QString() << "wexa --ask"
+                              << QStringLiteral("the key you bind to \u201cwexa --ask\u201d");
+    }
+    void theKeyIsNamedAsTheDesktopDeliversIt()
+    {
+        QFETCH(QString, bound);
+        QFETCH(QString, shortcut);
+        QFETCH(QString, inSentence);
+        test::ShellFixture f(*m_service, true);
+        UpdaterBridge updater;
+        MenuContents contents([] {}, *f.machine, updater, [] {});
+        QAction quit(QStringLiteral("Quit"));
+        WindowMenu menu(
+            *f.machine, [] {}, &quit);
+        // Made before the desktop answers, as at launch: they follow it.
+        HotkeyRoute& route = HotkeyRoute::instance();
+        if (bound.isEmpty())
+            route.useCommand();
+        else
+            route.useKey(bound);
+        const QString askRow = rowTitled(contents, QStringLiteral("Ask Wexa"))->shortcut();
+        const QString askItem = menu.askAction()->text();
+        const QStringList sentences { ScreenAccessSection::allowedText(), ScreenAccessSection::askText(),
+            Onboarding::hotkeyText() };
+        route.useKey(HotkeyRoute::preferredKey());
+
+        QCOMPARE(askRow, shortcut);
+        QCOMPARE(askItem, QStringLiteral("Ask Wexa\t") + shortcut);
+        for (const QString& sentence : sentences) {
+            QVERIFY2(sentence.contains(inSentence, Qt::CaseInsensitive), qPrintable(sentence));
+            QVERIFY2(bound == HotkeyRoute::preferredKey() || !sentence.contains(HotkeyRoute::preferredKey()),
+                qPrintable(sentence));
+        }
+    }
+
+    // A popup of a fixed size: a tiling window manager leaves it floating,
+    // and Escape or a click outside closes it.
+    void thePopoverIsAFixedPopupThatClosesOnEscapeOrOutside()
+    {
+        test::ShellFixture f(*m_service, false);
+        UpdaterBridge updater;
+        StatusPopover popover(new MenuContents([] {}, *f.machine, updater, [] {}));
+        popover.showAt(QRect(400, 0, 22, 22));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QCOMPARE(popover.windowType(), Qt::Popup);
+        QCOMPARE(popover.minimumSize(), popover.maximumSize());
+        QCOMPARE(popover.size(), popover.maximumSize());
+        QTest::keyClick(&popover, Qt::Key_Escape);
+        QTRY_VERIFY(!popover.isVisible());
+
+        popover.showAt(QRect(400, 0, 22, 22));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QTest::mouseClick(popover.windowHandle(), Qt::LeftButton, {}, QPoint(-40, popover.height() + 40));
+        QTRY_VERIFY(!popover.isVisible());
+    }
+
+    // Without a browser to start, the popover's row says so where it was
+    // clicked, and the popover stays.
+    void anAddressThatCannotBeOpenedIsToldAtTheClick()
+    {
+        test::ShellFixture f(*m_service, false);
+        UpdaterBridge updater;
+        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
+        StatusPopover popover(contents);
+        popover.showAt(QRect(400, 0, 22, 22));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        QList<QUrl> tried;
+        DesktopUrlOpener noBrowser([&tried](const QUrl& address) {
+            tried.append(address);
+            return false;
+        });
+        UrlOpener::setInstance(&noBrowser);
+        MenuRow* web = rowTitled(*contents, QStringLiteral("Open Wexa on the web"));
+        const QPoint clicked = web->mapToGlobal(web->rect().center());
+        QCursor::setPos(clicked);
+        QTest::mouseClick(web, Qt::LeftButton);
+        UrlOpener::setInstance(nullptr);
+
+        QCOMPARE(tried, QList<QUrl> { WexaMacConfig::web() });
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("No web browser could be started")),
+            qPrintable(QToolTip::text()));
+        QWidget* note = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->inherits("QTipLabel") && window->isVisible())
+                note = window;
+        }
+        QVERIFY(note);
+        QVERIFY2((note->geometry().center() - clicked).manhattanLength() < 120,
+            qPrintable(QStringLiteral("%1,%2").arg(note->x()).arg(note->y())));
+        QVERIFY(popover.isVisible());
+        QToolTip::hideText();
     }
 
     void rowsRunTheirActions()

@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTest>
 
@@ -234,6 +236,34 @@ private Q_SLOTS:
         }
         QCOMPARE(parts, (QStringList { "question", "history", "files" }));
         QVERIFY(view->answer()->contains(QStringLiteral("I can see your screen")));
+        panel.close();
+    }
+
+    // Each answer in the open panel is fitted to, the second as the first,
+    // and a normal session prints no Qt warning while doing so.
+    void everyAnswerFitsThePanelWithoutAWarning()
+    {
+        test::RecordingOpener opener;
+        AskPanel panel(m_service->session, opener);
+        panel.show();
+        AskPanelView* view = panel.view();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        // Any warning but the test platform's own notes that it cannot raise
+        // or size a window.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support)")));
+        const QString longer = QStringList(8, QStringLiteral("A line of the answer that wraps.")).join(' ');
+        for (const QString& text : { QStringLiteral("Short."), longer, QStringLiteral("Short again.") }) {
+            server().script("POST", kAsk, test::answerReply(text));
+            QVERIFY(ask(view, QStringLiteral("Question")));
+            QCOMPARE(view->answer(), std::optional(text));
+            auto* area = view->findChild<QScrollArea*>();
+            QVERIFY(area && area->isVisible());
+            const int content = area->widget()->heightForWidth(area->viewport()->width());
+            QVERIFY2(
+                area->height() > 0 && area->height() == std::min(content, AskPanelView::kMaxAnswerHeight),
+                qPrintable(QStringLiteral("%1 for %2").arg(area->height()).arg(content)));
+            QCOMPARE(view->height(), AskPanelView::kInputHeight + 1 + area->height());
+        }
         panel.close();
     }
 

@@ -370,9 +370,9 @@ private Q_SLOTS:
         QTest::newRow("not asked yet")
             << std::optional<int>() << ScreenAccessSection::kPortalText << false << true;
         QTest::newRow("allowed") << std::optional<int>(int(PortalAnswer::Status::Done))
-                                 << ScreenAccessSection::kAllowedText << true << false;
+                                 << ScreenAccessSection::allowedText() << true << false;
         QTest::newRow("refused") << std::optional<int>(int(PortalAnswer::Status::Refused))
-                                 << ScreenAccessSection::kAskText << false << true;
+                                 << ScreenAccessSection::askText() << false << true;
         QTest::newRow("no screenshot portal") << std::optional<int>(int(PortalAnswer::Status::NoPortal))
                                               << ScreenAccessSection::kNoPortalText << false << false;
     }

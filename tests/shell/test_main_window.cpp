@@ -8,12 +8,17 @@
 #include "shell/sidebar_row.h"
 #include "ui/main_window_bindings.h"
 #include "ui/section_context.h"
+#include "ui/sheet_overlay.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace wexa;
 using namespace wexa::fake;
@@ -256,6 +261,43 @@ private Q_SLOTS:
         QVERIFY(!window->row(Surface::diary)->hasFocus());
         for (Surface surface : allSurfaces())
             QVERIFY2(!window->row(surface)->showsFocusRing(), qPrintable(rawValue(surface)));
+    }
+
+    // A sheet closed with Escape hands its focus back to where it was, not
+    // along the Tab order to the first sidebar row, where it would ring
+    // while another section is chosen.
+    void aSheetClosedByEscapeLeavesNoRingOnTheSidebar()
+    {
+        test::ShellFixture f(*m_service, false);
+        QPointer<QDialog> sheet;
+        MainWindow window(
+            f.service.session, *f.machine, f.sectionServices(),
+            [&sheet](Surface surface, SectionContext) -> QWidget* {
+                auto* view = new QWidget;
+                if (surface == Surface::notifications) {
+                    sheet = new QDialog(view);
+                    auto* column = new QVBoxLayout(sheet);
+                    column->addWidget(new QPushButton(QStringLiteral("Reply"), sheet));
+                    sheet->resize(300, 200);
+                }
+                return view;
+            },
+            [](SectionContext, QWidget* parent) -> QWidget* { return new QWidget(parent); }, 1h);
+        window.resize(1100, 760);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(window.row(Surface::notifications), Qt::LeftButton);
+        QVERIFY(sheet);
+        SheetOverlay::present(sheet, sheet->parentWidget());
+        sheet->show();
+        QTRY_VERIFY(sheet->hasFocus() || sheet->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!sheet->isVisible());
+        QCOMPARE(window.surface(), Surface::notifications);
+        for (Surface surface : allSurfaces())
+            QVERIFY2(!window.row(surface)->showsFocusRing(), qPrintable(rawValue(surface)));
     }
 
     void theFooterCutsTheEmailToItsWidth()

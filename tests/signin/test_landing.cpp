@@ -27,6 +27,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace wexa;
@@ -222,6 +223,39 @@ private Q_SLOTS:
         QVERIFY(f.shows(f.find<QLabel>("formSubtitle")));
         // The email form stays open across switches.
         QVERIFY(f.shows(f.emailField()));
+    }
+
+    // In the smallest window the screen scrolls to the submit door when the
+    // email part opens and when the checklist pushes it down: the screen has
+    // no scroll bar that would say the door is below.
+    void theSubmitDoorStaysInViewInTheSmallestWindow_data()
+    {
+        QTest::addColumn<LandingMode>("mode");
+        QTest::newRow("sign-up") << LandingMode::SignUp;
+        QTest::newRow("log in") << LandingMode::SignIn;
+    }
+    void theSubmitDoorStaysInViewInTheSmallestWindow()
+    {
+        QFETCH(LandingMode, mode);
+        Fixture f;
+        f.landing->resize(880, 620);
+        auto* scroll = f.landing->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        const auto inView = [&] {
+            Door* door = f.door("submitDoor");
+            const QRect shown(door->mapTo(scroll->viewport(), QPoint()), door->size());
+            return f.shows(door) && scroll->viewport()->rect().contains(shown);
+        };
+        // Once laid out: a door not yet placed would read as in view.
+        constexpr int kSettleMs = 200;
+        f.openForm(mode);
+        QTest::qWait(kSettleMs);
+        QVERIFY(inView());
+        QTest::keyClicks(f.passwordField(), QStringLiteral("a"));
+        QTest::qWait(kSettleMs);
+        QVERIFY(inView());
+        QVERIFY(scroll->viewport()->rect().contains(
+            QRect(f.passwordField()->mapTo(scroll->viewport(), QPoint()), f.passwordField()->size())));
     }
 
     void readiness_data()
