@@ -7,7 +7,8 @@
 // as fast as it can, once paced (a 4,000-byte piece every millisecond, so the
 // document grows many times between merges). For each: the client thread's
 // CPU time from the start of the turn to its end and its growth per doubling
-// of the size, and the same for the merges alone. Build in Release:
+// of the size, and the same for the merges alone, each the median of five
+// turns. Build in Release:
 //   <build>/tests/client/bench_workspace_stream
 
 #include "signed_in_service.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 using namespace wexa;
 using namespace wexa::fake;
@@ -198,26 +200,29 @@ int main(int argc, char* argv[])
                 const QString incoming = QStringLiteral("\n") + QString::fromUtf8(part);
                 const QString expected = WorkspaceStream::apply(base, incoming);
 
-                // Warm up once, then take the best of a few turns.
+                // Warm up once, then take the median of five turns: a paced
+                // turn's merges vary in number, and the best run of a few
+                // judges that noise rather than the code.
                 readTurn(service, base, part, paced);
-                Reading best;
-                best.cpuMs = 1e9;
-                for (int round = 0; round < (paced ? 3 : 7); ++round) {
-                    Reading reading = readTurn(service, base, part, paced);
-                    if (reading.cpuMs < best.cpuMs)
-                        best = std::move(reading);
+                std::vector<Reading> readings;
+                for (int round = 0; round < 5; ++round) {
+                    readings.push_back(readTurn(service, base, part, paced));
+                    if (readings.back().document != expected)
+                        qFatal("the document came out different from merging the whole part");
                 }
-                if (best.document != expected)
-                    qFatal("the document came out different from merging the whole part");
+                std::sort(readings.begin(), readings.end(),
+                    [](const Reading& a, const Reading& b) { return a.cpuMs < b.cpuMs; });
+                const Reading& median = readings[readings.size() / 2];
 
                 std::printf("%-9s %-6s %7lldK %8lld %7d %12.1f %7s %13.1f %7s %14.2f\n",
                     sections ? "sections" : "whole", paced ? "paced" : "fast", qlonglong(size / 1024),
-                    qlonglong(best.lines), best.merges, best.cpuMs, qPrintable(ratio(best.cpuMs, previous)),
-                    best.mergeMs, qPrintable(ratio(best.mergeMs, previousMerge)), applyMs(base, incoming));
+                    qlonglong(median.lines), median.merges, median.cpuMs,
+                    qPrintable(ratio(median.cpuMs, previous)), median.mergeMs,
+                    qPrintable(ratio(median.mergeMs, previousMerge)), applyMs(base, incoming));
                 std::fflush(stdout);
-                previous = best.cpuMs;
-                previousMerge = best.mergeMs;
-                total += best.cpuMs;
+                previous = median.cpuMs;
+                previousMerge = median.mergeMs;
+                total += median.cpuMs;
             }
         }
         std::printf("total turn CPU ms, %s streams: %.1f\n", paced ? "paced" : "fast", total);
