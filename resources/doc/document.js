@@ -125,15 +125,16 @@
     });
   }
 
-  // Renders blocks into elements of their own. The sanitiser runs once for
-  // all of them (it makes a document of its own on every call): the blocks'
-  // HTML is joined with a marker between them, which no Markdown makes since
-  // raw HTML is off, and the sanitised nodes are shared out at the markers.
+  // Renders blocks into elements of their own. The sanitiser makes a
+  // document of its own on every call, and its cost grows faster than the
+  // HTML it is given: blocks go to it in batches of about kBatch characters
+  // of Markdown, their HTML joined with a marker between them (which no
+  // Markdown makes, since raw HTML is off), and the sanitised nodes are
+  // shared out at the markers.
+  const kBatch = 32768;
   const kCut = '<hr class="wexa-cut">';
 
-  function renderBlocks(list) {
-    if (list.length === 0)
-      return;
+  function renderBatch(list) {
     const html = list.map(function (block) {
       return markdown.render(block.last ? block.text : block.text + "\n", { references: Object.create(definitions) });
     });
@@ -155,6 +156,22 @@
     list[index].node = node;
     for (const block of list)
       block.node.className = "part";
+  }
+
+  function renderBlocks(list) {
+    let batch = [];
+    let size = 0;
+    for (const block of list) {
+      batch.push(block);
+      size += block.text.length;
+      if (size >= kBatch) {
+        renderBatch(batch);
+        batch = [];
+        size = 0;
+      }
+    }
+    if (batch.length > 0)
+      renderBatch(batch);
   }
 
   // Shows `next`, a list of sections; `from[i]` is the index the section had
