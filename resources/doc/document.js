@@ -216,13 +216,19 @@
       if (!shown.has(block.node))
         block.node.remove();
     }
-    blocks.forEach(function (block, index) {
-      const held = root.children[index];
-      if (held !== block.node)
-        root.insertBefore(block.node, held || null);
-    });
-    while (root.children.length > blocks.length)
-      root.lastElementChild.remove();
+    // What is left are the kept elements in their old order.
+    let held = root.firstElementChild;
+    for (const block of blocks) {
+      if (held === block.node)
+        held = held.nextElementSibling;
+      else
+        root.insertBefore(block.node, held);
+    }
+    while (held) {
+      const next = held.nextElementSibling;
+      held.remove();
+      held = next;
+    }
     root.classList.toggle("empty", sections.length === 1 && sections[0].length === 0);
   }
 
