@@ -65,12 +65,13 @@
   // takes in the sections after it until the fence is closed. Reference
   // definitions belong to the whole document: every block is rendered with
   // the definitions of all blocks (the first of a label wins, as in one
-  // render), and when they change every block is rendered again.
+  // render), and when they change every block that holds a "[" is rendered
+  // again.
   const outliner = window.markdownit({ html: false, linkify: true, typographer: false });
   outliner.core.ruler.enableOnly(["normalize", "block"]);
 
   let sections = []; // the texts, as sent
-  let blocks = []; // { first, count, text, definitions, open, last, node }
+  let blocks = []; // { first, count, text, definitions, last, node }
   let definitions = {};
 
   // What a block's text holds that reaches beyond it: its reference
@@ -96,7 +97,7 @@
       const text = sections.slice(first, first + count).join("\n");
       const found = outline(text);
       if (!found.open || first + count >= sections.length)
-        return { first: first, count: count, text: text, definitions: found.definitions, open: found.open,
+        return { first: first, count: count, text: text, definitions: found.definitions,
           last: first + count === sections.length, node: null };
       count = Math.min(count * 2, sections.length - first);
     }
@@ -136,7 +137,8 @@
 
   function renderBatch(list) {
     const html = list.map(function (block) {
-      return markdown.render(block.last ? block.text : block.text + "\n", { references: Object.create(definitions) });
+      const env = { references: Object.create(definitions) };
+      return markdown.render(block.last ? block.text : block.text + "\n", env);
     });
     const nodes = DOMPurify.sanitize(html.join(kCut), purifyOptions);
     let index = 0;
@@ -194,7 +196,7 @@
         same = from[i + k] === block.first + k;
       if (same) {
         blocks.push({ first: i, count: block.count, text: block.text, definitions: block.definitions,
-          open: block.open, last: block.last, node: block.node });
+          last: block.last, node: block.node });
         i += block.count;
       } else {
         const made = makeBlock(i);
