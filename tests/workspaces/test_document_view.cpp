@@ -357,6 +357,11 @@ private Q_SLOTS:
         QTest::newRow("a fence in a list ends at the next section")
             << document
             << plan + QStringLiteral("## Budget\n\n- one\n  ```\n  code\n") + risks + table + links << 4;
+        // Far apart: a long document's link and the definition it uses.
+        const QString filler
+            = QStringLiteral("## Notes\n\n") + QStringLiteral("Words to fill the page.\n\n").repeated(1600);
+        QTest::newRow("a definition far from its link")
+            << document << plan + budget + filler + risks + table + links << 5;
         QTest::newRow("two sections of one heading")
             << document + QStringLiteral("\n## Budget\n\n- again\n")
             << document + QStringLiteral("\n## Budget\n\n- again and again\n") << 5;
@@ -375,6 +380,17 @@ private Q_SLOTS:
         const Rendered now = rendered(view());
         QCOMPARE(now.html, renderedWhole(after));
         QCOMPARE(now.marked, kept);
+    }
+
+    // A link uses its definition however far apart the two are.
+    void aLinkFindsItsDefinitionFarAway()
+    {
+        const QString words = QStringLiteral("Words to fill the page.\n\n").repeated(1600);
+        render(QStringLiteral("# Plan\n\nSee [the site][home].\n\n## Notes\n\n") + words
+            + QStringLiteral("## Links\n\n[home]: https://example.com/home\n"));
+        const QString html = rendered(view()).html;
+        QVERIFY2(html.contains(QStringLiteral("<a href=\"https://example.com/home\">the site</a>")),
+            qPrintable(html.left(300)));
     }
 
     // A page that lost step with the view (here: its sections were replaced
