@@ -2,9 +2,12 @@
 
 #include "web/document_bridge.h"
 #include "web/document_page.h"
+#include "web/document_sections.h"
 #include "web/heap_release.h"
+#include "web/page_console.h"
 
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QNativeGestureEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -16,6 +19,12 @@
 static void initDocumentResources() { Q_INIT_RESOURCE(doc); }
 
 namespace wexa {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDocumentView, "wexa.web.document")
+
+} // namespace
 
 WebDocumentView::WebDocumentView(UrlOpener& opener, QWidget* parent)
     : DocumentView(parent)
@@ -138,20 +147,61 @@ void appendJsonString(QString& out, QStringView text)
 
 } // namespace
 
-QString WebDocumentView::script(const QString& markdown, double scale)
+namespace {
+
+// The shortest form that reads back to the same double; 1 as "1.0".
+QString scaleText(double scale)
 {
-    // The shortest form that reads back to the same double; 1 as "1.0".
     QString number = QString::number(scale, 'g', QLocale::FloatingPointShortest);
     if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e')))
         number += QStringLiteral(".0");
-    // Errors come back as text rather than vanish inside the page.
+    return number;
+}
+
+// Errors come back as text rather than vanish inside the page.
+const QString kScriptEnd = QStringLiteral(");return '';}catch(e){return String(e);}})()");
+
+} // namespace
+
+QString WebDocumentView::script(const QString& markdown, double scale)
+{
     QString script;
     script.reserve(markdown.size() + markdown.size() / 16 + 96);
     script.append(u"(function(){try{render([\"");
     appendJsonString(script, markdown);
     script.append(u"\"][0]);setScale(");
-    script.append(number);
-    script.append(u");return '';}catch(e){return String(e);}})()");
+    script.append(scaleText(scale));
+    script.append(kScriptEnd);
+    return script;
+}
+
+QString WebDocumentView::updateScript(
+    const QList<QStringView>& shown, const QList<QStringView>& next, double scale)
+{
+    const QList<DocumentSections::Item> items = DocumentSections::change(shown, next);
+    qsizetype size = 96;
+    for (const DocumentSections::Item& item : items)
+        size += item.text.size() + item.text.size() / 16 + 24;
+    QString script;
+    script.reserve(size);
+    script.append(u"(function(){try{update(");
+    script.append(shown.isEmpty() ? QStringLiteral("-1") : QString::number(shown.size()));
+    script.append(u",[");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            script.append(QLatin1Char(','));
+        const DocumentSections::Item& item = items[i];
+        if (item.count > 0) {
+            script.append(QStringLiteral("[%1,%2]").arg(item.from).arg(item.count));
+        } else {
+            script.append(QLatin1Char('"'));
+            appendJsonString(script, item.text);
+            script.append(QLatin1Char('"'));
+        }
+    }
+    script.append(u"]);setScale(");
+    script.append(scaleText(scale));
+    script.append(kScriptEnd);
     return script;
 }
 
@@ -173,6 +223,7 @@ void WebDocumentView::loaded(bool ok)
         return;
     m_ready = true;
     m_inFlight = false;
+    m_inStep = false; // a fresh page holds no sections
     if (!m_pending && m_last)
         m_pending = m_last;
     flush();
@@ -183,14 +234,33 @@ void WebDocumentView::flush()
     if (!m_ready || m_inFlight || !m_pending || !m_page->showsBundledPage())
         return;
     const Shown shown = *std::exchange(m_pending, std::nullopt);
+    QList<QStringView> sections = DocumentSections::split(shown.markdown);
+    const bool patch = m_inStep && sections.size() > 1;
+    QString js;
+    if (sections.size() == 1)
+        js = script(shown.markdown, shown.scale);
+    else
+        js = updateScript(patch ? m_sections : QList<QStringView>(), sections, shown.scale);
+    // The views point into the text, which m_last now shares.
     m_last = shown;
+    m_sections = std::move(sections);
+    m_inStep = true;
     m_inFlight = true;
     const QPointer<WebDocumentView> self(this);
-    m_page->runJavaScript(script(shown.markdown, shown.scale), [self](const QVariant&) {
+    m_page->runJavaScript(js, [self, patch](const QVariant& result) {
         if (!self)
             return;
         self->m_inFlight = false;
         ++self->m_rendersRun;
+        if (const QString error = result.toString(); !error.isEmpty()) {
+            // The page is out of step with what was sent: it gets the whole
+            // document next, and at once when this was only what changed.
+            qCDebug(lcDocumentView, "the page did not show the document: %s",
+                qPrintable(PageConsole::escaped(error)));
+            self->m_inStep = false;
+            if (patch && !self->m_pending)
+                self->m_pending = self->m_last;
+        }
         self->flush();
         if (!self->m_inFlight)
             Q_EMIT self->idle();

@@ -2,6 +2,9 @@
 
 #include "platform/document_view.h"
 
+#include <QList>
+#include <QStringView>
+
 #include <optional>
 
 class QWebEngineView;
@@ -13,10 +16,12 @@ class DocumentBridge;
 class DocumentPage;
 
 // The document page in a web view. The Markdown and the scale go to the
-// page's render and setScale functions in one script, only once the bundled
-// page has loaded and only while it is the page shown; a render runs at a
-// time, and what comes meanwhile waits (the latest only). A reload of the page
-// shows the last document again.
+// page in one script, only once the bundled page has loaded and only while it
+// is the page shown; a render runs at a time, and what comes meanwhile waits
+// (the latest only). The page holds the document as sections (see
+// DocumentSections): the first time every section goes, and then only the
+// sections that changed since; a document of one section goes whole to the
+// page's render function. A reload of the page shows the last document again.
 class WebDocumentView : public DocumentView {
     Q_OBJECT
 
@@ -35,6 +40,11 @@ public:
     // The script that shows markdown at scale: render(J[0]); setScale(S);
     // with the text as a JSON string inside an array.
     static QString script(const QString& markdown, double scale);
+    // The script that shows `next` at scale where the page shows `shown`:
+    // update(N, items); setScale(S); with only what changed as text. With
+    // `shown` empty (the page's sections unknown), every section is text.
+    static QString updateScript(
+        const QList<QStringView>& shown, const QList<QStringView>& next, double scale);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +64,8 @@ private:
     DocumentBridge* m_bridge;
     std::optional<Shown> m_pending; // waits for the page or the render under way
     std::optional<Shown> m_last; // what the page shows, again after a reload
+    QList<QStringView> m_sections; // m_last's, held by the page while m_inStep
+    bool m_inStep = false;
     bool m_ready = false;
     bool m_inFlight = false;
     int m_rendersRun = 0;

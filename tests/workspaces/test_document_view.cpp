@@ -52,6 +52,35 @@ QJsonObject shown(WebDocumentView& view)
     return QJsonDocument::fromJson(json.toUtf8()).object();
 }
 
+// The page's HTML and how many of its elements carry the mark that
+// markElements() set.
+struct Rendered {
+    QString html;
+    int marked = 0;
+};
+
+Rendered rendered(WebDocumentView& view)
+{
+    const QJsonObject now = QJsonDocument::fromJson(evaluate(view, QStringLiteral(R"((function () {
+        const parts = Array.from(document.getElementById("document").children);
+        return JSON.stringify({
+            html: parts.map(part => part.innerHTML).join(""),
+            marked: parts.filter(part => part.marked === true).length
+        });
+    })())"))
+                                                        .toString()
+                                                        .toUtf8())
+                                .object();
+    return { now.value("html").toString(), now.value("marked").toInt() };
+}
+
+void markElements(WebDocumentView& view)
+{
+    evaluate(view,
+        QStringLiteral(
+            "Array.from(document.getElementById('document').children).forEach(p => p.marked = true); 'ok'"));
+}
+
 } // namespace
 
 class TestDocumentView : public QObject {
@@ -71,6 +100,25 @@ class TestDocumentView : public QObject {
         return *m_view;
     }
 
+    std::unique_ptr<WebDocumentView> m_whole;
+
+    // What the page's render function shows for the whole text at once.
+    QString renderedWhole(const QString& markdown)
+    {
+        if (!m_whole) {
+            m_whole = std::make_unique<WebDocumentView>(m_opener);
+            m_whole->showDocument(QStringLiteral("# Loading"), 1.0);
+            if (!QTest::qWaitFor([&] { return m_whole->rendersRun() > 0 && !m_whole->isBusy(); }, 30000))
+                return QStringLiteral("the page did not load");
+        }
+        const QString text = QString::fromUtf8(QJsonDocument(QJsonArray { markdown }).toJson());
+        const QString error = evaluate(*m_whole,
+            QStringLiteral("(function(){try{render(%1[0]);return '';}catch(e){return String(e);}})()")
+                .arg(text))
+                                  .toString();
+        return error.isEmpty() ? rendered(*m_whole).html : error;
+    }
+
     void render(const QString& markdown, double scale = 1.0)
     {
         const int before = view().rendersRun();
@@ -79,7 +127,11 @@ class TestDocumentView : public QObject {
     }
 
 private Q_SLOTS:
-    void cleanupTestCase() { m_view.reset(); }
+    void cleanupTestCase()
+    {
+        m_view.reset();
+        m_whole.reset();
+    }
 
     void onlyTheLatestDocumentIsShownOnceThePageLoads()
     {
@@ -144,6 +196,11 @@ private Q_SLOTS:
         QTest::newRow("data image is text") << "![a logo](data:image/png;base64,AAAA)"
                                             << "a logo"
                                             << "<img" << QStringList() << QStringList();
+        QTest::newRow("raw html in a later section is text")
+            << "# Plan\n\n[a](https://example.com/a)\n\n## "
+               "Second\n\n<script>alert(1)</script>[b](javascript:x)"
+            << "&lt;script&gt;"
+            << "<script" << QStringList { "https://example.com/a" } << QStringList();
         QTest::newRow("the editor's table") << "| Column | Column |\n| --- | --- |\n| Value | Value |"
                                             << "<td>Value</td>"
                                             << "" << QStringList() << QStringList();
@@ -242,6 +299,111 @@ private Q_SLOTS:
         QVERIFY2(html.contains(QStringLiteral("<code>## not a heading\n</code>")), qPrintable(html));
         render(QStringLiteral("# Other"));
         QCOMPARE(shown(view()).value("html").toString(), QStringLiteral("<h1>Other</h1>\n"));
+    }
+
+    // A document shown after another gets to the page as the sections that
+    // changed, and the page keeps the elements of the others; what it shows
+    // is what rendering the whole text at once gives, whatever reaches across
+    // sections (reference definitions, a fence holding a "## " line).
+    void anUpdateShowsWhatTheWholeTextRenders_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("kept");
+        const QString plan = QStringLiteral("# Plan\n\nIntro with a [site][home] link and [another][].\n\n");
+        const QString budget = QStringLiteral("## Budget\n\n- one\n- two\n\n");
+        const QString risks = QStringLiteral("## Risks\n\n> A quote that runs on\nlazily\n");
+        const QString table = QStringLiteral("## Table\n\n| a | b |\n| - | - |\n| 1 | 2 |\n");
+        const QString links = QStringLiteral("## Links\n\n[home]: https://example.com/home \"Home\"\n");
+        const QString document = plan + budget + risks + table + links;
+        QTest::newRow("change") << document
+                                << plan + QStringLiteral("## Budget\n\n- one\n- three\n\n") + risks + table
+                + links << 4;
+        QTest::newRow("insert") << document
+                                << plan + budget + QStringLiteral("## New\n\nMore words.\n\n") + risks + table
+                + links << 5;
+        QTest::newRow("remove") << document << plan + budget + table + links << 4;
+        QTest::newRow("reorder") << document << plan + table + risks + budget + links << 5;
+        QTest::newRow("a heading changes")
+            << document << plan + QStringLiteral("## Costs\n\n- one\n- two\n\n") + risks + table + links << 4;
+        // The section that was last is rendered again with the line break that
+        // now ends it.
+        QTest::newRow("a section grows at the end")
+            << document << document + QStringLiteral("\n## Next\n\nA line still arr") << 4;
+        QTest::newRow("a definition changes its address")
+            << document
+            << plan + budget + risks + table + QStringLiteral("## Links\n\n[home]: https://example.com/new\n")
+            << 3;
+        QTest::newRow("a definition comes in a later section")
+            << document << document + QStringLiteral("\n## More\n\n[another]: https://example.com/other\n")
+            << 3;
+        QTest::newRow("the first of two definitions goes")
+            << document + QStringLiteral("\n## More\n\n[home]: https://example.com/second\n")
+            << plan + budget + risks + table
+                + QStringLiteral("## Links\n\nNone.\n\n## More\n\n[home]: https://example.com/second\n")
+            << 3;
+        QTest::newRow("a fence holds a heading line") << document
+                                                      << plan
+                + QStringLiteral("## Budget\n\n```sh\n## install\napt install it\n```\n\n") + risks + table
+                + links << 4;
+        // The fence takes the definition in, so the first section's link goes
+        // (and comes back once it closes).
+        QTest::newRow("a fence left open takes the sections after it")
+            << document << plan + QStringLiteral("## Budget\n\n~~~\ncode so far\n") + risks + table + links
+            << 0;
+        QTest::newRow("the open fence closes")
+            << plan + QStringLiteral("## Budget\n\n~~~\ncode so far\n") + risks + table + links
+            << plan + QStringLiteral("## Budget\n\n~~~\ncode\n~~~\n") + risks + table + links << 0;
+        QTest::newRow("a fence in a list ends at the next section")
+            << document
+            << plan + QStringLiteral("## Budget\n\n- one\n  ```\n  code\n") + risks + table + links << 4;
+        // Far apart: a long document's link and the definition it uses.
+        const QString filler
+            = QStringLiteral("## Notes\n\n") + QStringLiteral("Words to fill the page.\n\n").repeated(1600);
+        QTest::newRow("a definition far from its link")
+            << document << plan + budget + filler + risks + table + links << 5;
+        QTest::newRow("two sections of one heading")
+            << document + QStringLiteral("\n## Budget\n\n- again\n")
+            << document + QStringLiteral("\n## Budget\n\n- again and again\n") << 5;
+        QTest::newRow("sections go, one is left") << document << QStringLiteral("# Plan\n\nOnly this.") << 0;
+    }
+
+    void anUpdateShowsWhatTheWholeTextRenders()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, kept);
+        render(before);
+        QCOMPARE(rendered(view()).html, renderedWhole(before));
+        markElements(view());
+        render(after);
+        const Rendered now = rendered(view());
+        QCOMPARE(now.html, renderedWhole(after));
+        QCOMPARE(now.marked, kept);
+    }
+
+    // A link uses its definition however far apart the two are.
+    void aLinkFindsItsDefinitionFarAway()
+    {
+        const QString words = QStringLiteral("Words to fill the page.\n\n").repeated(1600);
+        render(QStringLiteral("# Plan\n\nSee [the site][home].\n\n## Notes\n\n") + words
+            + QStringLiteral("## Links\n\n[home]: https://example.com/home\n"));
+        const QString html = rendered(view()).html;
+        QVERIFY2(html.contains(QStringLiteral("<a href=\"https://example.com/home\">the site</a>")),
+            qPrintable(html.left(300)));
+    }
+
+    // A page that lost step with the view (here: its sections were replaced
+    // behind the view's back) is sent the whole document again.
+    void aPageOutOfStepGetsTheWholeDocument()
+    {
+        const QString document = QStringLiteral("# Plan\n\n## A\n\none\n\n## B\n\ntwo\n");
+        render(document);
+        evaluate(view(), QStringLiteral("render('# Other'); 'ok'"));
+        const QString next = document + QStringLiteral("\n## C\n\nthree\n");
+        view().showDocument(next, 1.0);
+        QVERIFY(QTest::qWaitFor([&] { return !view().isBusy(); }, 30000));
+        QCOMPARE(rendered(view()).html, renderedWhole(next));
     }
 
     void manyDocumentsRenderOnlyTheLatest()
