@@ -1,10 +1,10 @@
 #include "web/web_document_view.h"
 
+#include "core/log_text.h"
 #include "web/document_bridge.h"
 #include "web/document_page.h"
 #include "web/document_sections.h"
 #include "web/heap_release.h"
-#include "web/page_console.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
@@ -256,7 +256,7 @@ void WebDocumentView::flush()
             // The page is out of step with what was sent: it gets the whole
             // document next, and at once when this was only what changed.
             qCDebug(lcDocumentView, "the page did not show the document: %s",
-                qPrintable(PageConsole::escaped(error)));
+                qPrintable(LogText::escaped(error)));
             self->m_inStep = false;
             if (patch && !self->m_pending)
                 self->m_pending = self->m_last;
