@@ -20,7 +20,11 @@ SetupSectionHead::SetupSectionHead(const QString& title, const QString& note, co
     row->setSpacing(12);
     auto* words = new QVBoxLayout;
     words->setSpacing(3);
-    words->addWidget(themeLabel(title, WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::ivory(), this));
+    // Both texts wrap, so that the head fits the narrowest settings page beside its action.
+    QLabel* titleLabel
+        = themeLabel(title, WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::ivory(), this);
+    titleLabel->setWordWrap(true);
+    words->addWidget(titleLabel);
     QLabel* noteLabel = themeLabel(note, WexaMacTheme::font(12), WexaMacTheme::secondary(), this);
     noteLabel->setWordWrap(true);
     words->addWidget(noteLabel);

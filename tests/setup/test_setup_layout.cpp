@@ -3,8 +3,7 @@
 // sizes: no widget gets less than its minimum size, no wrapped text is cut,
 // nothing reaches out of its parent; a page taller than the window scrolls,
 // a scroll bar shows only when there is something to scroll, and a filled
-// field shows its text from the start. Book a meeting is also never cut off
-// on its right.
+// field shows its text from the start; and no page is cut off on its right.
 
 #include "diary/booking_view.h"
 #include "fake_booking_service.h"
@@ -98,13 +97,12 @@ class TestSetupLayout : public QObject {
     fake::FakeBookingService* m_booking = nullptr;
 
     // The faults of root laid out at size, prefixed with where they are.
-    static QStringList faultsAt(QWidget& root, QSize size, const QString& page, bool sideways = false)
+    static QStringList faultsAt(QWidget& root, QSize size, const QString& page)
     {
         root.resize(size);
         settleLayouts();
-        QStringList faults = layoutFaults(&root) + scrollFaults(&root) + fieldFaults(&root);
-        if (sideways)
-            faults += cutOffFaults(&root);
+        QStringList faults
+            = layoutFaults(&root) + scrollFaults(&root) + fieldFaults(&root) + cutOffFaults(&root);
         for (QString& fault : faults) {
             fault
                 = QStringLiteral("%1 at %2×%3: %4").arg(page).arg(size.width()).arg(size.height()).arg(fault);
@@ -197,7 +195,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&view] { return view.isLoaded(); }));
         QVERIFY(view.previewCard());
         view.setupButton()->click();
-        QStringList faults = faultsAt(view, size, QStringLiteral("Book a meeting"), true);
+        QStringList faults = faultsAt(view, size, QStringLiteral("Book a meeting"));
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults")));
     }
 
