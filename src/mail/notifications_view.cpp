@@ -287,10 +287,9 @@ void NotificationsView::clearAll()
     {
         const QScopedValueRollback hold(m_holdRows, true);
         m_change.removeAll(live, [session = m_session, self = QPointer(this)] {
-            auto cleared = leftToFinish([&] { return MailClient(*session).clearAllNotifications(); });
-            return sayingOnSuccess(
-                withFailureText(std::move(cleared), QStringLiteral("Couldn't clear those.")), self,
-                QStringLiteral("Cleared."));
+            return sayingOnSuccess(withFailureText(MailClient(*session).clearAllNotifications(),
+                                       QStringLiteral("Couldn't clear those.")),
+                self, QStringLiteral("Cleared."));
         });
     }
     showItems();
@@ -301,8 +300,7 @@ void NotificationsView::dismiss(const WexaNotification& item)
     if (!m_session)
         return;
     m_change.remove(item.id, [session = m_session, id = item.id] {
-        auto dismissed = leftToFinish([&] { return MailClient(*session).dismiss(id); });
-        return withFailureText(std::move(dismissed), QStringLiteral("Couldn't clear that."));
+        return withFailureText(MailClient(*session).dismiss(id), QStringLiteral("Couldn't clear that."));
     });
 }
 

@@ -510,8 +510,7 @@ void OutboxView::discard(const QString& id)
             if (unsaved)
                 saveFields(unsaved->id, *unsaved);
         };
-        auto discarded = leftToFinish([&] { return OutboxClient(*session).discardDraft(id); });
-        return withFailureText(onRefusal(std::move(discarded), self, std::move(saveEdit)),
+        return withFailureText(onRefusal(OutboxClient(*session).discardDraft(id), self, std::move(saveEdit)),
             QStringLiteral("Couldn't discard that."));
     });
 }

@@ -248,9 +248,8 @@ void WorkspacesView::remove(const QString& id)
         if (WorkspaceCard* shown = card(*m_pendingDelete))
             shown->setConfirming(false);
     m_pendingDelete.reset();
-    m_change.remove(id, [client = WorkspacesClient(m_session), id]() mutable {
-        return leftToFinish([&] { return client.deleteWorkspace(id); });
-    });
+    m_change.remove(
+        id, [client = WorkspacesClient(m_session), id]() mutable { return client.deleteWorkspace(id); });
 }
 
 WorkspaceCard* WorkspacesView::makeCard(int row, QWidget* parent)
