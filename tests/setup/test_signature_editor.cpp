@@ -2,15 +2,14 @@
 // sent to the page and when, what comes back, and that nothing in a signature
 // runs or navigates.
 
+#include "page_script.h"
 #include "recorded_messages.h"
 #include "web/web_signature_editor.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QTest>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -20,18 +19,7 @@ namespace {
 
 QVariant run(WebSignatureEditor& editor, const QString& script)
 {
-    QVariant result;
-    bool done = false;
-    QEventLoop loop;
-    editor.view()->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    if (!done)
-        loop.exec();
-    return result;
+    return test::runPageScript(editor.view()->page(), script, 5000);
 }
 
 QString shown(WebSignatureEditor& editor)

@@ -3,6 +3,7 @@
 // page shows, and one the page could show only cleaned is never edited there
 // (it says why), so Save sends it exactly as it was.
 
+#include "page_script.h"
 #include "setup/settings_sidebar_row.h"
 #include "setup/settings_view.h"
 #include "setup/signature_section.h"
@@ -12,13 +13,11 @@
 #include "web/web_signature_editor.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -31,18 +30,7 @@ const QString kPath = QStringLiteral("/api/settings");
 
 QVariant run(WebSignatureEditor& editor, const QString& script)
 {
-    QVariant result;
-    bool done = false;
-    QEventLoop loop;
-    editor.view()->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    if (!done)
-        loop.exec();
-    return result;
+    return test::runPageScript(editor.view()->page(), script, 5000);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Markdown, the scale, the links it hands over, and the navigations it
 // refuses.
 
+#include "page_script.h"
 #include "recording_url_opener.h"
 #include "web/document_bridge.h"
 #include "web/document_page.h"
@@ -19,8 +20,6 @@
 #include <QWebEngineView>
 #include <QWheelEvent>
 
-#include <optional>
-
 using namespace wexa;
 
 namespace {
@@ -28,11 +27,7 @@ namespace {
 // Runs a script in the page and gives back what it returned.
 QVariant evaluate(WebDocumentView& view, const QString& script)
 {
-    std::optional<QVariant> result;
-    view.page()->runJavaScript(script, [&result](const QVariant& value) { result = value; });
-    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 20000))
-        return {};
-    return *result;
+    return test::runPageScript(view.page(), script);
 }
 
 // What the page shows: its HTML, its text and its links and images.
