@@ -35,7 +35,8 @@ wexa_install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-wexa_jobs() { nproc 2>/dev/null || echo 2; }
+# WEXA_JOBS caps the parallel compile and test jobs (default: every core).
+wexa_jobs() { echo "${WEXA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # ccache cannot reuse precompiled headers without these.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
