@@ -200,7 +200,7 @@ private Q_SLOTS:
     {
         test::ShellFixture f(*m_service, false);
         UpdaterBridge updater;
-        StatusPopover popover(new MenuContents([] {}, *f.machine, updater, [] {}));
+        StatusPopover popover(new MenuContents([] {}, *f.machine, updater, [] {}, [] {}));
         popover.showAt(QRect(400, 0, 22, 22));
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QCOMPARE(popover.windowType(), Qt::Popup);
@@ -221,7 +221,7 @@ private Q_SLOTS:
     {
         test::ShellFixture f(*m_service, false);
         UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
+        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {}, [] {});
         StatusPopover popover(contents);
         popover.showAt(QRect(400, 0, 22, 22));
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
@@ -275,7 +275,7 @@ private Q_SLOTS:
     {
         test::ShellFixture f(*m_service, false);
         UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
+        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {}, [] {});
         StatusPopover popover(contents);
         popover.showAt(QRect(400, 0, 22, 22));
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
