@@ -562,8 +562,9 @@ void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
     // One save of a draft at a time: a newer edit goes after the one under
     // way, with the latest text.
     m_scope.spawn([session, saving]() -> ScopedTask {
-        co_await SaveOrder::instance().save(QStringLiteral("draft:") + saving.id,
+        auto saved = SaveOrder::instance().save(QStringLiteral("draft:") + saving.id,
             [session, saving] { return OutboxClient(*session).saveDraft(saving); });
+        co_await std::move(saved);
     });
 }
 

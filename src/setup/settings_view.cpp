@@ -302,8 +302,11 @@ ScopedTask SettingsView::send(SettingsPage page, QByteArray json)
     // A save reaches the service even when the settings go meanwhile, after
     // the section's save before it.
     Session* session = &m_services.session;
-    const auto reply = co_await SaveOrder::instance().save(QStringLiteral("settings:%1").arg(int(page)),
+    // Named first: GCC 12 may destroy a lambda built inside co_await's
+    // arguments twice.
+    auto saving = SaveOrder::instance().save(QStringLiteral("settings:%1").arg(int(page)),
         [session, json] { return SettingsClient(*session).saveSettings(json); });
+    const auto reply = co_await std::move(saving);
     m_flash->say(reply ? QStringLiteral("Saved.") : QStringLiteral("Couldn't save that."));
 }
 

@@ -214,8 +214,9 @@ void WorkspaceRoom::saveEdit()
     const QString id = m_workspace.id;
     Session* session = &m_session;
     m_scope.spawn([this, session, id, text]() -> ScopedTask {
-        const auto saved = co_await SaveOrder::instance().save(QStringLiteral("workspace-document:") + id,
+        auto saving = SaveOrder::instance().save(QStringLiteral("workspace-document:") + id,
             [session, id, text] { return WorkspacesClient(*session).saveWorkspaceDocument(id, text); });
+        const auto saved = co_await std::move(saving);
         if (!saved)
             m_conversation->setNotice(
                 QStringLiteral("Couldn't save the document: %1").arg(saved.error().text()));
@@ -228,8 +229,9 @@ void WorkspaceRoom::rename(const QString& title)
     const QString id = m_workspace.id;
     Session* session = &m_session;
     m_scope.spawn([this, session, id, title]() -> ScopedTask {
-        const auto renamed = co_await SaveOrder::instance().save(QStringLiteral("workspace-title:") + id,
+        auto renaming = SaveOrder::instance().save(QStringLiteral("workspace-title:") + id,
             [session, id, title] { return WorkspacesClient(*session).renameWorkspace(id, title); });
+        const auto renamed = co_await std::move(renaming);
         if (!renamed)
             m_conversation->setNotice(
                 QStringLiteral("Couldn't rename the workspace: %1").arg(renamed.error().text()));

@@ -162,7 +162,7 @@ public:
             [held = m_held](const fake::FakeRequest& request) -> std::optional<fake::FakeReply> {
                 if (request.method != "PATCH")
                     return std::nullopt;
-                for (auto waited = 0ms; waited < *held; waited += 10ms)
+                for (auto waited = 0ms; waited < held->load(); waited += 10ms)
                     std::this_thread::sleep_for(10ms);
                 return std::nullopt;
             });
@@ -554,7 +554,11 @@ private Q_SLOTS:
         else
             launched.clock.advance(OrderlyQuit::kBound);
         QVERIFY(ended.wait(2000));
-        QVERIFY2(!log.lines().filter(QStringLiteral("PATCH /api/booking/settings")).isEmpty(),
+        // The save, or the token exchange before it on a slow machine.
+        const QStringList givenUp = log.lines().filter(QStringLiteral("quitting: gave up on "));
+        QVERIFY2(givenUp.size() == 1
+                && (givenUp.first().contains(QLatin1String("PATCH /api/booking/settings"))
+                    || givenUp.first().contains(QLatin1String("POST /identity/v1/token"))),
             qPrintable(log.lines().join(QLatin1Char('\n'))));
         m_slowSaves->release();
         QTRY_COMPARE(UnfinishedWork::instance().count(), 0);
