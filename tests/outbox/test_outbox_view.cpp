@@ -438,8 +438,8 @@ private Q_SLOTS:
             shell.clock.advance(DraftCard::kSaveDelay);
             QTest::qWait(100);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(requests("PATCH", kOutbox).size(), 2, 10000);
-        QTest::qWait(300);
+        // Until every save has been answered, the slow one too.
+        QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
         QCOMPARE(requests("PATCH", kOutbox).size(), 2);
         QCOMPARE(
             outbox.drafts().first()[QStringLiteral("body")].toString(), QStringLiteral("Body of a RACEFGH"));
