@@ -180,8 +180,12 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
         m_orderlyQuit, &OrderlyQuit::finished, this,
         [this] {
             tearDown();
-            Q_EMIT ended();
-            QCoreApplication::quit();
+            // The requests aborted with the views end on the next turn of
+            // the event loop, freeing what waited for them.
+            QTimer::singleShot(0, this, [this] {
+                Q_EMIT ended();
+                QCoreApplication::quit();
+            });
         },
         Qt::QueuedConnection);
     // After the session's reads: the keychain answers one read at a time,
