@@ -15,6 +15,7 @@
 #include "platform/loopback_sign_in.h"
 #include "platform/url_opener.h"
 #include "setup/onboarding.h"
+#include "shell/finishing_card.h"
 #include "shell/hotkey.h"
 #include "shell/main_window.h"
 #include "shell/menu_bar_glyph.h"
@@ -26,6 +27,7 @@
 #include "signin/google_auth.h"
 #include "signin/landing.h"
 #include "signin/sign_in_flows.h"
+#include "ui/sheet_overlay.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QAction>
@@ -87,7 +89,8 @@ public:
         });
     }
     std::function<void()> onHide;
-    std::function<void()> onClose;
+    // Whether the window may close; the window stays when it says no.
+    std::function<bool()> onClose;
     std::function<void()> onFirstPaint;
     std::function<void()> onFrameChanged;
 
@@ -117,9 +120,11 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
+        if (onClose && !onClose()) {
+            event->ignore();
+            return;
+        }
         QWidget::closeEvent(event);
-        if (onClose)
-            onClose();
     }
 
     void hideEvent(QHideEvent* event) override
@@ -166,6 +171,23 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
     m_restoring(m_session->restore())
 {
     m_trayAvailable = std::move(services.trayAvailable);
+    m_orderlyQuit = new OrderlyQuit(m_clock, services.quitBound, this);
+    connect(m_orderlyQuit, &OrderlyQuit::started, this, &AppDelegate::quitting);
+    connect(m_orderlyQuit, &OrderlyQuit::waiting, this, &AppDelegate::showFinishing);
+    // Queued: the request may come from inside the window's own event (its
+    // close, its Ctrl+Q), which must return before the window goes.
+    connect(
+        m_orderlyQuit, &OrderlyQuit::finished, this,
+        [this] {
+            tearDown();
+            // The requests aborted with the views end on the next turn of
+            // the event loop, freeing what waited for them.
+            QTimer::singleShot(0, this, [this] {
+                Q_EMIT ended();
+                QCoreApplication::quit();
+            });
+        },
+        Qt::QueuedConnection);
     // After the session's reads: the keychain answers one read at a time,
     // and the window waits for the session's alone when nobody is signed in.
     m_machine = std::make_unique<MachineState>(services.agentKeychain, services.chooser, services.clock);
@@ -269,10 +291,43 @@ QCoro::Task<> AppDelegate::launch()
         (void)co_await m_session->idToken();
 }
 
-void AppDelegate::quit()
+void AppDelegate::quit() { m_orderlyQuit->request(); }
+
+void AppDelegate::quitAndWait() { m_orderlyQuit->requestAndWait(); }
+
+bool AppDelegate::isQuitting() const { return m_orderlyQuit->isStarted(); }
+
+// Said where the person looks: over the window's content, or in the popover
+// when no window shows.
+void AppDelegate::showFinishing()
 {
-    Q_EMIT quitting();
-    QCoreApplication::quit();
+    if (m_window && m_window->isVisible() && m_root) {
+        auto* card = new FinishingCard;
+        SheetOverlay::present(card, m_root);
+        card->show();
+        return;
+    }
+    if (m_tray) {
+        popover();
+        m_menuContents->showFinishing();
+        m_popover->showAt(m_tray->geometry());
+    }
+}
+
+// What would otherwise stay until the process ends goes now, while the event
+// loop still runs: the views' loads are cancelled with them and their frames
+// freed, and the agent's loop stops.
+void AppDelegate::tearDown()
+{
+    saveWindowFrame();
+    if (m_panel)
+        m_panel->close();
+    delete m_popover;
+    m_popover = nullptr;
+    m_menuContents = nullptr;
+    m_root = nullptr;
+    delete m_window.data();
+    m_machine->stop();
 }
 
 // The window stands in for the tray: it carries the popover's commands in a
@@ -291,9 +346,13 @@ void AppDelegate::standInForTray()
         },
         m_quitAction, frame);
     frame->layout()->setMenuBar(m_windowMenu);
+    // The window stays, saying that it is finishing, while changes are
+    // still on their way.
     frame->onClose = [self] {
-        if (self)
-            self->quit();
+        if (!self)
+            return true;
+        self->quit();
+        return self->m_orderlyQuit->isFinished();
     };
 }
 
@@ -347,7 +406,7 @@ StatusPopover& AppDelegate::popover()
 {
     if (!m_popover) {
         QPointer self(this);
-        auto* contents = new MenuContents(
+        m_menuContents = new MenuContents(
             [self] {
                 if (!self)
                     return;
@@ -358,8 +417,12 @@ StatusPopover& AppDelegate::popover()
             [self] {
                 if (self)
                     self->openSetup();
+            },
+            [self] {
+                if (self)
+                    self->quit();
             });
-        m_popover = new StatusPopover(contents);
+        m_popover = new StatusPopover(m_menuContents);
     }
     return *m_popover;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/orderly_quit.h"
 #include "client/identity_config.h"
 #include "client/network_source.h"
 #include "shell/updater_bridge.h"
@@ -27,6 +28,7 @@ class Hotkey;
 class Keychain;
 class MachineState;
 class MainWindow;
+class MenuContents;
 class RootWindow;
 class Session;
 class SignInFlows;
@@ -48,6 +50,8 @@ public:
         IdentityConfig identity;
         // Whether the desktop has a tray to show the client's icon in.
         std::function<bool()> trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+        // How long quitting waits for changes still on their way.
+        std::chrono::milliseconds quitBound = OrderlyQuit::kBound;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
@@ -56,8 +60,16 @@ public:
     // The launch steps. Opens the main window when nobody is signed in, this
     // computer is not paired, or there is no tray to reach the client from.
     QCoro::Task<> launch();
-    // Ends the client (the popover's and the window's Quit, Ctrl+Q).
+    // Ends the client: every way out (the popover's and the window menu's
+    // Quit, Ctrl+Q, closing the window without a tray, a termination signal)
+    // comes here. Edits not yet sent are sent and the changes under way are
+    // waited for, up to a bound, while the client says it is finishing; a
+    // second call ends it at once.
     void quit();
+    // The same, returning only once the client is ready to end (the
+    // desktop's logout, which goes on when its handler returns).
+    void quitAndWait();
+    bool isQuitting() const;
     // Builds the main window the first time, raises it afterwards; the
     // popover's setup row does the same.
     void openSetup();
@@ -82,11 +94,15 @@ public:
 Q_SIGNALS:
     // The main window has been drawn for the first time.
     void mainWindowShown();
-    // The client is about to end.
+    // Quitting has begun.
     void quitting();
+    // Quitting has ended: the windows are gone and the event loop is told to end.
+    void ended();
 
 private:
     void saveWindowFrame();
+    void showFinishing();
+    void tearDown();
     void standInForTray();
     NetworkSource sessionNetwork();
     AppleAuth& appleAuth();
@@ -102,6 +118,8 @@ private:
     AskPanel* m_panel = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     StatusPopover* m_popover = nullptr;
+    MenuContents* m_menuContents = nullptr;
+    OrderlyQuit* m_orderlyQuit = nullptr;
     QPointer<QWidget> m_window;
     RootWindow* m_root = nullptr;
     AppleAuth* m_apple = nullptr;

@@ -5,8 +5,10 @@
 #include "client/secret_service_keychain.h"
 #include "core/clock.h"
 #include "core/profile.h"
+#include "core/unfinished_work.h"
 #include "platform/dialog_file_chooser.h"
 #include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "shell/updater_bridge.h"
 #include "ui/scroll_area_accessible.h"
 #include "ui/wexa_mac_theme.h"
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
+#include <QSessionManager>
 
 #include <cmath>
 #include <cstdio>
@@ -91,6 +94,17 @@ int main(int argc, char* argv[])
         { sessionKeychain, agentKeychain, chooser, Clock::real(), IdentityConfig::fromEnvironment() });
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate, &AppDelegate::reopen);
     QObject::connect(&instance, &SingleInstance::askRequested, &delegate, &AppDelegate::toggleAskPanel);
+    // Every way out goes through the delegate's quit, which sends what is
+    // pending and waits for it: termination signals, and the desktop's
+    // logout, which goes on once its handler returns.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, &delegate, &AppDelegate::quit);
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
+        [&delegate](QSessionManager&) { delegate.quitAndWait(); });
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &delegate,
+        [](QSessionManager&) { UnfinishedWork::instance().commitPending(); });
+#endif
     // Start-up measurement (tests/app/bench_startup): say when the window is up.
     if (qEnvironmentVariableIsSet("WEXA_REPORT_SHOWN")) {
         QObject::connect(&delegate, &AppDelegate::mainWindowShown, [] {

@@ -29,6 +29,16 @@ void Cancellation::guard(QObject* request, std::function<void()> abort)
     m_guarded.push_back({ request, std::move(abort) });
 }
 
+QList<QObject*> Cancellation::requests() const
+{
+    QList<QObject*> live;
+    for (const Guarded& one : m_guarded) {
+        if (one.request)
+            live.append(one.request.data());
+    }
+    return live;
+}
+
 void Cancellation::cancel()
 {
     if (m_cancelled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -23,6 +24,8 @@ public:
     void guard(QObject* request, std::function<void()> abort);
     void cancel();
     bool cancelled() const { return m_cancelled; }
+    // The guarded requests that still exist.
+    QList<QObject*> requests() const;
 
     // Makes next the current cancellation and gives the one before (for the
     // scoped task, as its body starts and stops running).

@@ -1,5 +1,6 @@
 #include "diary/time_field.h"
 
+#include "core/unfinished_work.h"
 #include "diary/working_week_rules.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -18,6 +19,8 @@ TimeField::TimeField(const QString& name, QWidget* parent)
                                  " border-radius: 9px; padding: 6px 9px; color: %2; }")
                       .arg(WexaMacTheme::border().name(QColor::HexArgb), WexaMacTheme::ivory().name()));
     connect(this, &QLineEdit::textEdited, this, [this] { m_editing = true; });
+    // Quitting takes a time being typed as if editing had ended.
+    connect(&UnfinishedWork::instance(), &UnfinishedWork::commitRequested, this, &TimeField::finish);
 }
 
 void TimeField::setStored(const QString& time)

@@ -6,8 +6,8 @@ namespace wexa {
 
 // A time of the working week ("09:00"). It shows the stored time; what the
 // user types is offered for saving once, when editing ends (Return, Escape
-// or leaving the field), and only when it is a valid time that differs from
-// the stored one. A text that is not a time goes back to the stored time.
+// or leaving the field, or the client quitting), and only when it is a valid
+// time that differs from the stored one. A text that is not a time goes back to the stored time.
 class TimeField : public QLineEdit {
     Q_OBJECT
 

@@ -13,7 +13,12 @@ WeekSaves::WeekSaves(Session& session, BookingSettings& settings, QObject* paren
     : QObject(parent)
     , m_session(session)
     , m_settings(settings)
+    , m_lastSeen(settings.value())
 {
+    connect(&settings, &BookingSettings::changed, this, [this] {
+        if (m_settings.value())
+            m_lastSeen = m_settings.value();
+    });
 }
 
 WeekSaves::~WeekSaves() = default;
@@ -53,7 +58,8 @@ void WeekSaves::sendNext()
     }
     const Edit edit = m_waiting.takeFirst();
     const QByteArray body = edit.day
-        ? WorkingWeekRules::daysBody(m_settings.value(), edit.index, QJsonObject { { edit.key, edit.value } })
+        ? WorkingWeekRules::daysBody(m_settings.value() ? m_settings.value() : m_lastSeen, edit.index,
+            QJsonObject { { edit.key, edit.value } })
         : WorkingWeekRules::settingBody(edit.key, edit.value);
     m_inFlight = true;
     m_inFlightFrom = edit.from;

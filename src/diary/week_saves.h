@@ -1,10 +1,13 @@
 #pragma once
 
+#include "client/booking_config.h"
 #include "core/task_scope.h"
 
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
+
+#include <optional>
 
 namespace wexa {
 
@@ -17,7 +20,10 @@ class Session;
 // last. Each body is built when it is sent, from the settings as the last
 // reply left them, so an edit made while an earlier one is in flight never
 // undoes it: turning Monday off and then, before the reply, Tuesday off
-// sends Tuesday's list with Monday already off. Every reply that reads as
+// sends Tuesday's list with Monday already off. The settings last seen stand
+// in while the section has none (a revisit clears them until they load
+// again), so a queued day edit always carries the whole week with its
+// change. Every reply that reads as
 // settings replaces the shared settings; after every save, failed or not,
 // saved() is emitted with the object that asked for it.
 class WeekSaves : public QObject {
@@ -57,6 +63,7 @@ private:
 
     Session& m_session;
     BookingSettings& m_settings;
+    std::optional<BookingConfig> m_lastSeen;
     QList<Edit> m_waiting;
     bool m_inFlight = false;
     const QObject* m_inFlightFrom = nullptr;

@@ -1,6 +1,7 @@
 #include "outbox/outbox_view.h"
 
 #include "client/outbox_client.h"
+#include "client/save_order.h"
 #include "core/clock.h"
 #include "core/left_to_finish.h"
 #include "core/spaces_and_tabs.h"
@@ -219,13 +220,26 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
     m_messageLabel->setRenewal(SectionMessage::Renewal::restartsTime);
 
     render();
+    // Quitting sends what waits for its delayed save.
+    connect(
+        &UnfinishedWork::instance(), &UnfinishedWork::commitRequested, this, &OutboxView::savePendingEdits);
 }
 
 OutboxView::~OutboxView()
 {
-    // Cards that go now drop their pending saves, as the view does.
+    // Edits still waiting for their delayed save are saved now; cards that go
+    // after this have nothing left to save.
+    savePendingEdits();
     m_closing = true;
     delete m_body;
+}
+
+void OutboxView::savePendingEdits()
+{
+    for (const WexaDraft& draft : m_drafts.records()) {
+        if (DraftCard* shown = card(draft.id); shown && shown->cancelPendingSave())
+            saveFields(draft.id, draft);
+    }
 }
 
 void OutboxView::showEvent(QShowEvent* event)
@@ -544,8 +558,13 @@ void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
         return;
     const WexaDraft* draft = m_drafts.find(id);
     const WexaDraft saving = draft ? *draft : fallback;
-    m_scope.spawn([this, saving]() -> ScopedTask {
-        co_await leftToFinish([&] { return OutboxClient(m_context.session).saveDraft(saving); });
+    Session* session = &m_context.session;
+    // One save of a draft at a time: a newer edit goes after the one under
+    // way, with the latest text.
+    m_scope.spawn([session, saving]() -> ScopedTask {
+        auto saved = SaveOrder::instance().save(QStringLiteral("draft:") + saving.id,
+            [session, saving] { return OutboxClient(*session).saveDraft(saving); });
+        co_await std::move(saved);
     });
 }
 

@@ -91,6 +91,8 @@ private:
         friend bool operator==(const Row&, const Row&) = default;
     };
 
+    // Sends at once every body edit that waits for its delayed save.
+    void savePendingEdits();
     // Lists the tab's drafts afresh, with the counts.
     void render();
     void showCounts();

@@ -1,8 +1,8 @@
 #include "setup/settings_view.h"
 
+#include "client/save_order.h"
 #include "client/settings_client.h"
 #include "client/viewing.h"
-#include "core/left_to_finish.h"
 #include "setup/context_list.h"
 #include "setup/elsewhere_row.h"
 #include "setup/save_door.h"
@@ -294,14 +294,19 @@ void SettingsView::save(SettingsPage page)
 {
     if (!m_loadedWell || page == SettingsPage::thisComputer)
         return;
-    m_tasks.start(send(QJsonDocument(partial(page)).toJson(QJsonDocument::Compact)));
+    m_tasks.start(send(page, QJsonDocument(partial(page)).toJson(QJsonDocument::Compact)));
 }
 
-ScopedTask SettingsView::send(QByteArray json)
+ScopedTask SettingsView::send(SettingsPage page, QByteArray json)
 {
-    // A save reaches the service even when the settings go meanwhile.
-    const auto reply
-        = co_await leftToFinish([&] { return SettingsClient(m_services.session).saveSettings(json); });
+    // A save reaches the service even when the settings go meanwhile, after
+    // the section's save before it.
+    Session* session = &m_services.session;
+    // Named first: GCC 12 may destroy a lambda built inside co_await's
+    // arguments twice.
+    auto saving = SaveOrder::instance().save(QStringLiteral("settings:%1").arg(int(page)),
+        [session, json] { return SettingsClient(*session).saveSettings(json); });
+    const auto reply = co_await std::move(saving);
     m_flash->say(reply ? QStringLiteral("Saved.") : QStringLiteral("Couldn't save that."));
 }
 

@@ -88,7 +88,7 @@ private:
     void newSignatureSection();
     void startLoad();
     ScopedTask load();
-    ScopedTask send(QByteArray json);
+    ScopedTask send(SettingsPage page, QByteArray json);
     void updateSaves();
 
     SectionContext m_services;

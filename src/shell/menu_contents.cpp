@@ -10,7 +10,6 @@
 #include "ui/wexa_background.h"
 #include "ui/wexa_mac_theme.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -36,7 +35,7 @@ QFrame* divider(QWidget* parent)
 } // namespace
 
 MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, const UpdaterBridge& updater,
-    std::function<void()> openSetup, QWidget* parent)
+    std::function<void()> openSetup, std::function<void()> quit, QWidget* parent)
     : QWidget(parent)
     , m_machine(machine)
     , m_status(new QLabel(this))
@@ -78,8 +77,8 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
         = new MenuRow(QStringLiteral("Open Wexa on the web"), QStringLiteral("arrow-up-right"), {}, this);
     auto* updates
         = new MenuRow(QStringLiteral("Check for updates"), QStringLiteral("arrow-down-circle"), {}, this);
-    auto* quit = new MenuRow(QStringLiteral("Quit"), QStringLiteral("power"), {}, this);
-    m_rows = { m_pause, ask, m_setup, web, updates, quit };
+    auto* quitRow = new MenuRow(QStringLiteral("Quit"), QStringLiteral("power"), {}, this);
+    m_rows = { m_pause, ask, m_setup, web, updates, quitRow };
     for (MenuRow* row : { m_pause, ask, m_setup, web })
         layout->addWidget(row);
     layout->addWidget(divider(this));
@@ -93,7 +92,7 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     m_updateNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_updateNote->hide();
     layout->addWidget(m_updateNote);
-    layout->addWidget(quit);
+    layout->addWidget(quitRow);
 
     connect(m_pause, &MenuRow::clicked, this, [this] {
         if (m_machine.working())
@@ -112,7 +111,7 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
         if (QWidget* popover = window(); popover != this)
             popover->setFixedHeight(std::max(popover->height(), popover->sizeHint().height()));
     });
-    connect(quit, &MenuRow::clicked, qApp, &QApplication::quit);
+    connect(quitRow, &MenuRow::clicked, this, [quit = std::move(quit)] { quit(); });
 
     for (auto signal : { &MachineState::credentialsChanged, &MachineState::workingChanged,
              &MachineState::foldersChanged, &MachineState::toolsChanged, &MachineState::problemChanged })
@@ -156,12 +155,18 @@ QList<MenuRow*> MenuContents::rows() const
     return shown;
 }
 
+void MenuContents::showFinishing()
+{
+    m_finishing = true;
+    refresh();
+}
+
 void MenuContents::refresh()
 {
     // A refused key is as good as none: the computer has to be connected again.
     const bool paired = offersPause(m_machine);
     const bool working = m_machine.working();
-    m_status->setText(status());
+    m_status->setText(m_finishing ? QStringLiteral("Saving your changes\u2026") : status());
     m_dotWorking = working;
     m_dot->setColor(working ? WexaMacTheme::good() : WexaMacTheme::secondary());
     m_pause->setVisible(paired);

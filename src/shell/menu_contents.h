@@ -20,7 +20,7 @@ class MenuContents : public QWidget {
 
 public:
     MenuContents(std::function<void()> askNow, MachineState& machine, const UpdaterBridge& updater,
-        std::function<void()> openSetup, QWidget* parent = nullptr);
+        std::function<void()> openSetup, std::function<void()> quit, QWidget* parent = nullptr);
 
     // The status line for the machine state as it is now.
     QString status() const;
@@ -31,6 +31,9 @@ public:
     bool dotShowsWorking() const { return m_dotWorking; }
     // What "Check for updates" said, empty until it is chosen.
     QString updateNote() const;
+    // The client is quitting and waits for changes still on their way: the
+    // status line says so.
+    void showFinishing();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +45,7 @@ private:
     QLabel* m_status;
     Dot* m_dot;
     bool m_dotWorking = false;
+    bool m_finishing = false;
     QLabel* m_updateNote;
     MenuRow* m_pause;
     MenuRow* m_setup;

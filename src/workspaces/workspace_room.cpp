@@ -1,10 +1,10 @@
 #include "workspaces/workspace_room.h"
 
 #include "client/path_segment.h"
+#include "client/save_order.h"
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
 #include "client/workspaces_client.h"
-#include "core/left_to_finish.h"
 #include "platform/url_opener.h"
 #include "ui/divider_line.h"
 #include "ui/main_window_bindings.h"
@@ -212,9 +212,11 @@ void WorkspaceRoom::saveEdit()
     m_side->setDocument(text);
     m_side->setEditing(false);
     const QString id = m_workspace.id;
-    m_scope.spawn([this, id, text]() -> ScopedTask {
-        const auto saved = co_await leftToFinish(
-            [&] { return WorkspacesClient(m_session).saveWorkspaceDocument(id, text); });
+    Session* session = &m_session;
+    m_scope.spawn([this, session, id, text]() -> ScopedTask {
+        auto saving = SaveOrder::instance().save(QStringLiteral("workspace-document:") + id,
+            [session, id, text] { return WorkspacesClient(*session).saveWorkspaceDocument(id, text); });
+        const auto saved = co_await std::move(saving);
         if (!saved)
             m_conversation->setNotice(
                 QStringLiteral("Couldn't save the document: %1").arg(saved.error().text()));
@@ -225,9 +227,11 @@ void WorkspaceRoom::rename(const QString& title)
 {
     m_title = title;
     const QString id = m_workspace.id;
-    m_scope.spawn([this, id, title]() -> ScopedTask {
-        const auto renamed
-            = co_await leftToFinish([&] { return WorkspacesClient(m_session).renameWorkspace(id, title); });
+    Session* session = &m_session;
+    m_scope.spawn([this, session, id, title]() -> ScopedTask {
+        auto renaming = SaveOrder::instance().save(QStringLiteral("workspace-title:") + id,
+            [session, id, title] { return WorkspacesClient(*session).renameWorkspace(id, title); });
+        const auto renamed = co_await std::move(renaming);
         if (!renamed)
             m_conversation->setNotice(
                 QStringLiteral("Couldn't rename the workspace: %1").arg(renamed.error().text()));

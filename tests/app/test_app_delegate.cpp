@@ -11,17 +11,31 @@
 #include "app/app_log.h"
 #include "ask/ask_panel.h"
 #include "client/memory_keychain.h"
+#include "core/unfinished_work.h"
+#include "diary/booking_view.h"
+#include "diary/time_field.h"
+#include "diary/toggle_switch.h"
+#include "diary/working_week_card.h"
+#include "fake_booking_service.h"
+#include "fake_outbox_service.h"
+#include "outbox/draft_card.h"
+#include "outbox/outbox_view.h"
+#include "shell/finishing_card.h"
+#include "shell/main_window.h"
 #include "shell/menu_contents.h"
 #include "shell/menu_row.h"
 #include "shell/root_window.h"
 #include "shell/status_popover.h"
 #include "shell/window_menu.h"
+#include "ui/ghost_button.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -29,9 +43,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 using namespace wexa;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -135,12 +152,110 @@ private:
     MemoryKeychain m_items;
 };
 
+// Holds the booking settings' saves for a while before the stand-in
+// handles them: a slow network behind which edits queue up.
+class SlowSaves {
+public:
+    explicit SlowSaves(fake::FakeServer& server)
+    {
+        server.guard(QStringLiteral("/api/booking/settings"),
+            [held = m_held](const fake::FakeRequest& request) -> std::optional<fake::FakeReply> {
+                if (request.method != "PATCH")
+                    return std::nullopt;
+                for (auto waited = 0ms; waited < held->load(); waited += 10ms)
+                    std::this_thread::sleep_for(10ms);
+                return std::nullopt;
+            });
+    }
+    ~SlowSaves() { release(); }
+    void hold(std::chrono::milliseconds time) { *m_held = time; }
+    void release() { *m_held = 0ms; }
+
+private:
+    std::shared_ptr<std::atomic<std::chrono::milliseconds>> m_held
+        = std::make_shared<std::atomic<std::chrono::milliseconds>>(0ms);
+};
+
 } // namespace
 
 class TestAppDelegate : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::SignedInService> m_service;
+    std::unique_ptr<fake::FakeOutboxService> m_outbox;
+    std::unique_ptr<fake::FakeBookingService> m_booking;
+    std::unique_ptr<SlowSaves> m_slowSaves;
+
+    static MainWindow* mainWindow(Launched& launched)
+    {
+        return qobject_cast<MainWindow*>(launched.delegate.root()->current());
+    }
+
+    // What the quit path tests do before quitting: an edit the service does
+    // not have yet. Returns a check that the stand-in holds it.
+    std::function<bool()> editBeforeQuitting(Launched& launched, const QString& edit)
+    {
+        MainWindow* main = mainWindow(launched);
+        if (!main)
+            return {};
+        if (edit == QLatin1String("draft body")) {
+            main->setSurface(Surface::outbox);
+            auto* view = qobject_cast<OutboxView*>(main->sectionView(Surface::outbox));
+            if (!view || !QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
+                return {};
+            DraftCard* card = view->card(QStringLiteral("dr-1"));
+            if (!card)
+                return {};
+            Q_EMIT card->toggleRequested();
+            QPlainTextEdit* body = card->bodyEditor();
+            body->setFocus();
+            body->moveCursor(QTextCursor::End);
+            QTest::keyClicks(body, QStringLiteral(" RACEG"));
+            return [this] {
+                const QJsonArray drafts = m_outbox->drafts();
+                for (const QJsonValue& draft : drafts) {
+                    if (draft[QStringLiteral("id")] == QStringLiteral("dr-1"))
+                        return draft[QStringLiteral("body")].toString().endsWith(QLatin1String(" RACEG"));
+                }
+                return false;
+            };
+        }
+        main->setSurface(Surface::booking);
+        auto* view = qobject_cast<BookingView*>(main->sectionView(Surface::booking));
+        if (!view || !QTest::qWaitFor([view] { return view->isLoaded(); }, 10000))
+            return {};
+        view->setupButton()->click();
+        WorkingWeekCard* week = view->weekCard();
+        if (!week || week->dayRows().size() < 3)
+            return {};
+        const auto day = [this](int index) {
+            return m_booking->settings()[QStringLiteral("days")].toArray().at(index).toObject();
+        };
+        if (edit == QLatin1String("booking name")) {
+            m_slowSaves->hold(1500ms);
+            week->nameField()->setText(QStringLiteral("Ada's calls"));
+            QTest::keyClick(week->nameField(), Qt::Key_Return);
+            return [this] {
+                return m_booking->settings()[QStringLiteral("title")] == QStringLiteral("Ada's calls");
+            };
+        }
+        if (edit == QLatin1String("a time being typed")) {
+            TimeField* start = week->dayRows().at(1).start;
+            start->setFocus();
+            start->selectAll();
+            QTest::keyClicks(start, QStringLiteral("07:45"));
+            return [day] { return day(1)[QStringLiteral("start")] == QStringLiteral("07:45"); };
+        }
+        // Two days switched off behind a slow save.
+        m_slowSaves->hold(1500ms);
+        week->dayRows().at(1).toggle->click();
+        week->dayRows().at(2).toggle->click();
+        if (!week->isSaving())
+            return {};
+        return [day] {
+            return !day(1)[QStringLiteral("on")].toBool() && !day(2)[QStringLiteral("on")].toBool();
+        };
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -149,14 +264,27 @@ private Q_SLOTS:
         QCoreApplication::setOrganizationName(QStringLiteral("WexaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("test_app_delegate"));
         m_service = std::make_unique<test::SignedInService>();
+        m_outbox = std::make_unique<fake::FakeOutboxService>(m_service->server);
+        m_booking = std::make_unique<fake::FakeBookingService>(m_service->server);
+        m_slowSaves = std::make_unique<SlowSaves>(m_service->server);
     }
     void init()
     {
         m_service->reset();
+        m_slowSaves->release();
+        m_outbox->clear();
+        m_outbox->seedDemo();
+        m_booking->seedDemo();
         QSettings().clear();
         QSettings().setValue(QStringLiteral("wexa.onboarded"), true);
     }
-    void cleanupTestCase() { m_service.reset(); }
+    void cleanupTestCase()
+    {
+        m_slowSaves.reset();
+        m_booking.reset();
+        m_outbox.reset();
+        m_service.reset();
+    }
 
     void theWindowIsTitledAfterTheFirstSectionFromTheStart()
     {
@@ -352,6 +480,90 @@ private Q_SLOTS:
     }
 
     // The status item's line is a debug line, off unless asked for.
+    // Every edit the user made before quitting reaches the service before
+    // the client ends: an edit that waits for its delayed save, a time
+    // still being typed, saves under way and edits queued behind them.
+    void quittingSendsAndWaitsForWhatTheUserChanged_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("how");
+        for (const char* how : { "Ctrl+Q", "the popover's Quit", "closing the window" }) {
+            for (const char* edit :
+                { "draft body", "booking name", "a time being typed", "two days switched" })
+                QTest::addRow("%s, %s", edit, how) << edit << how;
+        }
+    }
+    void quittingSendsAndWaitsForWhatTheUserChanged()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, how);
+        Launched launched(*m_service, { .paired = true, .tray = how == QLatin1String("the popover's Quit") });
+        launched.delegate.openSetup(); // with a tray it would not open by itself
+        QWidget* window = launched.delegate.window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const std::function<bool()> kept = editBeforeQuitting(launched, edit);
+        QVERIFY(kept);
+        QVERIFY(!kept());
+
+        QSignalSpy ended(&launched.delegate, &AppDelegate::ended);
+        if (how == QLatin1String("Ctrl+Q")) {
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        } else if (how == QLatin1String("closing the window")) {
+            window->close();
+        } else {
+            StatusPopover& popover = launched.delegate.popover();
+            popover.showAt(QRect(400, 0, 22, 22));
+            MenuRow* quit = popover.findChild<MenuContents*>()->rows().constLast();
+            QCOMPARE(quit->text(), QStringLiteral("Quit"));
+            QTest::mouseClick(quit, Qt::LeftButton);
+        }
+        QVERIFY(launched.delegate.isQuitting());
+        QVERIFY(ended.wait(10000));
+        QVERIFY(kept());
+        QVERIFY(!launched.delegate.window());
+    }
+
+    // While it waits, the window says so; a service that never answers holds
+    // the client no longer than the bound, and what was given up is named
+    // in the log. A second Ctrl+Q ends it at once.
+    void quittingGivesUpAtTheBoundOrASecondQuit_data()
+    {
+        QTest::addColumn<bool>("secondQuit");
+        QTest::newRow("the bound") << false;
+        QTest::newRow("a second Ctrl+Q") << true;
+    }
+    void quittingGivesUpAtTheBoundOrASecondQuit()
+    {
+        QFETCH(bool, secondQuit);
+        Launched launched(*m_service, { .paired = true, .tray = false });
+        QWidget* window = launched.delegate.window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(editBeforeQuitting(launched, QStringLiteral("booking name")));
+        m_slowSaves->hold(60s);
+        QTRY_VERIFY(UnfinishedWork::instance().count() > 0);
+
+        LogCapture log;
+        QSignalSpy ended(&launched.delegate, &AppDelegate::ended);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        auto* finishing = window->findChild<FinishingCard*>();
+        QVERIFY(finishing && finishing->isVisible());
+        QTest::qWait(100);
+        QCOMPARE(ended.size(), 0);
+        if (secondQuit)
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        else
+            launched.clock.advance(OrderlyQuit::kBound);
+        QVERIFY(ended.wait(2000));
+        // The save, or the token exchange before it on a slow machine.
+        const QStringList givenUp = log.lines().filter(QStringLiteral("quitting: gave up on "));
+        QVERIFY2(givenUp.size() == 1
+                && (givenUp.first().contains(QLatin1String("PATCH /api/booking/settings"))
+                    || givenUp.first().contains(QLatin1String("POST /identity/v1/token"))),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        m_slowSaves->release();
+        QTRY_COMPARE(UnfinishedWork::instance().count(), 0);
+    }
+
     void launchingLogsNothingByDefault()
     {
         LogCapture log;

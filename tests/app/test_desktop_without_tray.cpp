@@ -121,12 +121,6 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("WEXA_IDENTITY_ACCOUNTS_URL"), base + QStringLiteral("/identity"));
         environment.insert(QStringLiteral("WEXA_IDENTITY_TOKEN_URL"), base + QStringLiteral("/identity"));
         environment.insert(QStringLiteral("WEXA_IDENTITY_API_KEY"), QStringLiteral("e2e-key"));
-        // Ctrl+Q may come while the window's first requests are under way:
-        // their coroutine frames cannot be cancelled and stay behind at exit
-        // (docs/architecture.md), which the leak checker would report as
-        // the exit code. What ends the client is the question here.
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-            environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         m_client.setProcessEnvironment(environment);
         m_client.setProcessChannelMode(QProcess::MergedChannels);
         connect(&m_client, &QProcess::readyRead, this, [this] { m_log += m_client.readAll(); });

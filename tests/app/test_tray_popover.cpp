@@ -74,7 +74,7 @@ private Q_SLOTS:
     {
         test::ShellFixture f(*m_service, false);
         UpdaterBridge updater;
-        MenuContents contents([] {}, *f.machine, updater, [] {});
+        MenuContents contents([] {}, *f.machine, updater, [] {}, [] {});
         QCOMPARE(contents.status(),
             QStringLiteral(
                 "Not connected yet. Connect this computer and Wexa can reach what only lives here."));
@@ -91,7 +91,7 @@ private Q_SLOTS:
         test::ShellFixture f(*m_service, true);
         f.machine->stop();
         UpdaterBridge updater;
-        MenuContents contents([] {}, *f.machine, updater, [] {});
+        MenuContents contents([] {}, *f.machine, updater, [] {}, [] {});
         QCOMPARE(contents.status(),
             QStringLiteral("Paused. Nothing will run on this computer until you start it again."));
         QCOMPARE(titles(contents).first(), QStringLiteral("Start working"));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         m_service->answer("POST", QStringLiteral("/api/agent/next"), R"({"error":"Refused."})", status);
         test::ShellFixture f(*m_service, true);
         UpdaterBridge updater;
-        MenuContents contents([] {}, *f.machine, updater, [] {});
+        MenuContents contents([] {}, *f.machine, updater, [] {}, [] {});
         QTRY_VERIFY(!f.machine->working());
         QCOMPARE(contents.status(), MachineState::kKeyRefused);
         const QList<QLabel*> labels = contents.findChildren<QLabel*>();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QFETCH(QString, inSentence);
         test::ShellFixture f(*m_service, true);
         UpdaterBridge updater;
-        MenuContents contents([] {}, *f.machine, updater, [] {});
+        MenuContents contents([] {}, *f.machine, updater, [] {}, [] {});
         QAction quit(QStringLiteral("Quit"));
         WindowMenu menu(
             *f.machine, [] {}, &quit);
@@ -200,7 +200,7 @@ private Q_SLOTS:
     {
         test::ShellFixture f(*m_service, false);
         UpdaterBridge updater;
-        StatusPopover popover(new MenuContents([] {}, *f.machine, updater, [] {}));
+        StatusPopover popover(new MenuContents([] {}, *f.machine, updater, [] {}, [] {}));
         popover.showAt(QRect(400, 0, 22, 22));
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QCOMPARE(popover.windowType(), Qt::Popup);
@@ -221,7 +221,7 @@ private Q_SLOTS:
     {
         test::ShellFixture f(*m_service, false);
         UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
+        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {}, [] {});
         StatusPopover popover(contents);
         popover.showAt(QRect(400, 0, 22, 22));
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
@@ -259,15 +259,18 @@ private Q_SLOTS:
         UpdaterBridge updater;
         int asked = 0;
         int opened = 0;
-        MenuContents contents([&] { ++asked; }, *f.machine, updater, [&] { ++opened; });
+        int quit = 0;
+        MenuContents contents([&] { ++asked; }, *f.machine, updater, [&] { ++opened; }, [&] { ++quit; });
         RecordingOpener opener;
         UrlOpener::setInstance(&opener);
         QTest::mouseClick(rowTitled(contents, QStringLiteral("Ask Wexa")), Qt::LeftButton);
         QTest::mouseClick(rowTitled(contents, QStringLiteral("Connect this computer\u2026")), Qt::LeftButton);
         QTest::mouseClick(rowTitled(contents, QStringLiteral("Open Wexa on the web")), Qt::LeftButton);
+        QTest::mouseClick(rowTitled(contents, QStringLiteral("Quit")), Qt::LeftButton);
         UrlOpener::setInstance(nullptr);
         QCOMPARE(asked, 1);
         QCOMPARE(opened, 1);
+        QCOMPARE(quit, 1);
         QCOMPARE(opener.opened, QList<QUrl> { WexaMacConfig::web() });
     }
 
@@ -275,7 +278,7 @@ private Q_SLOTS:
     {
         test::ShellFixture f(*m_service, false);
         UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
+        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {}, [] {});
         StatusPopover popover(contents);
         popover.showAt(QRect(400, 0, 22, 22));
         QVERIFY(QTest::qWaitForWindowExposed(&popover));

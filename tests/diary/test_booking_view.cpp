@@ -491,6 +491,37 @@ private Q_SLOTS:
         QCOMPARE(m_view->previewCard(), nullptr);
     }
 
+    // A day edit queued behind a save that then fails still goes with the
+    // whole week and its change, also when a revisit cleared the settings
+    // while it waited.
+    void aQueuedDayEditCarriesItsChangeAfterARevisit()
+    {
+        open();
+        m_view->setupButton()->click();
+        const QString path = QStringLiteral("/api/booking/settings");
+        m_service.server.scriptSequence("PATCH", path,
+            { test::later(test::refusal(500), 600ms), fake::FakeReply::json(200, QJsonObject {}) });
+        WorkingWeekCard* week = m_view->weekCard();
+        QVERIFY(week->dayRows().at(1).toggle->isOn() && week->dayRows().at(2).toggle->isOn());
+        week->dayRows().at(1).toggle->click(); // under way, then refused
+        week->dayRows().at(2).toggle->click(); // waits for it
+        QTRY_COMPARE(saves(), 1);
+        // The revisit's read of the settings comes after both saves.
+        m_service.server.script("GET", path,
+            test::later(fake::FakeReply::json(
+                            200, QJsonObject { { QStringLiteral("settings"), m_stand.settings() } }),
+                3000ms));
+        m_view->hide();
+        m_view->show();
+        QTRY_COMPARE(saves(), 2);
+        const QList<fake::FakeRequest> sent = test::requestsOf(m_service.server, "PATCH", path);
+        const QJsonArray days
+            = QJsonDocument::fromJson(sent.at(1).body).object()[QStringLiteral("days")].toArray();
+        QCOMPARE(days.size(), 7);
+        QVERIFY(days.at(1)[QStringLiteral("on")].toBool()); // its own save was refused
+        QVERIFY(!days.at(2)[QStringLiteral("on")].toBool());
+    }
+
     // A booking, the link switch and a claimed handle reach the service even
     // when the section goes before the answer (at sign-out, say).
     void whatTheUserAskedForOutlivesTheSection_data()

@@ -2,6 +2,7 @@
 // search, and each action with its failure: send, discard, rewrite, attach,
 // detach and the field saves, and the 3-second message on a test clock.
 
+#include "core/unfinished_work.h"
 #include "fake_outbox_service.h"
 #include "outbox/attachment_mark.h"
 #include "outbox/draft_card.h"
@@ -11,6 +12,7 @@
 #include "platform/url_opener.h"
 #include "shell_fixture.h"
 #include "signed_in_service.h"
+#include "slow_token_exchange.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
@@ -91,6 +93,7 @@ class TestOutboxView : public QObject {
     MainWindowBindings bindings;
     QTemporaryDir files;
     std::unique_ptr<OutboxView> view;
+    test::SlowTokenExchange slowTokens { service.server };
 
     // A view shown over the stand-in holding these drafts, loaded.
     void open(const QList<QJsonObject>& drafts)
@@ -417,6 +420,61 @@ private Q_SLOTS:
         QTRY_COMPARE(requests(method, path).size(), 1);
         view.reset();
         QTRY_COMPARE(ended, QList { QNetworkReply::NoError });
+    }
+
+    // The saves of one draft land in the order they were made, whatever the
+    // identity service's speed: the first save's token comes slowly, two more
+    // edits follow, and the service ends with the last text (the middle save,
+    // overtaken while it waited, is not sent).
+    void theSavesOfADraftLandInOrder()
+    {
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->bodyEditor()->moveCursor(QTextCursor::End);
+        slowTokens.slowNext();
+        for (const QString& typed : { QStringLiteral(" RACEF"), QStringLiteral("G"), QStringLiteral("H") }) {
+            QTest::keyClicks(card->bodyEditor(), typed);
+            shell.clock.advance(DraftCard::kSaveDelay);
+            QTest::qWait(100);
+        }
+        // Until every save has been answered, the slow one too.
+        QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
+        QCOMPARE(requests("PATCH", kOutbox).size(), 2);
+        QCOMPARE(
+            outbox.drafts().first()[QStringLiteral("body")].toString(), QStringLiteral("Body of a RACEFGH"));
+    }
+
+    // A body edit still waiting for its delayed save is saved at once when
+    // the client quits or the section goes, not dropped.
+    void aBodyEditWaitingForItsSaveIsNotLost_data()
+    {
+        QTest::addColumn<bool>("viewGoes");
+        QTest::newRow("quitting") << false;
+        QTest::newRow("the view goes") << true;
+    }
+    void aBodyEditWaitingForItsSaveIsNotLost()
+    {
+        QFETCH(bool, viewGoes);
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->bodyEditor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(card->bodyEditor(), QStringLiteral(" more"));
+        QVERIFY(card->hasPendingSave());
+        if (viewGoes)
+            view.reset();
+        else
+            UnfinishedWork::instance().commitPending();
+        QTRY_COMPARE(
+            outbox.drafts().first()[QStringLiteral("body")].toString(), QStringLiteral("Body of a more"));
+        QCOMPARE(requests("PATCH", kOutbox).size(), 1);
+        if (!viewGoes) {
+            // Nothing is left to save when the delay would have ended.
+            shell.clock.advance(10s);
+            QTest::qWait(100);
+            QCOMPARE(requests("PATCH", kOutbox).size(), 1);
+        }
     }
 
     void discards()

@@ -13,6 +13,7 @@
 #include "setup/signature_section.h"
 #include "setup/wexa_address_card.h"
 #include "setup_doubles.h"
+#include "slow_token_exchange.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
@@ -48,6 +49,7 @@ class TestSettingsView : public QObject {
     Q_OBJECT
 
     SetupStandIn* m_stand = nullptr;
+    std::unique_ptr<test::SlowTokenExchange> m_slowTokens;
     int m_editorsMade = 0;
     FakeSignatureEditor* m_editor = nullptr;
 
@@ -79,8 +81,16 @@ class TestSettingsView : public QObject {
     QList<QJsonObject> saves() const { return m_stand->bodies("PATCH", kPath); }
 
 private Q_SLOTS:
-    void initTestCase() { m_stand = new SetupStandIn; }
-    void cleanupTestCase() { delete m_stand; }
+    void initTestCase()
+    {
+        m_stand = new SetupStandIn;
+        m_slowTokens = std::make_unique<test::SlowTokenExchange>(m_stand->service.server);
+    }
+    void cleanupTestCase()
+    {
+        m_slowTokens.reset();
+        delete m_stand;
+    }
 
     void showsTheSpinnerThenTheLoadedSettings()
     {
@@ -101,6 +111,23 @@ private Q_SLOTS:
 
         view->hide();
         QCOMPARE(m_stand->bindings.viewing(), std::nullopt);
+    }
+
+    // Two saves of one section, the first one's token slow: they reach the
+    // service in the order they were made, so it keeps the later.
+    void theSavesOfASectionLandInOrder()
+    {
+        auto view = makeView();
+        QVERIFY(loaded(*view));
+        m_slowTokens->slowNext();
+        for (const QString& name : { QStringLiteral("First"), QStringLiteral("Second") }) {
+            view->nameField()->setText(name);
+            click(view->saveButton(SettingsPage::general));
+            QTest::qWait(100);
+        }
+        QVERIFY(QTest::qWaitFor([this] { return saves().size() == 2; }, 10000));
+        QCOMPARE(saves().at(0)[QStringLiteral("displayName")].toString(), QStringLiteral("First"));
+        QCOMPARE(saves().at(1)[QStringLiteral("displayName")].toString(), QStringLiteral("Second"));
     }
 
     void eachSaveSendsItsOwnKeys_data()

@@ -3,10 +3,12 @@
 // the divider and the presentation.
 
 #include "client/workspace_stream.h"
+#include "core/unfinished_work.h"
 #include "fake_workspaces_service.h"
 #include "recording_document_view.h"
 #include "recording_url_opener.h"
 #include "signed_in_service.h"
+#include "slow_token_exchange.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/icon_button.h"
@@ -90,6 +92,7 @@ class TestWorkspaceRoom : public QObject {
 
     std::unique_ptr<test::SignedInService> m_service;
     std::unique_ptr<fake::FakeWorkspacesService> m_standIn;
+    std::unique_ptr<test::SlowTokenExchange> m_slowTokens;
     MainWindowBindings m_bindings;
     test::RecordingUrlOpener m_opener;
     QList<QPointer<test::RecordingDocumentView>> m_views;
@@ -142,6 +145,7 @@ private Q_SLOTS:
     {
         m_service = std::make_unique<test::SignedInService>();
         m_standIn = std::make_unique<fake::FakeWorkspacesService>(service().server);
+        m_slowTokens = std::make_unique<test::SlowTokenExchange>(service().server);
         m_standIn->setLinePause(0ms);
     }
 
@@ -623,11 +627,48 @@ private Q_SLOTS:
             editor->insert(QStringLiteral("\n\nMine"), std::nullopt);
             QTest::mouseClick(room.header()->doneButton(), Qt::LeftButton);
         }
+        // Quitting now would wait for it.
+        QVERIFY(UnfinishedWork::instance().count() > 0);
         m_room.reset();
         if (renaming)
             QTRY_COMPARE(m_standIn->find(kId)->title, QStringLiteral("Bigger kitchen"));
         else
             QTRY_COMPARE(m_standIn->find(kId)->document, QStringLiteral("# Plan\n\nMine"));
+    }
+
+    // Two saves of the document, or two renames, the first one's token slow:
+    // the service ends with the later, which waited for the first.
+    void theSavesOfARoomLandInOrder_data()
+    {
+        QTest::addColumn<bool>("renaming");
+        QTest::newRow("save") << false;
+        QTest::newRow("rename") << true;
+    }
+    void theSavesOfARoomLandInOrder()
+    {
+        QFETCH(bool, renaming);
+        WorkspaceRoom& room = open(QStringLiteral("# Plan"));
+        m_slowTokens->slowNext();
+        for (const QString& text : { QStringLiteral("First"), QStringLiteral("Second") }) {
+            if (renaming) {
+                QTest::mouseClick(room.header()->titleButton(), Qt::LeftButton);
+                room.header()->titleField()->setText(text);
+                QTest::keyClick(room.header()->titleField(), Qt::Key_Return);
+            } else {
+                room.header()->editAction()->trigger();
+                MarkdownEditor* editor = room.documentSide()->editorPane()->editor();
+                const int end = int(editor->text().size());
+                editor->select({ end, 0 });
+                editor->insert(QStringLiteral("\n\n") + text, std::nullopt);
+                QTest::mouseClick(room.header()->doneButton(), Qt::LeftButton);
+            }
+            QTest::qWait(100);
+        }
+        const QString last
+            = renaming ? QStringLiteral("Second") : QStringLiteral("# Plan\n\nFirst\n\nSecond");
+        QCOMPARE(renaming ? room.title() : room.document(), last);
+        QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
+        QCOMPARE(renaming ? m_standIn->find(kId)->title : m_standIn->find(kId)->document, last);
     }
 
     // A turn under way when the room goes reads its stream to the end,

@@ -1,0 +1,96 @@
+#include "client/save_order.h"
+
+#include "core/unfinished_work.h"
+
+#include <QCoroSignal>
+#include <QObject>
+
+#include <optional>
+#include <vector>
+
+namespace wexa {
+
+// One save as asked for; its callers wait for answered().
+struct SaveOrder::Ticket : QObject {
+    Q_OBJECT
+
+public:
+    explicit Ticket(Send sending)
+        : send(std::move(sending))
+    {
+    }
+
+    void answer(const Answer& given)
+    {
+        reply = given;
+        Q_EMIT answered();
+    }
+
+    Send send;
+    std::optional<Answer> reply;
+    // Saves that waited and were dropped for this one: they get its answer.
+    std::vector<std::shared_ptr<Ticket>> riders;
+
+Q_SIGNALS:
+    void answered();
+};
+
+// The saves of one thing: the one waiting (at most one), while one is sent.
+struct SaveOrder::Line {
+    std::shared_ptr<Ticket> waiting;
+    // Counted from the first save asked for until the last is answered, so
+    // quitting waits for a save queued behind another.
+    UnfinishedWork::Hold hold;
+};
+
+SaveOrder& SaveOrder::instance()
+{
+    static SaveOrder* order = new SaveOrder; // lives as long as the process
+    return *order;
+}
+
+QCoro::Task<SaveOrder::Answer> SaveOrder::save(QString key, Send send)
+{
+    const auto ticket = std::make_shared<Ticket>(std::move(send));
+    const auto found = m_lines.constFind(key);
+    if (found == m_lines.constEnd()) {
+        m_lines.insert(key, std::make_shared<Line>(Line { ticket, {} }));
+        run(key); // sends at once, before this returns
+    } else {
+        Line& line = **found;
+        if (const std::shared_ptr<Ticket> dropped = std::exchange(line.waiting, ticket)) {
+            ticket->riders = std::move(dropped->riders);
+            ticket->riders.push_back(dropped);
+        }
+    }
+    if (!ticket->reply)
+        co_await qCoro(ticket.get(), &Ticket::answered);
+    co_return *ticket->reply;
+}
+
+QCoro::Task<> SaveOrder::run(QString key)
+{
+    for (;;) {
+        const std::shared_ptr<Line> line = m_lines.value(key);
+        const std::shared_ptr<Ticket> next = line ? std::exchange(line->waiting, nullptr) : nullptr;
+        if (!next) {
+            m_lines.remove(key);
+            co_return;
+        }
+        // The request is made outside the asking view's cancellation, as
+        // unfinished work; the callable stays alive while it runs.
+        const Send send = std::move(next->send);
+        QCoro::Task<Answer> sending = [&send] {
+            const Cancellation::Current finishing(UnfinishedWork::instance().cancellation());
+            return send();
+        }();
+        const Answer answer = co_await std::move(sending);
+        next->answer(answer);
+        for (const std::shared_ptr<Ticket>& rider : next->riders)
+            rider->answer(answer);
+    }
+}
+
+} // namespace wexa
+
+#include "save_order.moc"
