@@ -1,9 +1,13 @@
 #include "platform/portal_screenshot.h"
 
+#include <QDBusError>
+#include <QDBusMessage>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QUrl>
+
+#include <QCoroDBusPendingCall>
 
 namespace wexa {
 
@@ -13,7 +17,29 @@ const QString kScreenshot = QStringLiteral("Screenshot");
 const QString kInteractive = QStringLiteral("interactive");
 const QString kModal = QStringLiteral("modal");
 const QString kUri = QStringLiteral("uri");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kGet = QStringLiteral("Get");
+const QString kVersion = QStringLiteral("version");
 } // namespace
+
+QCoro::Task<std::optional<bool>> PortalScreenshot::offered(
+    QDBusConnection bus, std::chrono::milliseconds wait)
+{
+    if (!bus.isConnected())
+        co_return false;
+    QDBusMessage ask
+        = QDBusMessage::createMethodCall(PortalRequest::kService, PortalRequest::kPath, kProperties, kGet);
+    QVariantList property;
+    property << kInterface << kVersion;
+    ask.setArguments(property);
+    const QDBusMessage version = co_await bus.asyncCall(ask, int(wait.count()));
+    if (version.type() == QDBusMessage::ReplyMessage)
+        co_return true;
+    const QDBusError::ErrorType error = QDBusError(version).type();
+    if (error == QDBusError::NoReply || error == QDBusError::Timeout || error == QDBusError::TimedOut)
+        co_return std::nullopt;
+    co_return false;
+}
 
 QCoro::Task<PortalScreenshot::Result> PortalScreenshot::take(
     QDBusConnection bus, std::chrono::milliseconds wait)
