@@ -14,7 +14,9 @@
 #include "shell/status_popover.h"
 #include "shell/updater_bridge.h"
 #include "shell/window_menu.h"
+#include "ui/application_accessible.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -66,7 +68,12 @@ class TestTrayPopover : public QObject {
     std::unique_ptr<test::SignedInService> m_service;
 
 private Q_SLOTS:
-    void initTestCase() { m_service = std::make_unique<test::SignedInService>(); }
+    void initTestCase()
+    {
+        // As the client does, before anything asks about the application.
+        ApplicationAccessible::install();
+        m_service = std::make_unique<test::SignedInService>();
+    }
     void init() { m_service->reset(); }
     void cleanupTestCase() { m_service.reset(); }
 
@@ -213,6 +220,84 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QTest::mouseClick(popover.windowHandle(), Qt::LeftButton, {}, QPoint(-40, popover.height() + 40));
         QTRY_VERIFY(!popover.isVisible());
+    }
+
+    // As tall as what it holds: nothing empty under its last row.
+    void thePopoverEndsUnderQuit_data()
+    {
+        QTest::addColumn<bool>("paired");
+        QTest::newRow("not paired") << false;
+        QTest::newRow("paired, with the pause row") << true;
+    }
+    void thePopoverEndsUnderQuit()
+    {
+        QFETCH(bool, paired);
+        test::ShellFixture f(*m_service, paired);
+        UpdaterBridge updater;
+        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
+        StatusPopover popover(contents);
+        popover.showAt(QRect(400, 0, 22, 22));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        MenuRow* quit = rowTitled(*contents, QStringLiteral("Quit"));
+        const int underQuit = popover.height() - quit->mapTo(&popover, QPoint(0, quit->height())).y();
+        QVERIFY2(underQuit >= 0 && underQuit <= 8, qPrintable(QString::number(underQuit)));
+
+        // The note that grows it above Quit keeps it so.
+        QTest::mouseClick(rowTitled(*contents, QStringLiteral("Check for updates")), Qt::LeftButton);
+        QTRY_VERIFY(!contents->updateNote().isEmpty());
+        QTRY_COMPARE(popover.height() - quit->mapTo(&popover, QPoint(0, quit->height())).y(), underQuit);
+    }
+
+    // A screen reader finds the popover among the application's windows,
+    // named, with its rows named as they read and pressed as clicked.
+    void thePopoverAndItsRowsAreInTheAccessibleTree()
+    {
+        test::ShellFixture f(*m_service, false);
+        UpdaterBridge updater;
+        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
+        StatusPopover popover(contents);
+        popover.showAt(QRect(400, 0, 22, 22));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QAccessibleInterface* window = nullptr;
+        for (int index = 0; index < application->childCount(); ++index) {
+            QAccessibleInterface* child = application->child(index);
+            if (child && child->object() == &popover)
+                window = child;
+        }
+        QVERIFY(window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Wexa status"));
+        QCOMPARE(application->indexOfChild(window) >= 0, true);
+        QCOMPARE(window->parent()->object(), qApp);
+
+        QStringList named;
+        QList<QAccessibleInterface*> pending { window };
+        QAccessibleInterface* updates = nullptr;
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* node = pending.takeFirst();
+            for (int index = 0; index < node->childCount(); ++index)
+                pending.append(node->child(index));
+            if (!qobject_cast<MenuRow*>(node->object()) || node->state().invisible)
+                continue;
+            named.append(node->text(QAccessible::Name));
+            QVERIFY(node->actionInterface());
+            QVERIFY(
+                node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            if (node->text(QAccessible::Name) == QLatin1String("Check for updates"))
+                updates = node;
+        }
+        QStringList shown = titles(*contents);
+        named.sort();
+        shown.sort();
+        QCOMPARE(named, shown);
+        QVERIFY(updates);
+        updates->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!contents->updateNote().isEmpty());
+
+        popover.hide();
+        for (int index = 0; index < application->childCount(); ++index)
+            QVERIFY(application->child(index) && application->child(index)->object() != &popover);
     }
 
     // Without a browser to start, the popover's row says so where it was
