@@ -1,13 +1,10 @@
 #include "platform/portal_screenshot.h"
 
 #include <QDBusError>
-#include <QDBusMessage>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QUrl>
-
-#include <QCoroDBusPendingCall>
 
 namespace wexa {
 
@@ -17,9 +14,6 @@ const QString kScreenshot = QStringLiteral("Screenshot");
 const QString kInteractive = QStringLiteral("interactive");
 const QString kModal = QStringLiteral("modal");
 const QString kUri = QStringLiteral("uri");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString kGet = QStringLiteral("Get");
-const QString kVersion = QStringLiteral("version");
 } // namespace
 
 QCoro::Task<std::optional<bool>> PortalScreenshot::offered(
@@ -27,12 +21,7 @@ QCoro::Task<std::optional<bool>> PortalScreenshot::offered(
 {
     if (!bus.isConnected())
         co_return false;
-    QDBusMessage ask
-        = QDBusMessage::createMethodCall(PortalRequest::kService, PortalRequest::kPath, kProperties, kGet);
-    QVariantList property;
-    property << kInterface << kVersion;
-    ask.setArguments(property);
-    const QDBusMessage version = co_await bus.asyncCall(ask, int(wait.count()));
+    const QDBusMessage version = co_await PortalRequest::version(bus, kInterface, wait);
     if (version.type() == QDBusMessage::ReplyMessage)
         co_return true;
     const QDBusError::ErrorType error = QDBusError(version).type();

@@ -2,21 +2,7 @@
 
 #include "setup/settings_sidebar_row.h"
 
-#include <utility>
-
 namespace wexa {
-
-namespace {
-
-QAccessibleInterface* settingsRowFactory(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(SettingsSidebarRow::staticMetaObject.className()))
-        return nullptr;
-    auto* row = qobject_cast<SettingsSidebarRow*>(object);
-    return row ? new SettingsRowAccessible(row) : nullptr;
-}
-
-} // namespace
 
 SettingsRowAccessible::SettingsRowAccessible(SettingsSidebarRow* row)
     : PageTabAccessible(row)
@@ -25,10 +11,7 @@ SettingsRowAccessible::SettingsRowAccessible(SettingsSidebarRow* row)
 
 void SettingsRowAccessible::install()
 {
-    static bool installed = false;
-    if (std::exchange(installed, true))
-        return;
-    QAccessible::installFactory(&settingsRowFactory);
+    PageTabAccessible::install<SettingsSidebarRow, SettingsRowAccessible>();
 }
 
 QString SettingsRowAccessible::title() const { return static_cast<SettingsSidebarRow*>(row())->title(); }

@@ -2,34 +2,14 @@
 
 #include "shell/sidebar_row.h"
 
-#include <utility>
-
 namespace wexa {
-
-namespace {
-
-QAccessibleInterface* sidebarRowFactory(const QString& className, QObject* object)
-{
-    if (className != QLatin1String(SidebarRow::staticMetaObject.className()))
-        return nullptr;
-    auto* row = qobject_cast<SidebarRow*>(object);
-    return row ? new SidebarRowAccessible(row) : nullptr;
-}
-
-} // namespace
 
 SidebarRowAccessible::SidebarRowAccessible(SidebarRow* row)
     : PageTabAccessible(row)
 {
 }
 
-void SidebarRowAccessible::install()
-{
-    static bool installed = false;
-    if (std::exchange(installed, true))
-        return;
-    QAccessible::installFactory(&sidebarRowFactory);
-}
+void SidebarRowAccessible::install() { PageTabAccessible::install<SidebarRow, SidebarRowAccessible>(); }
 
 QString SidebarRowAccessible::title() const { return surfaceTitle(static_cast<SidebarRow*>(row())->item()); }
 

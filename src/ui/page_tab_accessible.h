@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+#include <utility>
+
 class QAbstractButton;
 
 namespace wexa {
@@ -15,6 +17,21 @@ namespace wexa {
 class PageTabAccessible : public QAccessibleWidget {
 public:
     explicit PageTabAccessible(QAbstractButton* row);
+
+    // Makes every row of the class Row answer with Accessible, made from the
+    // row; calling it again does nothing.
+    template <typename Row, typename Accessible> static void install()
+    {
+        static bool installed = false;
+        if (std::exchange(installed, true))
+            return;
+        QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
+            if (className != QLatin1String(Row::staticMetaObject.className()))
+                return nullptr;
+            auto* row = qobject_cast<Row*>(object);
+            return row ? new Accessible(row) : nullptr;
+        });
+    }
 
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;

@@ -60,6 +60,22 @@ QString writeTool(const QString& folder)
     return path;
 }
 
+// A popover shown at a tray icon at the top of the screen.
+struct ShownPopover {
+    ShownPopover(test::SignedInService& service, bool paired)
+        : fixture(service, paired)
+        , contents(new MenuContents([] {}, *fixture.machine, updater, [] {}))
+        , popover(contents)
+    {
+        popover.showAt(QRect(400, 0, 22, 22));
+    }
+
+    test::ShellFixture fixture;
+    UpdaterBridge updater;
+    MenuContents* contents;
+    StatusPopover popover;
+};
+
 } // namespace
 
 class TestTrayPopover : public QObject {
@@ -205,10 +221,8 @@ private Q_SLOTS:
     // and Escape or a click outside closes it.
     void thePopoverIsAFixedPopupThatClosesOnEscapeOrOutside()
     {
-        test::ShellFixture f(*m_service, false);
-        UpdaterBridge updater;
-        StatusPopover popover(new MenuContents([] {}, *f.machine, updater, [] {}));
-        popover.showAt(QRect(400, 0, 22, 22));
+        ShownPopover shown(*m_service, false);
+        StatusPopover& popover = shown.popover;
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QCOMPARE(popover.windowType(), Qt::Popup);
         QCOMPARE(popover.minimumSize(), popover.maximumSize());
@@ -232,11 +246,9 @@ private Q_SLOTS:
     void thePopoverEndsUnderQuit()
     {
         QFETCH(bool, paired);
-        test::ShellFixture f(*m_service, paired);
-        UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
-        StatusPopover popover(contents);
-        popover.showAt(QRect(400, 0, 22, 22));
+        ShownPopover shown(*m_service, paired);
+        MenuContents* contents = shown.contents;
+        StatusPopover& popover = shown.popover;
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         MenuRow* quit = rowTitled(*contents, QStringLiteral("Quit"));
         const int underQuit = popover.height() - quit->mapTo(&popover, QPoint(0, quit->height())).y();
@@ -252,11 +264,9 @@ private Q_SLOTS:
     // named, with its rows named as they read and pressed as clicked.
     void thePopoverAndItsRowsAreInTheAccessibleTree()
     {
-        test::ShellFixture f(*m_service, false);
-        UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
-        StatusPopover popover(contents);
-        popover.showAt(QRect(400, 0, 22, 22));
+        ShownPopover shown(*m_service, false);
+        MenuContents* contents = shown.contents;
+        StatusPopover& popover = shown.popover;
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
 
         QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
@@ -287,10 +297,10 @@ private Q_SLOTS:
             if (node->text(QAccessible::Name) == QLatin1String("Check for updates"))
                 updates = node;
         }
-        QStringList shown = titles(*contents);
+        QStringList rows = titles(*contents);
         named.sort();
-        shown.sort();
-        QCOMPARE(named, shown);
+        rows.sort();
+        QCOMPARE(named, rows);
         QVERIFY(updates);
         updates->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(!contents->updateNote().isEmpty());
@@ -304,11 +314,9 @@ private Q_SLOTS:
     // clicked, and the popover stays.
     void anAddressThatCannotBeOpenedIsToldAtTheClick()
     {
-        test::ShellFixture f(*m_service, false);
-        UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
-        StatusPopover popover(contents);
-        popover.showAt(QRect(400, 0, 22, 22));
+        ShownPopover shown(*m_service, false);
+        MenuContents* contents = shown.contents;
+        StatusPopover& popover = shown.popover;
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QList<QUrl> tried;
         DesktopUrlOpener noBrowser([&tried](const QUrl& address) {
@@ -358,11 +366,9 @@ private Q_SLOTS:
 
     void checkingForUpdatesLeavesThePopoverOpen()
     {
-        test::ShellFixture f(*m_service, false);
-        UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {});
-        StatusPopover popover(contents);
-        popover.showAt(QRect(400, 0, 22, 22));
+        ShownPopover shown(*m_service, false);
+        MenuContents* contents = shown.contents;
+        StatusPopover& popover = shown.popover;
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QCOMPARE(contents->updateNote(), QString());
         QTest::mouseClick(rowTitled(*contents, QStringLiteral("Check for updates")), Qt::LeftButton);
