@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "shell/root_window.h"
 #include "shell/window_menu.h"
+#include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QAbstractButton>
@@ -146,6 +147,14 @@ QStringList unreachable(QWidget* window)
     return cut;
 }
 
+// Whether a section of the window still loads (shows its spinner).
+bool loading(QWidget* window)
+{
+    const QList<GoldSpinner*> spinners = window->findChildren<GoldSpinner*>();
+    return std::any_of(spinners.cbegin(), spinners.cend(),
+        [window](const GoldSpinner* spinner) { return spinner->isVisibleTo(window); });
+}
+
 // The client launched signed in, not paired, so that its window opens.
 struct Launched {
     explicit Launched(test::SignedInService& service, bool tray)
@@ -232,7 +241,10 @@ private Q_SLOTS:
         QVERIFY(main->lesson()); // the hot-key card over every section
         for (Surface surface : allSurfaces()) {
             main->setSurface(surface);
-            QTest::qWait(400);
+            // Loaded: no spinner shows.
+            QTest::qWait(200);
+            QTRY_VERIFY_WITH_TIMEOUT(!loading(window), 10000);
+            QTest::qWait(200);
             const QStringList cut = unreachable(window);
             QVERIFY2(cut.isEmpty(),
                 qPrintable(surfaceTitle(surface) + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
