@@ -40,6 +40,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -209,6 +210,16 @@ QSize AppDelegate::initialWindowSize(const std::optional<QRect>& available)
     return { std::min(room.width(), 1180), std::min(room.height(), 820) };
 }
 
+QSize AppDelegate::minimumWindowSize(const QSize& content, const std::optional<QRect>& available)
+{
+    if (!available)
+        return content;
+    // Where a side does not fit, half the screen's: what a tiling desktop
+    // gives a window beside another.
+    const auto side = [](int needed, int offered) { return needed <= offered ? needed : offered / 2; };
+    return { side(content.width(), available->width()), side(content.height(), available->height()) };
+}
+
 QCoro::Task<> AppDelegate::launch()
 {
     QPointer self(this);
@@ -260,6 +271,11 @@ QCoro::Task<> AppDelegate::launch()
         if (!m_hasTray)
             standInForTray();
     }
+    // A panel asked for meanwhile ("wexa --ask" starting the client) comes
+    // last, over the window, with the keyboard.
+    m_launched = true;
+    if (std::exchange(m_askWhenLaunched, false))
+        showAskPanel();
 
     m_hotkey->registerAction(
         [self] {
@@ -303,7 +319,7 @@ void AppDelegate::showFinishing()
 {
     if (m_window && m_window->isVisible() && m_root) {
         auto* card = new FinishingCard;
-        SheetOverlay::present(card, m_root);
+        SheetOverlay::present(card, m_window.data());
         card->show();
         return;
     }
@@ -342,10 +358,11 @@ void AppDelegate::standInForTray()
         *m_machine,
         [self] {
             if (self)
-                self->m_panel->show();
+                self->showAskPanel();
         },
         m_quitAction, frame);
     frame->layout()->setMenuBar(m_windowMenu);
+    fitWindowToScreen();
     // The window stays, saying that it is finishing, while changes are
     // still on their way.
     frame->onClose = [self] {
@@ -408,10 +425,8 @@ StatusPopover& AppDelegate::popover()
         QPointer self(this);
         m_menuContents = new MenuContents(
             [self] {
-                if (!self)
-                    return;
-                self->m_popover->hide();
-                self->m_panel->show();
+                if (self)
+                    self->showAskPanel();
             },
             *m_machine, m_updater,
             [self] {
@@ -431,10 +446,24 @@ void AppDelegate::toggle() { popover().toggle(m_tray ? m_tray->geometry() : QRec
 
 void AppDelegate::toggleAskPanel()
 {
-    if (m_panel->isShown())
+    if (!m_launched)
+        m_askWhenLaunched = !m_askWhenLaunched;
+    else if (m_panel->isShown())
         m_panel->close();
     else
-        m_panel->show();
+        showAskPanel();
+}
+
+// The panel comes over the popover, which closes.
+void AppDelegate::showAskPanel()
+{
+    if (!m_launched) {
+        m_askWhenLaunched = true;
+        return;
+    }
+    if (m_popover)
+        m_popover->hide();
+    m_panel->show();
 }
 
 void AppDelegate::reopen()
@@ -471,13 +500,19 @@ void AppDelegate::openSetup()
         connect(main, &MainWindow::titleChanged, frame, &QWidget::setWindowTitle);
         return main;
     };
-    m_root
-        = new RootWindow(*m_session, QSettings().value(kOnboarded, false).toBool(), std::move(views), frame);
-    layout->addWidget(m_root);
+    m_root = new RootWindow(*m_session, QSettings().value(kOnboarded, false).toBool(), std::move(views));
+    m_root->setMinimumSize(kContentMinimum);
+    // A window smaller than its content (a small or scaled screen) scrolls it.
+    auto* scroll = new QScrollArea(frame);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // A click on the content leaves the keyboard focus where it was.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(m_root);
+    layout->addWidget(scroll);
 
     QScreen* screen = QGuiApplication::primaryScreen();
     frame->resize(initialWindowSize(screen ? std::optional(screen->availableGeometry()) : std::nullopt));
-    frame->setMinimumSize(880, 620);
     if (screen)
         frame->move(screen->availableGeometry().center() - frame->rect().center());
     frame->restoreGeometry(QSettings().value(kWindowFrame).toByteArray());
@@ -492,11 +527,29 @@ void AppDelegate::openSetup()
     connect(qApp, &QCoreApplication::aboutToQuit, this, &AppDelegate::saveWindowFrame);
 
     m_window = frame;
+    fitWindowToScreen();
     if (!m_hasTray)
         standInForTray();
     frame->show();
+    connect(frame->windowHandle(), &QWindow::screenChanged, this, &AppDelegate::fitWindowToScreen);
     frame->raise();
     frame->activateWindow();
+}
+
+void AppDelegate::fitWindowToScreen()
+{
+    QWidget* frame = m_window.data();
+    if (!frame)
+        return;
+    QSize content = kContentMinimum;
+    if (QWidget* menu = frame->layout()->menuBar())
+        content.rheight() += menu->sizeHint().height();
+    QScreen* screen = frame->screen();
+    frame->setMinimumSize(
+        minimumWindowSize(content, screen ? std::optional(screen->availableGeometry()) : std::nullopt));
+    // On a smaller screen than the one it was on, it takes what this one offers.
+    if (screen)
+        frame->resize(frame->size().boundedTo(screen->availableGeometry().size()));
 }
 
 void AppDelegate::saveWindowFrame()

@@ -90,6 +90,13 @@ public:
 
     // The main window's first size on a screen with this available area.
     static QSize initialWindowSize(const std::optional<QRect>& available);
+    // The least size its content needs.
+    static constexpr QSize kContentMinimum { 880, 620 };
+    // The main window's least size, for content of this least size (the
+    // content's own, and a menu bar above it), on a screen with this
+    // available area: the content's where the screen holds it; where it does
+    // not, the window takes what the screen offers and its content scrolls.
+    static QSize minimumWindowSize(const QSize& content, const std::optional<QRect>& available);
 
 Q_SIGNALS:
     // The main window has been drawn for the first time.
@@ -103,7 +110,9 @@ private:
     void saveWindowFrame();
     void showFinishing();
     void tearDown();
+    void fitWindowToScreen();
     void standInForTray();
+    void showAskPanel();
     NetworkSource sessionNetwork();
     AppleAuth& appleAuth();
     GoogleAuth& googleAuth();
@@ -127,6 +136,10 @@ private:
     SignInFlows* m_signInFlows = nullptr;
     std::function<bool()> m_trayAvailable;
     bool m_hasTray = true;
+    // Until the launch has shown what it shows, an ask panel asked for waits,
+    // so that it comes over the window and has the keyboard.
+    bool m_launched = false;
+    bool m_askWhenLaunched = false;
     QAction* m_quitAction = nullptr;
     WindowMenu* m_windowMenu = nullptr;
     std::unique_ptr<DeferredWebBrowser> m_browser;

@@ -10,6 +10,7 @@
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "shell/updater_bridge.h"
+#include "ui/application_accessible.h"
 #include "ui/scroll_area_accessible.h"
 #include "ui/wexa_mac_theme.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Before any window: a screen reader may ask from the first one on.
     ScrollAreaAccessible::install();
+    ApplicationAccessible::install();
     // A named profile (scripts/run's "demo") keeps its keychain items,
     // settings and agent folder apart from the user's own client.
     const std::optional<Profile> profile = Profile::fromEnvironment();

@@ -6,6 +6,7 @@
 #include "ask/screen_toggle.h"
 #include "client/ask_client.h"
 #include "client/session.h"
+#include "platform/desktop_compositor.h"
 #include "platform/screen_context.h"
 #include "ui/gold_spinner.h"
 #include "ui/selectable_text.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,7 +53,8 @@ AskPanelView::AskPanelView(
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(kWidth);
-    setWindowTitle(QStringLiteral("Ask Wexa"));
+    // Told apart from the main window's "Ask — Wexa" in a task switcher.
+    setWindowTitle(QStringLiteral("Ask panel \u2014 Wexa"));
 
     m_conversation = new Conversation(
         { 0, kEmptyAnswer, false },
@@ -247,6 +250,31 @@ void AskPanelView::paintEvent(QPaintEvent*)
     painter.fillPath(shape, sheen);
     painter.setPen(QPen(WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.25), 1));
     painter.drawPath(shape);
+}
+
+void AskPanelView::showEvent(QShowEvent* event)
+{
+    // Asked at every showing: a compositing manager may have started or stopped.
+    m_cutToShape = isWindow() && !DesktopCompositor::running();
+    fitShape();
+    QWidget::showEvent(event);
+}
+
+void AskPanelView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitShape();
+}
+
+void AskPanelView::fitShape()
+{
+    if (!m_cutToShape) {
+        clearMask();
+        return;
+    }
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void AskPanelView::mousePressEvent(QMouseEvent* event)

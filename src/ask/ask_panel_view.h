@@ -71,6 +71,8 @@ public Q_SLOTS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static QCoro::Task<Result<Answer, ServiceFailure>> askWithScreen(
@@ -78,6 +80,7 @@ private:
     void showAnswer();
     void refresh();
     void fitHeight();
+    void fitShape();
 
     UrlOpener& m_opener;
     std::function<void()> m_dismiss;
@@ -93,6 +96,9 @@ private:
     SelectableText* m_answerText = nullptr;
     QList<QWidget*> m_links;
     bool m_closing = false;
+    // Where nothing composites the desktop, the corners the panel leaves
+    // transparent would show black: the window is cut to its rounded shape.
+    bool m_cutToShape = false;
 };
 
 } // namespace wexa

@@ -4,6 +4,8 @@
 #include "platform/portal_screenshot.h"
 #include "platform/screen_context.h"
 
+#include <QImage>
+
 namespace wexa {
 
 namespace {
@@ -41,7 +43,27 @@ ScopedTask DesktopScreenPermission::askDesktop()
     m_asking = false;
     note(probe.status);
     if (probe.status == PortalAnswer::Status::Done)
-        noteSeen(!ScreenContext::isBlank(probe.image));
+        notePicture(pictureOf(probe.image));
+}
+
+void DesktopScreenPermission::lookForPortal()
+{
+    if (route() != Route::Portal || m_last || m_looking)
+        return;
+    m_looking = true;
+    m_scope.start(lookOnBus());
+}
+
+ScopedTask DesktopScreenPermission::lookOnBus()
+{
+    const int look = m_looks;
+    const std::optional<bool> offered = co_await PortalScreenshot::offered(QDBusConnection::sessionBus());
+    if (look != m_looks)
+        co_return;
+    m_looking = false;
+    // A capture may have answered meanwhile, which says more.
+    if (offered == false && !m_last)
+        note(PortalAnswer::Status::NoPortal);
 }
 
 ScreenPermission::Route DesktopScreenPermission::route() const
@@ -70,10 +92,12 @@ QString DesktopScreenPermission::refusal() const
 
 QString DesktopScreenPermission::unseen() const
 {
-    if (!m_unseen || !preflight())
+    if (m_picture == Picture::Seen || !preflight())
         return {};
     switch (route()) {
     case Route::Portal:
+        if (m_picture == Picture::Blank)
+            break;
         return QStringLiteral(
             "The desktop could not take a picture of the screen \u2014 Wexa tries again with your next "
             "question");
@@ -84,7 +108,8 @@ QString DesktopScreenPermission::unseen() const
     case Route::Direct:
         break;
     }
-    return QStringLiteral("The screen came out blank \u2014 Wexa tries again with your next question");
+    return QStringLiteral(
+        "The picture of the screen came back blank, so Wexa sent your question without it.");
 }
 
 void DesktopScreenPermission::note(PortalAnswer::Status status)
@@ -93,11 +118,18 @@ void DesktopScreenPermission::note(PortalAnswer::Status status)
     Q_EMIT events().changed();
 }
 
-void DesktopScreenPermission::noteSeen(bool seen)
+DesktopScreenPermission::Picture DesktopScreenPermission::pictureOf(const QImage& image)
 {
-    if (m_unseen == !seen)
+    if (image.isNull())
+        return Picture::Missing;
+    return ScreenContext::isBlank(image) ? Picture::Blank : Picture::Seen;
+}
+
+void DesktopScreenPermission::notePicture(Picture picture)
+{
+    if (m_picture == picture)
         return;
-    m_unseen = !seen;
+    m_picture = picture;
     Q_EMIT events().changed();
 }
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QImage;
+
 namespace wexa {
 
 // The desktop's own answer: yes on X11; on Wayland, what the screenshot
@@ -25,25 +27,43 @@ public:
     bool answered() const override { return route() != Route::Portal || m_last.has_value(); }
     QString unseen() const override;
 
+    // On Wayland before any answer, whether a screenshot portal runs at all:
+    // without one the route is known without asking the person anything.
+    void lookForPortal() override;
+
     // What the portal answered a capture.
     void note(PortalAnswer::Status status);
-    // Whether the capture brought a picture of the screen.
-    void noteSeen(bool seen);
+    // What the capture brought back.
+    enum class Picture {
+        // A picture that shows something.
+        Seen,
+        // A picture of a single colour: no look at the screen.
+        Blank,
+        // No picture at all (the portal's file could not be read).
+        Missing,
+    };
+    void notePicture(Picture picture);
+    static Picture pictureOf(const QImage& image);
     // Back to no answer yet (tests).
     void forget()
     {
         m_last.reset();
-        m_unseen = false;
+        m_picture = Picture::Seen;
+        m_looking = false;
+        ++m_looks;
     }
     // The last answer, if any came (Done: allowed).
     std::optional<PortalAnswer::Status> lastAnswer() const { return m_last; }
 
 private:
     ScopedTask askDesktop();
+    ScopedTask lookOnBus();
 
     std::optional<PortalAnswer::Status> m_last;
-    bool m_unseen = false;
+    Picture m_picture = Picture::Seen;
     bool m_asking = false;
+    bool m_looking = false;
+    int m_looks = 0; // a look answered after forget() is dropped
     TaskScope m_scope; // last: its tasks go before anything they use
 };
 

@@ -1,6 +1,7 @@
 #include "platform/dialog_file_chooser.h"
 
 #include "core/later_deleter.h"
+#include "platform/dialog_parent.h"
 
 #include <QCoroSignal>
 #include <QFileDialog>
@@ -11,13 +12,14 @@ namespace wexa {
 
 namespace {
 
-// Without a parent window, so nothing else can delete it while the caller
-// waits for the answer.
+// Without a parent widget, so nothing else can delete it while the caller
+// waits for the answer; the desktop is told which window it belongs to.
 std::unique_ptr<QFileDialog, LaterDeleter> newDialog(const QString& prompt)
 {
     std::unique_ptr<QFileDialog, LaterDeleter> dialog(new QFileDialog);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setLabelText(QFileDialog::Accept, prompt);
+    DialogParent::give(dialog.get());
     return dialog;
 }
 

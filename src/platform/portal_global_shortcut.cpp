@@ -15,9 +15,6 @@ namespace wexa {
 namespace {
 
 // Named outside the coroutine: GCC 12 cannot build a string literal in one.
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString kGet = QStringLiteral("Get");
-const QString kVersion = QStringLiteral("version");
 const QString kCreateSession = QStringLiteral("CreateSession");
 const QString kSessionHandleToken = QStringLiteral("session_handle_token");
 const QString kSessionHandle = QStringLiteral("session_handle");
@@ -87,12 +84,7 @@ ScopedTask PortalGlobalShortcut::binding(PortalShortcut shortcut, std::chrono::m
     }
 
     // The portal object lists the interface only where a back end implements it.
-    QDBusMessage ask
-        = QDBusMessage::createMethodCall(PortalRequest::kService, PortalRequest::kPath, kProperties, kGet);
-    QVariantList property;
-    property << kInterface << kVersion;
-    ask.setArguments(property);
-    const QDBusMessage version = co_await bus.asyncCall(ask, int(wait.count()));
+    const QDBusMessage version = co_await PortalRequest::version(bus, kInterface, wait);
     if (version.type() != QDBusMessage::ReplyMessage) {
         Q_EMIT unavailable(reasonOf(PortalAnswer::Status::NoPortal));
         co_return;

@@ -20,6 +20,9 @@ namespace {
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 const QString kHandleToken = QStringLiteral("handle_token");
 const QString kClose = QStringLiteral("Close");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kGet = QStringLiteral("Get");
+const QString kVersion = QStringLiteral("version");
 
 // Catches the Response signal of one request path.
 class ResponseCatcher : public QObject, protected QDBusContext {
@@ -108,6 +111,16 @@ QString PortalRequest::handlePath(const QDBusConnection& bus, const QString& tok
         sender.remove(0, 1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
+}
+
+QCoro::Task<QDBusMessage> PortalRequest::version(
+    QDBusConnection bus, QString interface, std::chrono::milliseconds wait)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kProperties, kGet);
+    QVariantList property;
+    property << interface << kVersion;
+    ask.setArguments(property);
+    co_return co_await bus.asyncCall(ask, int(wait.count()));
 }
 
 QCoro::Task<PortalAnswer> PortalRequest::send(QDBusConnection bus, QString interface, QString method,

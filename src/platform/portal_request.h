@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -48,6 +49,12 @@ public:
     // closed.
     static QCoro::Task<PortalAnswer> send(QDBusConnection bus, QString interface, QString method,
         QVariantList arguments, QVariantMap options, std::chrono::milliseconds wait);
+
+    // Asks the portal object for the interface's "version" property, which
+    // it offers only where a back end implements the interface; the reply,
+    // or the error, as the bus gives it.
+    static QCoro::Task<QDBusMessage> version(
+        QDBusConnection bus, QString interface, std::chrono::milliseconds wait);
 };
 
 } // namespace wexa

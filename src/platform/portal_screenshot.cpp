@@ -1,5 +1,6 @@
 #include "platform/portal_screenshot.h"
 
+#include <QDBusError>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -14,6 +15,20 @@ const QString kInteractive = QStringLiteral("interactive");
 const QString kModal = QStringLiteral("modal");
 const QString kUri = QStringLiteral("uri");
 } // namespace
+
+QCoro::Task<std::optional<bool>> PortalScreenshot::offered(
+    QDBusConnection bus, std::chrono::milliseconds wait)
+{
+    if (!bus.isConnected())
+        co_return false;
+    const QDBusMessage version = co_await PortalRequest::version(bus, kInterface, wait);
+    if (version.type() == QDBusMessage::ReplyMessage)
+        co_return true;
+    const QDBusError::ErrorType error = QDBusError(version).type();
+    if (error == QDBusError::NoReply || error == QDBusError::Timeout || error == QDBusError::TimedOut)
+        co_return std::nullopt;
+    co_return false;
+}
 
 QCoro::Task<PortalScreenshot::Result> PortalScreenshot::take(
     QDBusConnection bus, std::chrono::milliseconds wait)

@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <chrono>
+#include <optional>
 
 namespace wexa {
 
@@ -29,6 +30,13 @@ public:
     };
 
     static QCoro::Task<Result> take(QDBusConnection bus, std::chrono::milliseconds wait = kAnswerWait);
+
+    // Whether a portal on the bus offers screenshots, asked of the portal
+    // object without taking one (it lists the interface only where a back end
+    // implements it); nothing when no answer came within wait (a portal that
+    // is slow to start).
+    static QCoro::Task<std::optional<bool>> offered(
+        QDBusConnection bus, std::chrono::milliseconds wait = kAnswerWait);
 
     // Reads the picture the portal points at and removes its file. Only a
     // local file (file:// address) is read or removed.

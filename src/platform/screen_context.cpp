@@ -148,10 +148,11 @@ QCoro::Task<std::optional<QByteArray>> ScreenContext::captureWithin(
     } else {
         looked = false;
     }
-    const bool blank = isBlank(image);
+    const DesktopScreenPermission::Picture taken = DesktopScreenPermission::pictureOf(image);
     if (looked)
-        desktop.noteSeen(!blank);
-    const std::optional<QByteArray> picture = blank ? std::nullopt : png(image, kMaxWidth);
+        desktop.notePicture(taken);
+    const std::optional<QByteArray> picture
+        = taken == DesktopScreenPermission::Picture::Seen ? png(image, kMaxWidth) : std::nullopt;
 
     for (const QPointer<QWidget>& widget : hidden) {
         if (widget)

@@ -48,6 +48,10 @@ public:
     // the screen); empty after one that did, and before any. A sentence for
     // the screen toggle. The next capture tries again.
     virtual QString unseen() const { return {}; }
+    // Finds out, asking the person nothing, which way a capture would take
+    // where that is not known before the first one (a Wayland desktop without
+    // a screenshot portal); changed() follows what it learns.
+    virtual void lookForPortal() { }
 
     static ScreenPermission& instance();
     // Replaces the application's permission (tests); nullptr restores the desktop's.

@@ -72,6 +72,13 @@ QString ScreenAccessSection::askText()
     return QString(kAskText).replace(HotkeyRoute::preferredKey(), HotkeyRoute::instance().inSentence());
 }
 
+void ScreenAccessSection::showEvent(QShowEvent* event)
+{
+    ScreenPermission::instance().lookForPortal();
+    refresh();
+    QWidget::showEvent(event);
+}
+
 bool ScreenAccessSection::showsAllowed() const { return !m_with->isHidden(); }
 
 void ScreenAccessSection::refresh()

@@ -32,7 +32,7 @@ public:
         "This desktop offers no screenshot portal and gives Wexa no picture of the screen, so "
         "Wexa can't see it. It never looks on its own.");
     static inline const QString kUnseenText
-        = QStringLiteral("The last time you asked about the screen, the desktop gave Wexa no picture of it. "
+        = QStringLiteral("The last time you asked about the screen, Wexa had no picture of it to send. "
                          "Wexa tries again when you next ask, and never looks on its own.");
 
     // The texts above naming the way this desktop reaches the ask panel: the
@@ -49,6 +49,11 @@ public:
     QLabel* note() const { return m_note; }
     GhostButton* giveAccessButton() const { return m_give; }
     bool showsAllowed() const;
+
+protected:
+    // Where the way to the screen is not known before a first capture, it
+    // is looked for now, so that what the section says is true from the start.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* m_text;

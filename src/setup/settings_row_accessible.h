@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "ui/page_tab_accessible.h"
 
 namespace wexa {
 
 class SettingsSidebarRow;
 
-// What a screen reader is told about a row of the settings list: a page tab
-// named by its title as written ("&" and all), selected while its section is
-// the chosen one, whose press does what a click does. Qt's own interface
-// for a checkable button offers a toggle instead, which checks the row
-// without choosing its section.
-class SettingsRowAccessible : public QAccessibleWidget {
+// A row of the settings list, told to a screen reader as a page tab: its
+// title, chosen while it is checked.
+class SettingsRowAccessible : public PageTabAccessible {
 public:
     explicit SettingsRowAccessible(SettingsSidebarRow* row);
 
@@ -19,14 +16,9 @@ public:
     // does nothing.
     static void install();
 
-    QString text(QAccessible::Text t) const override;
-    QAccessible::State state() const override;
-    QStringList actionNames() const override;
-    void doAction(const QString& actionName) override;
-    QStringList keyBindingsForAction(const QString& actionName) const override;
-
-private:
-    SettingsSidebarRow* row() const;
+protected:
+    QString title() const override;
+    bool isChosen() const override;
 };
 
 } // namespace wexa

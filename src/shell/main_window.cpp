@@ -202,7 +202,13 @@ void MainWindow::switchTo(Surface surface, bool animated)
     }
     if (m_dock)
         m_dock->setVisible(surface != Surface::ask);
-    Q_EMIT titleChanged(surfaceTitle(surface));
+    Q_EMIT titleChanged(title());
+}
+
+QString MainWindow::title() const
+{
+    const QString section = m_surface == Surface::ask ? QStringLiteral("Ask") : surfaceTitle(m_surface);
+    return section + QStringLiteral(" \u2014 Wexa");
 }
 
 QString MainWindow::accountLine() const { return m_session.email().value_or(QStringLiteral("Signed in")); }

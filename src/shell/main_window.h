@@ -44,8 +44,10 @@ public:
     ~MainWindow() override;
 
     Surface surface() const { return m_surface; }
-    // The window's title: the title of the section shown.
-    QString title() const { return surfaceTitle(m_surface); }
+    // The window's title: the section shown, then the client ("Diary —
+    // Wexa"), so that a task switcher tells it from the ask panel. The Ask
+    // section is "Ask" there: its own title already names the client.
+    QString title() const;
     // Shows the section at once, as a click on its row does.
     void setSurface(Surface surface);
     MainWindowBindings& bindings() { return m_bindings; }

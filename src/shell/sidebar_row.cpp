@@ -1,9 +1,11 @@
 #include "shell/sidebar_row.h"
 
+#include "shell/sidebar_row_accessible.h"
 #include "ui/outside_text.h"
 #include "ui/theme_icon.h"
 #include "ui/wexa_mac_theme.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QPainter>
@@ -31,6 +33,7 @@ SidebarRow::SidebarRow(Surface item, QWidget* parent)
     , m_item(item)
     , m_hoverAnimation(new QVariantAnimation(this))
 {
+    SidebarRowAccessible::install();
     setText(OutsideText::forButton(surfaceTitle(item)));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -49,6 +52,10 @@ void SidebarRow::setSelected(bool selected)
         return;
     m_selected = selected;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void SidebarRow::setBadge(int count)

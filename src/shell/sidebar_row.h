@@ -11,7 +11,8 @@ class QVariantAnimation;
 namespace wexa {
 
 // One section in the main window's sidebar: icon, title and, for the
-// notifications, the unread badge.
+// notifications, the unread badge. A screen reader hears it as a page tab,
+// selected while its section is shown (SidebarRowAccessible).
 class SidebarRow : public QAbstractButton {
     Q_OBJECT
 

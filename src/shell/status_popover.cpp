@@ -1,8 +1,10 @@
 #include "shell/status_popover.h"
 
+#include "ui/application_accessible.h"
 #include "ui/wexa_background.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -12,7 +14,7 @@ namespace wexa {
 
 namespace {
 constexpr int kGap = 4;
-constexpr QSize kContentSize(268, 300);
+constexpr int kWidth = 268;
 } // namespace
 
 StatusPopover::StatusPopover(QWidget* content, QWidget* parent)
@@ -21,11 +23,23 @@ StatusPopover::StatusPopover(QWidget* content, QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground, false);
     setWindowTitle(QStringLiteral("Wexa status"));
+    // Nothing else leads a screen reader to it: it has no window above it.
+    ApplicationAccessible::listPopup(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
-    layout->addStretch();
-    setFixedSize(kContentSize);
+    content->installEventFilter(this);
+    fitContent();
+}
+
+void StatusPopover::fitContent() { setFixedSize(kWidth, m_content->sizeHint().height()); }
+
+bool StatusPopover::eventFilter(QObject* watched, QEvent* event)
+{
+    // The content's rows change with the agent's state while it shows.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        fitContent();
+    return QWidget::eventFilter(watched, event);
 }
 
 QPoint StatusPopover::placement(const QRect& anchor, const QSize& size, const QRect& area)
@@ -46,7 +60,7 @@ void StatusPopover::showAt(const QRect& anchor)
     QScreen* screen = QGuiApplication::screenAt(icon.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    setFixedSize(kContentSize.width(), std::max(kContentSize.height(), m_content->sizeHint().height()));
+    fitContent();
     move(placement(icon, size(), screen ? screen->availableGeometry() : QRect(QPoint(), size())));
     show();
     raise();

@@ -5,8 +5,9 @@
 
 namespace wexa {
 
-// The tray icon's popover: a frameless popup of a fixed size that closes on
-// Escape and when the user clicks elsewhere, shown at the icon. Where the
+// The tray icon's popover: a frameless popup of a fixed size, its content's
+// height, that closes on Escape and when the user clicks elsewhere, shown at
+// the icon. A screen reader finds it among the application's windows. Where the
 // desktop makes it a window of its own (a Wayland popup needs a parent
 // window, and the tray gives none), its fixed size keeps a tiling window
 // manager from tiling it, and it closes when another window takes the focus.
@@ -30,8 +31,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitContent();
+
     QWidget* m_content;
     // A click on the icon while the popover is open first closes it as a
     // click outside; the icon's own click that follows must not reopen it.

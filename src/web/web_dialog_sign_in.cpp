@@ -1,5 +1,6 @@
 #include "web/web_dialog_sign_in.h"
 
+#include "platform/dialog_parent.h"
 #include "web/page_console.h"
 
 #include <QApplication>
@@ -42,20 +43,6 @@ QWebEngineProfile* profileFor(const QString& name, const QString& scheme)
         profile->installUrlSchemeHandler(scheme.toUtf8(), new RefusingSchemeHandler(profile));
     }
     return profile;
-}
-
-// The application's window the sign-in window belongs to: the active one, else
-// the first visible one; none makes it a window of its own.
-QWidget* anchorWindow()
-{
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->isVisible() && !(window->windowFlags() & Qt::Popup) && window->isWindow())
-            return window;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -133,7 +120,7 @@ QCoro::Task<WebSignInEnd> WebDialogSignIn::run(PageFor pageFor)
         co_return WebSignInEnd { std::nullopt, WebSignInEnd::Error::Failed };
 
     QPointer outcome(new SignInOutcome);
-    QPointer dialog(new QDialog(anchorWindow()));
+    QPointer dialog(new QDialog(DialogParent::window()));
     dialog->setObjectName(QStringLiteral("webSignInWindow"));
     dialog->setWindowTitle(m_title);
     dialog->setWindowModality(Qt::WindowModal);

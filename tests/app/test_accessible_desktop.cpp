@@ -32,7 +32,7 @@ namespace {
 const QString kAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kDemoAccount = QStringLiteral("demo@wexa.test");
 const QString kDemoPassword = QStringLiteral("Demo-pass-1");
-// The sidebar's rows, as their buttons are named.
+// The sidebar's rows, as their page tabs are named.
 const QStringList kSections { QStringLiteral("Ask Wexa"), QStringLiteral("Notifications"),
     QStringLiteral("Workspaces"), QStringLiteral("Diary"), QStringLiteral("Book a meeting"),
     QStringLiteral("Lists"), QStringLiteral("Outbox"), QStringLiteral("Filing Cabinet"),
@@ -203,8 +203,10 @@ private:
     QDBusConnection m_bus;
 };
 
-// AT-SPI's role of a push button.
-constexpr uint kPushButtonRole = 43;
+// AT-SPI's role of a page tab, which each sidebar row is.
+constexpr uint kPageTabRole = 37;
+// AT-SPI's state "selected", a bit of the first of the two state words.
+constexpr uint kSelectedState = 23;
 
 } // namespace
 
@@ -333,16 +335,24 @@ private Q_SLOTS:
         // The sections' rows show once the signed-in window is up.
         std::optional<Node> first;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (first = reader.find(*window, kPushButtonRole, kSections.constFirst())).has_value(),
+            (first = reader.find(*window, kPageTabRole, kSections.constFirst())).has_value(),
             kStepDeadlineMs);
 
         QList<QPair<Node, int>> read;
         for (const QString& section : kSections) {
-            const std::optional<Node> row = reader.find(*window, kPushButtonRole, section);
+            const std::optional<Node> row = reader.find(*window, kPageTabRole, section);
             QVERIFY2(row, qPrintable(section));
             QVERIFY2(
                 reader.call(*row, QStringLiteral("org.a11y.atspi.Action"), QStringLiteral("DoAction"), { 0 }),
                 qPrintable(section));
+            // The row pressed is the one chosen.
+            const auto selected = [&] {
+                const QVariantList words = reader.call(*row, kAccessible, QStringLiteral("GetState"))
+                                               .value_or(QVariant())
+                                               .toList();
+                return !words.isEmpty() && (words.constFirst().toUInt() & (1u << kSelectedState));
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(selected(), qPrintable(section), kStepDeadlineMs);
             // Read while the section loads, and again once it has, each time
             // over what was read before.
             for (int pass = 0; pass < 2; ++pass) {

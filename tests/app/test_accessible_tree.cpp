@@ -5,6 +5,7 @@
 // copy of the tree it read and walks it again as the window moves on; every
 // control it meets has a name.
 
+#include "demo_services.h"
 #include "shell_fixture.h"
 
 #include "../workspaces/recording_document_view.h"
@@ -12,17 +13,6 @@
 #include "ask/ask_section.h"
 #include "diary/booking_sheet.h"
 #include "diary/booking_view.h"
-#include "fake_ask_service.h"
-#include "fake_booking_service.h"
-#include "fake_contacts_service.h"
-#include "fake_diary_service.h"
-#include "fake_filing_service.h"
-#include "fake_inbound_service.h"
-#include "fake_lists_service.h"
-#include "fake_mail_service.h"
-#include "fake_outbox_service.h"
-#include "fake_settings_service.h"
-#include "fake_workspaces_service.h"
 #include "mail/email_reader.h"
 #include "mail/notification_card.h"
 #include "mail/notification_mark.h"
@@ -65,6 +55,7 @@ bool isControl(QAccessibleInterface* node)
 {
     switch (node->role()) {
     case QAccessible::PushButton:
+    case QAccessible::PageTab:
     case QAccessible::CheckBox:
     case QAccessible::RadioButton:
     case QAccessible::Link:
@@ -135,17 +126,7 @@ class TestAccessibleTree : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::SignedInService> m_service;
-    std::unique_ptr<FakeAskService> m_ask;
-    std::unique_ptr<FakeMailService> m_mail;
-    std::unique_ptr<FakeOutboxService> m_outbox;
-    std::unique_ptr<FakeFilingService> m_filing;
-    std::unique_ptr<FakeListsService> m_lists;
-    std::unique_ptr<FakeContactsService> m_contacts;
-    std::unique_ptr<FakeDiaryService> m_diary;
-    std::unique_ptr<FakeBookingService> m_booking;
-    std::unique_ptr<FakeInboundService> m_inbound;
-    std::unique_ptr<FakeWorkspacesService> m_workspaces;
-    std::unique_ptr<FakeSettingsService> m_settings;
+    std::unique_ptr<test::DemoServices> m_demo;
     std::unique_ptr<test::ShellFixture> m_fixture;
     std::unique_ptr<MainWindow> m_window;
     ReadTree m_read;
@@ -190,28 +171,7 @@ private Q_SLOTS:
         QAccessible::setActive(true);
         ScrollAreaAccessible::install();
         m_service = std::make_unique<test::SignedInService>();
-        FakeServer& server = m_service->server;
-        m_ask = std::make_unique<FakeAskService>(server);
-        m_mail = std::make_unique<FakeMailService>(server);
-        m_outbox = std::make_unique<FakeOutboxService>(server);
-        m_filing = std::make_unique<FakeFilingService>(server);
-        m_lists = std::make_unique<FakeListsService>(server);
-        m_contacts = std::make_unique<FakeContactsService>(server);
-        m_diary = std::make_unique<FakeDiaryService>(server);
-        m_booking = std::make_unique<FakeBookingService>(server);
-        m_inbound = std::make_unique<FakeInboundService>(server);
-        m_workspaces = std::make_unique<FakeWorkspacesService>(server);
-        m_settings = std::make_unique<FakeSettingsService>(server);
-        m_mail->seedDemo();
-        m_outbox->seedDemo();
-        m_filing->seedDemo();
-        m_lists->seedDemo();
-        m_contacts->seedDemo();
-        m_diary->seedDemo();
-        m_booking->seedDemo();
-        m_inbound->seedDemo(test::SignedInService::kEmail);
-        m_workspaces->seedDemo();
-        m_settings->seedDemo(test::SignedInService::kEmail);
+        m_demo = std::make_unique<test::DemoServices>(m_service->server, test::SignedInService::kEmail);
     }
 
     void init()
@@ -244,7 +204,11 @@ private Q_SLOTS:
         QVERIFY2(m_nameless.isEmpty(), qPrintable(m_nameless.join(QStringLiteral("; "))));
     }
 
-    void cleanupTestCase() { m_service.reset(); }
+    void cleanupTestCase()
+    {
+        m_demo.reset();
+        m_service.reset();
+    }
 
     // Each section as it loads and once it has, in sidebar order and back,
     // read over what was read of the section before it.

@@ -20,6 +20,7 @@
 #include "fake_outbox_service.h"
 #include "outbox/draft_card.h"
 #include "outbox/outbox_view.h"
+#include "platform/dialog_file_chooser.h"
 #include "shell/finishing_card.h"
 #include "shell/main_window.h"
 #include "shell/menu_contents.h"
@@ -31,8 +32,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -42,6 +45,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <atomic>
 #include <optional>
@@ -80,6 +84,8 @@ private:
 struct Desktop {
     bool paired = false;
     bool tray = false;
+    // Started by "wexa --ask": the panel is asked for as the launch begins.
+    bool ask = false;
 };
 
 // A delegate over the signed-in stand-in, by default with this computer not
@@ -91,7 +97,10 @@ struct Launched {
         , delegate({ service.keychain, agentKeychain, chooser, clock, service.identityConfig(),
               [tray = desktop.tray] { return tray; } })
     {
-        QCoro::waitFor(delegate.launch());
+        QCoro::Task<> launching = delegate.launch();
+        if (desktop.ask)
+            delegate.toggleAskPanel();
+        QCoro::waitFor(std::move(launching));
     }
     // The shown window asks for the unread count at once: its answer comes
     // before the test ends, so no request is left waiting at exit.
@@ -175,6 +184,14 @@ private:
     std::shared_ptr<std::atomic<std::chrono::milliseconds>> m_held
         = std::make_shared<std::atomic<std::chrono::milliseconds>>(0ms);
 };
+QFileDialog* shownFileDialog()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -286,12 +303,110 @@ private Q_SLOTS:
         m_service.reset();
     }
 
-    void theWindowIsTitledAfterTheFirstSectionFromTheStart()
+    // A task switcher tells the window, titled after its first section from
+    // the start, from the ask panel.
+    void windowTitlesTellTheWindowsApart()
     {
         Launched launched(*m_service);
         QWidget* window = launched.delegate.window();
         QVERIFY(window && window->isVisible());
-        QCOMPARE(window->windowTitle(), QStringLiteral("Ask Wexa"));
+        launched.delegate.toggleAskPanel();
+        QVERIFY(launched.delegate.panel()->isShown());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Ask \u2014 Wexa"));
+        QCOMPARE(launched.delegate.panel()->window()->windowTitle(), QStringLiteral("Ask panel \u2014 Wexa"));
+        launched.delegate.panel()->close();
+    }
+
+    // "wexa --ask" starting the client: the panel comes last, over the
+    // window the launch opens, and what the person types goes into it.
+    void aPanelAskedForAtStartHasTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("paired");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("not paired: the window opens") << false << true << true;
+        QTest::newRow("no tray: the window opens") << true << false << true;
+        QTest::newRow("tray and paired: no window") << true << true << false;
+    }
+    void aPanelAskedForAtStartHasTheKeyboard()
+    {
+        QFETCH(bool, paired);
+        QFETCH(bool, tray);
+        QFETCH(bool, window);
+        Launched launched(*m_service, { .paired = paired, .tray = tray, .ask = true });
+        AskPanel* panel = launched.delegate.panel();
+        QVERIFY(panel->isShown());
+        QCOMPARE(launched.delegate.window() && launched.delegate.window()->isVisible(), window);
+        QVERIFY(QTest::qWaitForWindowActive(panel->window()));
+        QTest::qWait(100);
+        QCOMPARE(QApplication::activeWindow(), panel->window());
+        QCOMPARE(QApplication::focusWidget(), panel->view()->input());
+        panel->close();
+    }
+
+    // Its row, the hot key and "wexa --ask" alike: the panel comes over the
+    // popover, which closes.
+    void openingTheAskPanelClosesThePopover_data()
+    {
+        QTest::addColumn<bool>("byRow");
+        QTest::newRow("the popover's row") << true;
+        QTest::newRow("the hot key or wexa --ask") << false;
+    }
+    void openingTheAskPanelClosesThePopover()
+    {
+        QFETCH(bool, byRow);
+        Launched launched(*m_service, { .paired = true, .tray = true });
+        StatusPopover& popover = launched.delegate.popover();
+        popover.showAt(QRect(400, 0, 22, 22));
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        if (byRow) {
+            auto* contents = popover.findChild<MenuContents*>();
+            QVERIFY(contents);
+            for (MenuRow* row : contents->rows()) {
+                if (row->text() == QLatin1String("Ask Wexa"))
+                    QTest::mouseClick(row, Qt::LeftButton);
+            }
+        } else {
+            launched.delegate.toggleAskPanel();
+        }
+        QVERIFY(launched.delegate.panel()->isShown());
+        QVERIFY(!popover.isVisible());
+        launched.delegate.panel()->close();
+    }
+
+    // The first run's folder chooser, like every dialog the client opens,
+    // belongs to the window it was asked from: a tiling desktop floats it
+    // there rather than tile it beside the window.
+    void everyDialogBelongsToAWindow()
+    {
+        QTemporaryDir dataHome;
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        MemoryKeychain agentKeychain;
+        DialogFileChooser dialogs;
+        test::ManualClock clock;
+        AppDelegate delegate({ m_service->keychain, agentKeychain, dialogs, clock,
+            m_service->identityConfig(), [] { return true; } });
+        QCoro::waitFor(delegate.launch());
+        QWidget* window = delegate.window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        QCoro::Task<> granting = delegate.machine().grantFolder();
+        QFileDialog* chooser = nullptr;
+        QTRY_VERIFY((chooser = shownFileDialog()));
+        QStringList orphans;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = top->windowType();
+            if (!top->isVisible() || (type != Qt::Dialog && type != Qt::Sheet))
+                continue;
+            if (!top->windowHandle() || top->windowHandle()->transientParent() != window->windowHandle())
+                orphans.append(top->windowTitle());
+        }
+        chooser->reject();
+        QCoro::waitFor(std::move(granting));
+        QVERIFY2(orphans.isEmpty(), qPrintable(orphans.join(QStringLiteral(", "))));
+        // The window's first unread request ends before the test does.
+        QTRY_VERIFY(!m_service->server.requestsTo(QStringLiteral("/api/notifications")).isEmpty());
+        QTest::qWait(100);
     }
 
     // With nobody signed in the window waits for the session's reads alone:

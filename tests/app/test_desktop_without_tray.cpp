@@ -1,6 +1,7 @@
 // The client on an X11 desktop with no system tray (no StatusNotifierItem
 // watcher, no XEmbed tray), signed in and paired: where only a tray icon would
-// show it, its window opens, and Ctrl+Q ends it. Runs on its own session bus
+// show it, its window opens, and Ctrl+Q ends it; started by "wexa --ask", its
+// ask panel comes over the window with the keyboard. Runs on its own session bus
 // (with-keyring) under Xvfb, with no tray started.
 
 #include "agent/pairing.h"
@@ -33,8 +34,9 @@ QString xdotool(const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// A visible window of the client at least this wide: its main window.
-std::optional<QString> mainWindow(int leastWidth)
+// A visible window of the client whose width is in [leastWidth, mostWidth]:
+// at least 880 wide, its main window; 620, its ask panel.
+std::optional<QString> clientWindow(int leastWidth, int mostWidth = 1 << 16)
 {
     const QStringList windows = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                             QStringLiteral("--class"), QStringLiteral("wexa") })
@@ -42,11 +44,14 @@ std::optional<QString> mainWindow(int leastWidth)
     static const QRegularExpression geometry(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
     for (const QString& window : windows) {
         const auto match = geometry.match(xdotool({ QStringLiteral("getwindowgeometry"), window }));
-        if (match.hasMatch() && match.captured(1).toInt() >= leastWidth)
+        const int width = match.hasMatch() ? match.captured(1).toInt() : -1;
+        if (width >= leastWidth && width <= mostWidth)
             return window;
     }
     return std::nullopt;
 }
+
+std::optional<QString> mainWindow(int leastWidth) { return clientWindow(leastWidth); }
 
 // Waits, by the clock, until condition holds: each look at the windows runs
 // xdotool, which takes time of its own.
@@ -164,6 +169,31 @@ private Q_SLOTS:
         QVERIFY(m_client.waitForFinished(kStepDeadlineMs));
         QCOMPARE(m_client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_client.exitCode(), 0);
+    }
+
+    // "wexa --ask" starting the client: the window opens, and the panel that
+    // was asked for comes over it with the keyboard.
+    void aColdAskGivesThePanelTheKeyboard()
+    {
+        m_log.clear();
+        m_client.start(QStringLiteral(WEXA_CLIENT_PATH), { QStringLiteral("--ask") });
+        QVERIFY(m_client.waitForStarted());
+        std::optional<QString> panel;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         return m_client.state() != QProcess::Running
+                             || (mainWindow(880) && (panel = clientWindow(620, 620)));
+                     },
+                     kStartDeadlineMs),
+            "no window and panel within the deadline");
+        QCOMPARE(m_client.state(), QProcess::Running);
+        QVERIFY2(waitUntil([&] { return xdotool({ QStringLiteral("getwindowfocus") }) == *panel; },
+                     kStepDeadlineMs),
+            qPrintable(QStringLiteral("the keyboard is at %1, the panel is %2")
+                           .arg(xdotool({ QStringLiteral("getwindowfocus") }), *panel)));
+        // And stays there once the launch is over.
+        QTest::qWait(1500);
+        QCOMPARE(xdotool({ QStringLiteral("getwindowfocus") }), *panel);
     }
 };
 

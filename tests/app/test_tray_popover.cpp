@@ -14,7 +14,9 @@
 #include "shell/status_popover.h"
 #include "shell/updater_bridge.h"
 #include "shell/window_menu.h"
+#include "ui/application_accessible.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -58,6 +60,22 @@ QString writeTool(const QString& folder)
     return path;
 }
 
+// A popover shown at a tray icon at the top of the screen.
+struct ShownPopover {
+    ShownPopover(test::SignedInService& service, bool paired)
+        : fixture(service, paired)
+        , contents(new MenuContents([] {}, *fixture.machine, updater, [] {}, [] {}))
+        , popover(contents)
+    {
+        popover.showAt(QRect(400, 0, 22, 22));
+    }
+
+    test::ShellFixture fixture;
+    UpdaterBridge updater;
+    MenuContents* contents;
+    StatusPopover popover;
+};
+
 } // namespace
 
 class TestTrayPopover : public QObject {
@@ -66,7 +84,12 @@ class TestTrayPopover : public QObject {
     std::unique_ptr<test::SignedInService> m_service;
 
 private Q_SLOTS:
-    void initTestCase() { m_service = std::make_unique<test::SignedInService>(); }
+    void initTestCase()
+    {
+        // As the client does, before anything asks about the application.
+        ApplicationAccessible::install();
+        m_service = std::make_unique<test::SignedInService>();
+    }
     void init() { m_service->reset(); }
     void cleanupTestCase() { m_service.reset(); }
 
@@ -198,10 +221,8 @@ private Q_SLOTS:
     // and Escape or a click outside closes it.
     void thePopoverIsAFixedPopupThatClosesOnEscapeOrOutside()
     {
-        test::ShellFixture f(*m_service, false);
-        UpdaterBridge updater;
-        StatusPopover popover(new MenuContents([] {}, *f.machine, updater, [] {}, [] {}));
-        popover.showAt(QRect(400, 0, 22, 22));
+        ShownPopover shown(*m_service, false);
+        StatusPopover& popover = shown.popover;
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QCOMPARE(popover.windowType(), Qt::Popup);
         QCOMPARE(popover.minimumSize(), popover.maximumSize());
@@ -215,15 +236,87 @@ private Q_SLOTS:
         QTRY_VERIFY(!popover.isVisible());
     }
 
+    // As tall as what it holds: nothing empty under its last row.
+    void thePopoverEndsUnderQuit_data()
+    {
+        QTest::addColumn<bool>("paired");
+        QTest::newRow("not paired") << false;
+        QTest::newRow("paired, with the pause row") << true;
+    }
+    void thePopoverEndsUnderQuit()
+    {
+        QFETCH(bool, paired);
+        ShownPopover shown(*m_service, paired);
+        MenuContents* contents = shown.contents;
+        StatusPopover& popover = shown.popover;
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        MenuRow* quit = rowTitled(*contents, QStringLiteral("Quit"));
+        const int underQuit = popover.height() - quit->mapTo(&popover, QPoint(0, quit->height())).y();
+        QVERIFY2(underQuit >= 0 && underQuit <= 8, qPrintable(QString::number(underQuit)));
+
+        // The note that grows it above Quit keeps it so.
+        QTest::mouseClick(rowTitled(*contents, QStringLiteral("Check for updates")), Qt::LeftButton);
+        QTRY_VERIFY(!contents->updateNote().isEmpty());
+        QTRY_COMPARE(popover.height() - quit->mapTo(&popover, QPoint(0, quit->height())).y(), underQuit);
+    }
+
+    // A screen reader finds the popover among the application's windows,
+    // named, with its rows named as they read and pressed as clicked.
+    void thePopoverAndItsRowsAreInTheAccessibleTree()
+    {
+        ShownPopover shown(*m_service, false);
+        MenuContents* contents = shown.contents;
+        StatusPopover& popover = shown.popover;
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        QAccessibleInterface* window = nullptr;
+        for (int index = 0; index < application->childCount(); ++index) {
+            QAccessibleInterface* child = application->child(index);
+            if (child && child->object() == &popover)
+                window = child;
+        }
+        QVERIFY(window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Wexa status"));
+        QCOMPARE(application->indexOfChild(window) >= 0, true);
+        QCOMPARE(window->parent()->object(), qApp);
+
+        QStringList named;
+        QList<QAccessibleInterface*> pending { window };
+        QAccessibleInterface* updates = nullptr;
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* node = pending.takeFirst();
+            for (int index = 0; index < node->childCount(); ++index)
+                pending.append(node->child(index));
+            if (!qobject_cast<MenuRow*>(node->object()) || node->state().invisible)
+                continue;
+            named.append(node->text(QAccessible::Name));
+            QVERIFY(node->actionInterface());
+            QVERIFY(
+                node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            if (node->text(QAccessible::Name) == QLatin1String("Check for updates"))
+                updates = node;
+        }
+        QStringList rows = titles(*contents);
+        named.sort();
+        rows.sort();
+        QCOMPARE(named, rows);
+        QVERIFY(updates);
+        updates->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!contents->updateNote().isEmpty());
+
+        popover.hide();
+        for (int index = 0; index < application->childCount(); ++index)
+            QVERIFY(application->child(index) && application->child(index)->object() != &popover);
+    }
+
     // Without a browser to start, the popover's row says so where it was
     // clicked, and the popover stays.
     void anAddressThatCannotBeOpenedIsToldAtTheClick()
     {
-        test::ShellFixture f(*m_service, false);
-        UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {}, [] {});
-        StatusPopover popover(contents);
-        popover.showAt(QRect(400, 0, 22, 22));
+        ShownPopover shown(*m_service, false);
+        MenuContents* contents = shown.contents;
+        StatusPopover& popover = shown.popover;
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QList<QUrl> tried;
         DesktopUrlOpener noBrowser([&tried](const QUrl& address) {
@@ -276,11 +369,9 @@ private Q_SLOTS:
 
     void checkingForUpdatesLeavesThePopoverOpen()
     {
-        test::ShellFixture f(*m_service, false);
-        UpdaterBridge updater;
-        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {}, [] {});
-        StatusPopover popover(contents);
-        popover.showAt(QRect(400, 0, 22, 22));
+        ShownPopover shown(*m_service, false);
+        MenuContents* contents = shown.contents;
+        StatusPopover& popover = shown.popover;
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
         QCOMPARE(contents->updateNote(), QString());
         QTest::mouseClick(rowTitled(*contents, QStringLiteral("Check for updates")), Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "ask/screen_toggle.h"
 #include "ask_doubles.h"
 #include "fake_ask_service.h"
+#include "platform/desktop_compositor.h"
 #include "signed_in_service.h"
 #include "ui/gold_spinner.h"
 #include "ui/outside_text.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QShortcut>
@@ -120,6 +122,45 @@ private Q_SLOTS:
         QFETCH(QRect, area);
         QFETCH(QPoint, origin);
         QCOMPARE(AskPanel::placement(panel, area), origin);
+    }
+
+    // Where nothing composites the desktop, the rounded panel is cut to its
+    // shape, so that its corners show what is behind it rather than black,
+    // also once an answer has made it taller.
+    void withoutACompositorThePanelIsCutToItsShape_data()
+    {
+        QTest::addColumn<bool>("compositor");
+        QTest::newRow("a compositor runs") << true;
+        QTest::newRow("none runs (plain X11)") << false;
+    }
+    void withoutACompositorThePanelIsCutToItsShape()
+    {
+        QFETCH(bool, compositor);
+        DesktopCompositor::setRunningForTests(compositor);
+        test::RecordingOpener opener;
+        test::ScriptedPermission permission(true);
+        AskPanel panel(m_service->session, opener);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.window()));
+        const auto checkShape = [&] {
+            const QRegion mask = panel.window()->mask();
+            const QRect whole = panel.window()->rect();
+            QCOMPARE(mask.isEmpty(), compositor);
+            if (!compositor) {
+                for (const QPoint corner :
+                    { whole.topLeft(), whole.topRight(), whole.bottomLeft(), whole.bottomRight() })
+                    QVERIFY(!mask.contains(corner));
+                QVERIFY(mask.contains(whole.center()));
+                QVERIFY(mask.contains(QPoint(whole.center().x(), whole.bottom() - 1)));
+            }
+        };
+        checkShape();
+        server().script("POST", kAsk, test::answerReply(QStringLiteral("A longer answer.")));
+        QVERIFY(ask(panel.view(), QStringLiteral("What now?")));
+        QVERIFY(panel.window()->height() > AskPanelView::kInputHeight);
+        checkShape();
+        panel.close();
+        DesktopCompositor::setRunningForTests(std::nullopt);
     }
 
     void everyShowStartsAFreshPanel()

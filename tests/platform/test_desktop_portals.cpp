@@ -264,11 +264,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("computer");
         QTest::addColumn<bool>("giveButton");
         QTest::newRow("no portal, the screen read all black")
-            << false << false << "no screenshot portal" << ScreenAccessSection::kNoPictureText << false;
+            << false << false
+            << "This desktop gives Wexa no picture of the screen: it has no screenshot portal \u2014 Wexa "
+               "looks for one again with your next question"
+            << ScreenAccessSection::kNoPictureText << false;
+        // The desktop took a picture, and it was blank: not its failure.
         QTest::newRow("the portal's picture of one colour")
-            << true << true << "could not take a picture" << ScreenAccessSection::kUnseenText << true;
+            << true << true
+            << "The picture of the screen came back blank, so Wexa sent your question without it."
+            << ScreenAccessSection::kUnseenText << true;
         QTest::newRow("the portal's program wrote no picture")
-            << true << false << "could not take a picture" << ScreenAccessSection::kUnseenText << true;
+            << true << false
+            << "The desktop could not take a picture of the screen \u2014 Wexa tries again with your next "
+               "question"
+            << ScreenAccessSection::kUnseenText << true;
     }
 
     void aBlankPictureIsNoPicture()
@@ -296,7 +305,7 @@ private Q_SLOTS:
         QCOMPARE(eye.helpText(), QStringLiteral("Wexa will look at this screen"));
 
         QVERIFY(!test::waitFor(ScreenContext::captureWithin({}, 5s)));
-        QVERIFY2(eye.helpText().contains(why), qPrintable(eye.helpText()));
+        QCOMPARE(eye.helpText(), why);
         QCOMPARE(eye.accessibleName(), eye.helpText());
         ScreenAccessSection section;
         section.show();
@@ -360,6 +369,37 @@ private Q_SLOTS:
         QCOMPARE(section.giveAccessButton()->isVisible(), code != 0u);
     }
 
+    // Before the first question "This computer" already says which way Wexa
+    // would look: it looks for the screenshot portal when it first shows,
+    // and asks the person nothing.
+    void thisComputerKnowsTheWayBeforeAnyQuestion_data()
+    {
+        QTest::addColumn<bool>("portalRuns");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("giveButton");
+        QTest::newRow("no portal") << false << ScreenAccessSection::kNoPortalText << false;
+        QTest::newRow("a portal") << true << ScreenAccessSection::kPortalText << true;
+    }
+    void thisComputerKnowsTheWayBeforeAnyQuestion()
+    {
+        QFETCH(bool, portalRuns);
+        QFETCH(QString, text);
+        QFETCH(bool, giveButton);
+        std::unique_ptr<FakePortal> portal;
+        if (portalRuns) {
+            portal = serve({ false, true });
+            QVERIFY(portal);
+        }
+        ScreenAccessSection section;
+        section.show();
+        QTRY_COMPARE(section.text()->text(), text);
+        QTest::qWait(200);
+        QCOMPARE(section.text()->text(), text);
+        QCOMPARE(section.giveAccessButton()->isVisible(), giveButton);
+        if (portal)
+            QVERIFY(portal->screenshotOptions.isEmpty());
+    }
+
     // What "This computer" says on Wayland, after each answer of the desktop.
     void screenAccessSaysWhichWayAndWhatTheDesktopAllows_data()
     {
@@ -383,6 +423,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, allowed);
         QFETCH(bool, giveButton);
+        auto portal = serve({ false, true });
+        QVERIFY(portal);
         ScreenAccessSection section;
         if (answer)
             DesktopScreenPermission::desktop().note(PortalAnswer::Status(*answer));

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace wexa;
 using Chosen = std::optional<QString>;
@@ -74,6 +75,43 @@ private Q_SLOTS:
         dialog->reject();
         QTRY_VERIFY(cancelled.done());
         QCOMPARE(cancelled.value(), Chosen());
+    }
+
+    // The dialog belongs to the window it was asked from, so that a tiling
+    // desktop floats it there: the active one, else the one shown, never a
+    // tool window such as the ask panel.
+    void theDialogBelongsToTheWindow_data()
+    {
+        QTest::addColumn<bool>("toolActive");
+        QTest::newRow("the window active") << false;
+        QTest::newRow("a tool window active") << true;
+    }
+    void theDialogBelongsToTheWindow()
+    {
+        QFETCH(bool, toolActive);
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        QWidget tool(nullptr, Qt::Tool);
+        tool.resize(200, 60);
+        if (toolActive) {
+            tool.show();
+            tool.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&tool));
+        } else {
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
+
+        test::Pending<Chosen> choosing(m_chooser.choose(
+            { FileChooser::Kind::Folder, QStringLiteral("Give Wexa this folder"), QStringLiteral("Why") }));
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog()));
+        QVERIFY(dialog->windowHandle());
+        QCOMPARE(dialog->windowHandle()->transientParent(), window.windowHandle());
+        // Not its parent widget: closing the window cannot delete it under the caller.
+        QCOMPARE(dialog->parentWidget(), nullptr);
+        dialog->reject();
+        QTRY_VERIFY(choosing.done());
     }
 
     // Several files, with what they are for as the dialog's title.

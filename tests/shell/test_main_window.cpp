@@ -10,6 +10,7 @@
 #include "ui/section_context.h"
 #include "ui/sheet_overlay.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QJsonArray>
@@ -103,6 +104,36 @@ private Q_SLOTS:
         QTest::newRow("filing") << Surface::filing << "Filing Cabinet" << true;
     }
 
+    // A screen reader hears each row as a page tab named by its section's
+    // title, the shown section's selected, and its press shows the section
+    // as a click does.
+    void aScreenReaderHearsWhichSectionIsChosen_data()
+    {
+        QTest::addColumn<Surface>("surface");
+        QTest::newRow("Book a meeting") << Surface::booking;
+        QTest::newRow("Filing Cabinet") << Surface::filing;
+    }
+    void aScreenReaderHearsWhichSectionIsChosen()
+    {
+        QFETCH(Surface, surface);
+        test::ShellFixture f(*m_service, false);
+        auto window = makeWindow(f);
+        window->show();
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(window->row(surface));
+        QVERIFY(row && row->actionInterface());
+        QCOMPARE(row->role(), QAccessible::PageTab);
+        QCOMPARE(row->text(QAccessible::Name), surfaceTitle(surface));
+        QVERIFY(row->state().selectable);
+        QVERIFY(!row->state().selected);
+        QVERIFY(QAccessible::queryAccessibleInterface(window->row(Surface::ask))->state().selected);
+
+        row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(window->surface(), surface);
+        for (Surface other : allSurfaces())
+            QCOMPARE(QAccessible::queryAccessibleInterface(window->row(other))->state().selected,
+                other == surface);
+    }
+
     void switchingAnnouncesTheSectionsTitle()
     {
         QFETCH(Surface, surface);
@@ -121,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(
             window->bindings().viewing(), std::optional(Viewing { announced, std::nullopt, std::nullopt }));
         QCOMPARE(window->dock()->isVisible(), dock);
-        QCOMPARE(titles.value(0).value(0).toString(), announced);
+        QCOMPARE(titles.value(0).value(0).toString(), announced + QStringLiteral(" \u2014 Wexa"));
 
         QTest::mouseClick(window->row(Surface::ask), Qt::LeftButton);
         QVERIFY(!window->dock()->isVisible());
