@@ -3,7 +3,9 @@
 #include "core/later_deleter.h"
 
 #include <QCoroSignal>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -12,12 +14,14 @@ namespace wexa {
 namespace {
 
 // Without a parent window, so nothing else can delete it while the caller
-// waits for the answer.
-std::unique_ptr<QFileDialog, LaterDeleter> newDialog(const QString& prompt)
+// waits for the answer. It opens in start when that folder exists, else in
+// the home folder.
+std::unique_ptr<QFileDialog, LaterDeleter> newDialog(const QString& prompt, const QString& start)
 {
     std::unique_ptr<QFileDialog, LaterDeleter> dialog(new QFileDialog);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setLabelText(QFileDialog::Accept, prompt);
+    dialog->setDirectory(!start.isEmpty() && QFileInfo(start).isDir() ? start : QDir::homePath());
     return dialog;
 }
 
@@ -25,9 +29,10 @@ std::unique_ptr<QFileDialog, LaterDeleter> newDialog(const QString& prompt)
 
 QCoro::Task<std::optional<QString>> DialogFileChooser::choose(Request request)
 {
-    auto dialog = newDialog(request.prompt);
+    const bool folder = request.kind == Kind::Folder;
+    auto dialog = newDialog(request.prompt, folder ? m_lastFolder : m_lastFileFolder);
     dialog->setWindowTitle(request.message);
-    if (request.kind == Kind::Folder) {
+    if (folder) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
     } else {
@@ -42,6 +47,10 @@ QCoro::Task<std::optional<QString>> DialogFileChooser::choose(Request request)
     const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         co_return std::nullopt;
+    if (folder)
+        m_lastFolder = chosen.first();
+    else
+        m_lastFileFolder = QFileInfo(chosen.first()).absolutePath();
     co_return chosen.first();
 }
 
@@ -52,7 +61,7 @@ QCoro::Task<QList<QUrl>> DialogFileChooser::chooseFiles(QString prompt)
 
 QCoro::Task<QList<QUrl>> DialogFileChooser::chooseFilesWithMessage(QString prompt, QString message)
 {
-    auto dialog = newDialog(prompt);
+    auto dialog = newDialog(prompt, m_lastFileFolder);
     if (!message.isEmpty())
         dialog->setWindowTitle(message);
     dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -60,7 +69,10 @@ QCoro::Task<QList<QUrl>> DialogFileChooser::chooseFilesWithMessage(QString promp
     const std::optional<int> result = co_await qCoro(dialog.get(), &QDialog::finished);
     if (!result || *result != QDialog::Accepted)
         co_return QList<QUrl> {};
-    co_return dialog->selectedUrls();
+    const QList<QUrl> chosen = dialog->selectedUrls();
+    if (!chosen.isEmpty() && chosen.first().isLocalFile())
+        m_lastFileFolder = QFileInfo(chosen.first().toLocalFile()).absolutePath();
+    co_return chosen;
 }
 
 } // namespace wexa
