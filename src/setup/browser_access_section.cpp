@@ -49,8 +49,8 @@ BrowserAccessSection::BrowserAccessSection(QWidget* parent)
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(setupIconLabel(QStringLiteral("globe"), QStringLiteral("A browser Wexa can use"),
-        WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::goldBright(), this));
-    head->addStretch();
+                        WexaMacTheme::font(13, QFont::DemiBold), WexaMacTheme::goldBright(), this),
+        1);
     head->addWidget(m_mark);
     column->addLayout(head);
 
@@ -80,10 +80,11 @@ BrowserAccessSection::BrowserAccessSection(QWidget* parent)
     disconnectRow->setSpacing(10);
     m_disconnect->setAccessibleName(QStringLiteral("Disconnect the browser"));
     disconnectRow->addWidget(m_disconnect);
-    disconnectRow->addWidget(
-        themeLabel(QStringLiteral("Sessions it holds are forgotten when you disconnect."),
-            WexaMacTheme::font(11), WexaMacTheme::secondary(), m_disconnectRow));
-    actions->addWidget(m_disconnectRow);
+    QLabel* forgotten = themeLabel(QStringLiteral("Sessions it holds are forgotten when you disconnect."),
+        WexaMacTheme::font(11), WexaMacTheme::secondary(), m_disconnectRow);
+    forgotten->setWordWrap(true);
+    disconnectRow->addWidget(forgotten, 1);
+    actions->addWidget(m_disconnectRow, 1);
     actions->addStretch();
     column->addLayout(actions);
 

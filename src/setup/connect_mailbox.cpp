@@ -89,6 +89,7 @@ ConnectMailbox::ConnectMailbox(Session& session, UrlOpener& opener, QWidget* par
 
 void ConnectMailbox::choose(const QString& providerId)
 {
+    const bool opening = !m_provider;
     for (const MailProvider& provider : MailProvider::all()) {
         if (provider.id == providerId) {
             m_provider = provider;
@@ -96,6 +97,10 @@ void ConnectMailbox::choose(const QString& providerId)
         }
     }
     refresh();
+    // The form just opened: its first field takes the typing. A later card
+    // leaves the keyboard where it is.
+    if (opening && m_provider)
+        m_email->setFocus(Qt::OtherFocusReason);
 }
 
 bool ConnectMailbox::isReady() const
@@ -126,7 +131,7 @@ ScopedTask ConnectMailbox::attempt(QString email, QString password, QString host
         m_password->clear();
         m_busy = false;
         refresh();
-        Q_EMIT connected();
+        Q_EMIT connected(email);
         co_return;
     }
     m_problem->setText(reply.error().kind() == ServiceFailure::Kind::Server ? reply.error().text() : kFailed);

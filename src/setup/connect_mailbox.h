@@ -22,8 +22,9 @@ class UrlOpener;
 // Connects an existing mailbox by IMAP with an app password: three provider
 // cards, then the address, the app password (and, for any other provider,
 // the server), the provider's app-password page and Connect. A success
-// clears the password and emits connected(); a failure shows the service's
-// message, or a general sentence for anything else, and keeps what was typed.
+// clears the password and emits connected() with the address connected; a
+// failure shows the service's message, or a general sentence for anything
+// else, and keeps what was typed.
 class ConnectMailbox : public QWidget {
     Q_OBJECT
 
@@ -50,7 +51,7 @@ public:
     Door* connectButton() const { return m_connect; }
 
 Q_SIGNALS:
-    void connected();
+    void connected(const QString& mailbox);
 
 private:
     ScopedTask attempt(QString email, QString password, QString host);

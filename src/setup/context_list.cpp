@@ -8,12 +8,29 @@
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace wexa {
+
+namespace {
+
+const QString kLabelPlaceholder = QStringLiteral("Label \u2014 e.g. Office address");
+
+// The labels' column: 150 wide, or wider when the new label's placeholder
+// needs it (a field shows its text 2 in from each side), so that it shows
+// whole; saved labels line up with it.
+int labelWidth()
+{
+    return std::max(150, QFontMetrics(WexaMacTheme::font(12.5)).horizontalAdvance(kLabelPlaceholder) + 2 * 2);
+}
+
+} // namespace
 
 ContextList::ContextList(QWidget* parent)
     : QWidget(parent)
@@ -32,9 +49,8 @@ ContextList::ContextList(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 0, 4, 0);
     row->setSpacing(8);
-    m_newLabel
-        = plainLineEdit(QStringLiteral("Label \u2014 e.g. Office address"), WexaMacTheme::font(12.5), box);
-    m_newLabel->setFixedWidth(150);
+    m_newLabel = plainLineEdit(kLabelPlaceholder, WexaMacTheme::font(12.5), box);
+    m_newLabel->setFixedWidth(labelWidth());
     m_newLabel->setAccessibleName(QStringLiteral("New detail's label"));
     row->addWidget(m_newLabel);
     m_newValue = plainLineEdit(QStringLiteral("Value"), WexaMacTheme::font(12.5), box);
@@ -97,7 +113,7 @@ void ContextList::rebuildRows()
         row->setContentsMargins(12, 0, 6, 0);
         row->setSpacing(8);
         QLabel* label = themeLabel(pair.label, WexaMacTheme::font(12), WexaMacTheme::secondary(), box);
-        label->setFixedWidth(150);
+        label->setFixedWidth(labelWidth());
         row->addWidget(label);
         QLineEdit* value = plainLineEdit(QString(), WexaMacTheme::font(12.5), box);
         value->setText(pair.value);

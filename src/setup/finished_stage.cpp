@@ -13,7 +13,8 @@
 
 namespace wexa {
 
-FinishedStage::FinishedStage(bool showingConnect, Session& session, UrlOpener& opener, QWidget* parent)
+FinishedStage::FinishedStage(bool showingConnect, const std::optional<QString>& connectedMailbox,
+    Session& session, UrlOpener& opener, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
     , m_opener(opener)
@@ -28,12 +29,16 @@ FinishedStage::FinishedStage(bool showingConnect, Session& session, UrlOpener& o
     auto* lines = static_cast<QVBoxLayout*>(card->layout());
     lines->addWidget(themeLabel(QStringLiteral("Replying as you"), WexaMacTheme::font(13.5, QFont::DemiBold),
         WexaMacTheme::ivory(), card));
-    lines->addWidget(SetupBlocks::wrapped(
+    m_offer = SetupBlocks::wrapped(
         QStringLiteral(
             "Wexa writes your replies and holds them for you to approve. For them to go out from your own "
             "address, connect your mailbox \u2014 it needs an app password from your provider and only has "
             "to be done once."),
-        WexaMacTheme::font(13), WexaMacTheme::secondary(), card));
+        WexaMacTheme::font(13), WexaMacTheme::secondary(), card);
+    lines->addWidget(m_offer);
+    m_connected = SetupBlocks::wrapped(QString(), WexaMacTheme::font(13), WexaMacTheme::good(), card);
+    m_connected->hide();
+    lines->addWidget(m_connected);
     m_toggle = new TextButton(
         QString(), SetupLooks::link(WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold()), card);
     lines->addWidget(m_toggle, 0, Qt::AlignLeft);
@@ -42,7 +47,19 @@ FinishedStage::FinishedStage(bool showingConnect, Session& session, UrlOpener& o
     column->addWidget(m_continue);
     connect(m_continue, &QAbstractButton::clicked, this, &FinishedStage::finished);
     connect(m_toggle, &QAbstractButton::clicked, this, [this] { setShowingConnect(!m_connection); });
-    setShowingConnect(showingConnect);
+    setShowingConnect(showingConnect && !connectedMailbox);
+    if (connectedMailbox)
+        showConnected(*connectedMailbox);
+}
+
+// The offer is done with: the card says which mailbox replies go out from.
+void FinishedStage::showConnected(const QString& mailbox)
+{
+    m_connected->setText(QStringLiteral("\u2713 ") + mailbox
+        + QStringLiteral(" is connected \u2014 your approved replies go out from it."));
+    m_connected->show();
+    m_offer->hide();
+    m_toggle->hide();
 }
 
 void FinishedStage::setShowingConnect(bool showing)
@@ -56,7 +73,10 @@ void FinishedStage::setShowingConnect(bool showing)
         lines->addWidget(m_connection);
         m_connection->show();
         // Connected here: the connection closes and the stage stays.
-        connect(m_connection, &ConnectMailbox::connected, this, [this] { setShowingConnect(false); });
+        connect(m_connection, &ConnectMailbox::connected, this, [this](const QString& mailbox) {
+            setShowingConnect(false);
+            showConnected(mailbox);
+        });
     } else if (!showing && m_connection) {
         m_connection->hide();
         m_connection->deleteLater();

@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include <optional>
+
+class QLabel;
+
 namespace wexa {
 
 class ConnectMailbox;
@@ -11,12 +15,15 @@ class TextButton;
 class UrlOpener;
 
 // The mail set-up's last stage: "That's it", the offer to connect the mailbox
-// so that replies go out from the user's own address, and "Continue".
+// so that replies go out from the user's own address (or, once a mailbox is
+// connected, which one), and "Continue".
 class FinishedStage : public QWidget {
     Q_OBJECT
 
 public:
-    FinishedStage(bool showingConnect, Session& session, UrlOpener& opener, QWidget* parent = nullptr);
+    // connectedMailbox: the address of a mailbox connected before this stage.
+    FinishedStage(bool showingConnect, const std::optional<QString>& connectedMailbox, Session& session,
+        UrlOpener& opener, QWidget* parent = nullptr);
 
     TextButton* connectToggle() const { return m_toggle; }
     ConnectMailbox* connection() const { return m_connection; }
@@ -28,10 +35,13 @@ Q_SIGNALS:
 
 private:
     void setShowingConnect(bool showing);
+    void showConnected(const QString& mailbox);
 
     Session& m_session;
     UrlOpener& m_opener;
     QWidget* m_card;
+    QLabel* m_offer;
+    QLabel* m_connected;
     TextButton* m_toggle;
     ConnectMailbox* m_connection = nullptr;
     Door* m_continue;

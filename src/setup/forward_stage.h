@@ -35,7 +35,8 @@ public:
 
 Q_SIGNALS:
     void next();
-    void connected();
+    // A mailbox was connected from here; mailbox is its address.
+    void connected(const QString& mailbox);
     void showingConnectChanged(bool showing);
 
 private:

@@ -12,10 +12,27 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace wexa {
+
+namespace {
+
+// Gives the keyboard to the first text field the step shows, so that typing
+// needs no click first.
+void focusFirstField(QWidget* step)
+{
+    for (QLineEdit* field : step->findChildren<QLineEdit*>()) {
+        if (field->isVisibleTo(step) && field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+} // namespace
 
 MailSetup::MailSetup(
     Session& session, UrlOpener& opener, Clock& clock, std::function<void()> done, QWidget* parent)
@@ -103,7 +120,12 @@ void MailSetup::moveTo(Stage stage)
         auto* view
             = new ForwardStage(m_address, m_guide, m_showingConnect, m_session, m_opener, m_clock, this);
         connect(view, &ForwardStage::next, this, [this] { moveTo(Stage::test); });
-        connect(view, &ForwardStage::connected, this, [this] { moveTo(Stage::finished); });
+        // Connected here: the finished stage says so, with the form closed.
+        connect(view, &ForwardStage::connected, this, [this](const QString& mailbox) {
+            m_connectedMailbox = mailbox;
+            m_showingConnect = false;
+            moveTo(Stage::finished);
+        });
         connect(view, &ForwardStage::showingConnectChanged, this,
             [this](bool showing) { m_showingConnect = showing; });
         next = view;
@@ -116,7 +138,7 @@ void MailSetup::moveTo(Stage stage)
         break;
     }
     case Stage::finished: {
-        auto* view = new FinishedStage(m_showingConnect, m_session, m_opener, this);
+        auto* view = new FinishedStage(m_showingConnect, m_connectedMailbox, m_session, m_opener, this);
         connect(view, &FinishedStage::showingConnectChanged, this,
             [this](bool showing) { m_showingConnect = showing; });
         connect(view, &FinishedStage::finished, this, [this] {
@@ -135,6 +157,7 @@ void MailSetup::moveTo(Stage stage)
     m_current = next;
     m_column->insertWidget(0, next);
     next->show();
+    focusFirstField(next);
 }
 
 } // namespace wexa

@@ -65,6 +65,7 @@ private:
     bool m_loaded = false;
     bool m_started = false;
     bool m_showingConnect = false;
+    std::optional<QString> m_connectedMailbox;
     QVBoxLayout* m_column;
     QWidget* m_spinner;
     QWidget* m_failure;

@@ -32,7 +32,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedLayout>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace wexa {
@@ -49,19 +48,30 @@ QJsonArray textArray(const QStringList& texts)
     return array;
 }
 
-// A column whose section-stack takes only the height of the page shown.
-class SectionStack : public QStackedWidget {
+// The sections one above the other, sized by the one shown alone: a hidden
+// section (This computer is tall) leaves the others no empty room to scroll
+// through. QStackedLayout would take the largest of them all, its height for
+// a width included.
+class ShownSectionLayout : public QStackedLayout {
 public:
-    using QStackedWidget::QStackedWidget;
+    using QStackedLayout::QStackedLayout;
     QSize sizeHint() const override
     {
         return currentWidget() ? currentWidget()->sizeHint().expandedTo(currentWidget()->minimumSize())
                                : QSize();
     }
-    QSize minimumSizeHint() const override
+    QSize minimumSize() const override
     {
         return currentWidget() ? currentWidget()->minimumSizeHint().expandedTo(currentWidget()->minimumSize())
                                : QSize();
+    }
+    bool hasHeightForWidth() const override
+    {
+        return currentWidget() && currentWidget()->hasHeightForWidth();
+    }
+    int heightForWidth(int width) const override
+    {
+        return currentWidget() ? currentWidget()->heightForWidth(width) : -1;
     }
 };
 
@@ -166,13 +176,14 @@ QWidget* SettingsView::buildDetail()
     m_failure->hide();
     column->addWidget(m_failure);
 
-    m_sectionStack = new SectionStack(columnHolder);
+    m_sectionStack = new QWidget(columnHolder);
+    m_sectionPages = new ShownSectionLayout(m_sectionStack);
     m_sections.insert(SettingsPage::general, buildGeneral());
     m_sections.insert(SettingsPage::context, buildContext());
     m_sections.insert(SettingsPage::senders, buildSenders());
     for (const SettingsPage page : kSettingsPages) {
         if (QWidget* section = m_sections.value(page))
-            m_sectionStack->addWidget(section);
+            m_sectionPages->addWidget(section);
     }
     newSignatureSection();
     column->addWidget(m_sectionStack);
@@ -257,9 +268,10 @@ void SettingsView::choose(SettingsPage page)
         // Made when first chosen: the agent's panel needs nothing before.
         QWidget* section = makeThisComputerSection(m_services, m_sectionStack);
         m_sections.insert(page, section);
-        m_sectionStack->addWidget(section);
+        m_sectionPages->addWidget(section);
     }
-    m_sectionStack->setCurrentWidget(m_sections.value(page));
+    m_sectionPages->setCurrentWidget(m_sections.value(page));
+    m_sectionPages->invalidate();
     m_sectionStack->updateGeometry();
     // Each section shows from its heading.
     m_scroll->verticalScrollBar()->setValue(0);
@@ -349,16 +361,16 @@ void SettingsView::newSignatureSection()
     auto* fresh = new SignatureSection(m_makeEditor);
     connect(fresh, &SignatureSection::saveRequested, this, [this] { save(SettingsPage::signature); });
     if (SignatureSection* old = std::exchange(m_signature, fresh)) {
-        m_sectionStack->insertWidget(m_sectionStack->indexOf(old), fresh);
-        m_sectionStack->removeWidget(old);
+        m_sectionPages->insertWidget(m_sectionPages->indexOf(old), fresh);
+        m_sectionPages->removeWidget(old);
         old->deleteLater();
     } else {
-        m_sectionStack->addWidget(fresh);
+        m_sectionPages->addWidget(fresh);
     }
     m_sections.insert(SettingsPage::signature, fresh);
     m_saves.insert(SettingsPage::signature, fresh->saveButton());
     if (m_page == SettingsPage::signature)
-        m_sectionStack->setCurrentWidget(fresh);
+        m_sectionPages->setCurrentWidget(fresh);
     updateSaves();
 }
 

@@ -14,7 +14,6 @@
 class QLabel;
 class QScrollArea;
 class QStackedLayout;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace wexa {
@@ -109,7 +108,8 @@ private:
     QWidget* m_failure = nullptr;
     QLabel* m_failureText = nullptr;
     GhostButton* m_retry = nullptr;
-    QStackedWidget* m_sectionStack = nullptr;
+    QWidget* m_sectionStack = nullptr;
+    QStackedLayout* m_sectionPages = nullptr;
     QVBoxLayout* m_generalLayout = nullptr;
     WexaAddressCard* m_card = nullptr;
     SettingsField* m_name = nullptr;

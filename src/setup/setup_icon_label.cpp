@@ -25,8 +25,11 @@ QWidget* setupIconLabel(
     row->addWidget(glyph);
     QLabel* words = themeLabel(text, font, color, box);
     words->setObjectName(QStringLiteral("iconLabelText"));
-    row->addWidget(words);
-    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    // The text wraps when the column is narrow; the box takes the width it
+    // is given, so that it wraps only then (a wrapping label's own width
+    // hint is a fraction of its text's).
+    words->setWordWrap(true);
+    row->addWidget(words, 1);
     return box;
 }
 

@@ -38,7 +38,9 @@ SetupListRow::SetupListRow(const QString& icon, const QString& title, const QStr
 
     auto* words = new QVBoxLayout;
     words->setSpacing(1);
-    words->addWidget(themeLabel(title, WexaMacTheme::font(13), WexaMacTheme::ivory(), this));
+    QLabel* titleLabel = themeLabel(title, WexaMacTheme::font(13), WexaMacTheme::ivory(), this);
+    titleLabel->setWordWrap(true);
+    words->addWidget(titleLabel);
     m_detail->setFont(WexaMacTheme::font(11));
     m_detail->setStyleSheet(
         QStringLiteral("color: %1;").arg(WexaMacTheme::secondary().name(QColor::HexArgb)));

@@ -134,6 +134,9 @@ Card* SetupWindow::makeMachineCard()
     words->setSpacing(2);
     m_machineName = themeLabel(QString(), WexaMacTheme::font(15, QFont::Medium), WexaMacTheme::ivory(), card);
     m_machineStatus = themeLabel(QString(), WexaMacTheme::font(12), WexaMacTheme::secondary(), card);
+    // Both wrap, so that the card keeps its Disconnect within the narrowest page.
+    m_machineName->setWordWrap(true);
+    m_machineStatus->setWordWrap(true);
     words->addWidget(m_machineName);
     words->addWidget(m_machineStatus);
     row->addLayout(words, 1);

@@ -163,9 +163,9 @@ private Q_SLOTS:
     void theHotKeyTogglesTheAskPanel()
     {
         xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+shift+h") });
-        QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Ask Wexa")), kStepDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Ask panel \u2014 Wexa")), kStepDeadlineMs);
         xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+shift+h") });
-        QTRY_VERIFY_WITH_TIMEOUT(!windowShown(QStringLiteral("Ask Wexa")), kStepDeadlineMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowShown(QStringLiteral("Ask panel \u2014 Wexa")), kStepDeadlineMs);
     }
 
     void aSecondLaunchHandsOverToTheFirst()

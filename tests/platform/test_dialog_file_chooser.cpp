@@ -2,13 +2,17 @@
 #include "platform/dialog_file_chooser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 using namespace wexa;
 using Chosen = std::optional<QString>;
+
+Q_DECLARE_METATYPE(wexa::FileChooser::Kind)
 
 namespace {
 
@@ -112,6 +116,50 @@ private Q_SLOTS:
         QCOMPARE(dialog->parentWidget(), nullptr);
         dialog->reject();
         QTRY_VERIFY(choosing.done());
+    }
+
+    // A chooser opens in the home folder, never in the folder the client was
+    // started from; then where the last choice of its kind was made, while
+    // that folder is there.
+    void aChooserOpensAtHomeThenWhereTheLastChoiceWas_data()
+    {
+        QTest::addColumn<FileChooser::Kind>("kind");
+        QTest::newRow("a folder") << FileChooser::Kind::Folder;
+        QTest::newRow("a tool description") << FileChooser::Kind::JsonFile;
+    }
+    void aChooserOpensAtHomeThenWhereTheLastChoiceWas()
+    {
+        QFETCH(FileChooser::Kind, kind);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const auto restoreHome = qScopeGuard([&oldHome] { qputenv("HOME", oldHome); });
+        QVERIFY(QDir::currentPath() != home.path());
+        auto* picked = new QTemporaryDir(m_dir.filePath(QStringLiteral("pickedXXXXXX")));
+        const QString folder = picked->path();
+        const QString file = folder + QStringLiteral("/tool.json");
+        QFile(file).open(QIODevice::WriteOnly);
+
+        DialogFileChooser chooser;
+        const auto openedIn = [&chooser, kind](const std::function<void(QFileDialog*)>& answer) {
+            test::Pending<Chosen> choosing(chooser.choose({ kind, QStringLiteral("Choose"), QString() }));
+            QFileDialog* dialog = nullptr;
+            if (!QTest::qWaitFor([&dialog] { return (dialog = openDialog()) != nullptr; }))
+                return QStringLiteral("no dialog");
+            const QString shown = dialog->directory().absolutePath();
+            answer(dialog);
+            (void)QTest::qWaitFor([&choosing] { return choosing.done(); });
+            return shown;
+        };
+        QCOMPARE(openedIn([&](QFileDialog* dialog) {
+            dialog->setDirectory(folder);
+            dialog->selectFile(kind == FileChooser::Kind::Folder ? folder : file);
+            static_cast<QDialog*>(dialog)->accept();
+        }),
+            home.path());
+        QCOMPARE(openedIn([](QFileDialog* dialog) { dialog->reject(); }), folder);
+        delete picked;
+        QCOMPARE(openedIn([](QFileDialog* dialog) { dialog->reject(); }), home.path());
     }
 
     // Several files, with what they are for as the dialog's title.

@@ -1,25 +1,35 @@
-// Draws the main window on Settings as a person meets it, at the first size
-// the window takes on a 1440 by 900 screen and at its smallest size: My
-// context, and Signature with the real signature page and the ask dock open
-// over it. Saves PNG files of the screen there, for a person to look at (not
-// run by ctest):
-//   tests/support/with-xvfb <build>/tests/setup/settings_window_screenshots <folder>
+// Draws the main window on Settings as a person meets it, at the default
+// size (1180 by 820) and at its smallest size: My context, Allowed &
+// blocked, Signature with the real signature page (empty too) and the ask
+// dock open over it, and This computer with a folder, a tool and the browser
+// granted, its agent working (from the top and at its end) and then paused,
+// and the other sections shown again after it; then the desktop's folder
+// chooser as it first opens. Saves PNG files of the screen there, for a
+// person to look at (not run by ctest; the screen must be larger than the
+// window):
+//   xvfb-run -s "-screen 0 1600x1000x24" <build>/tests/setup/settings_window_screenshots <folder>
 
 #include "fake_settings_service.h"
 #include "shell_fixture.h"
 #include "signed_in_service.h"
 
-#include "app/app_delegate.h"
+#include "agent/grants.h"
+#include "agent/tools.h"
 #include "app/section_table.h"
 #include "ask/ask_section.h"
 #include "ask/wexa_dock.h"
+#include "pending.h"
+#include "platform/dialog_file_chooser.h"
 #include "setup/settings_view.h"
 #include "shell/main_window.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -60,10 +70,19 @@ int main(int argc, char* argv[])
     test::SignedInService service;
     fake::FakeSettingsService settings(service.server);
     settings.seedDemo();
+    // The agent hears there is no work, and waits on a clock that stands
+    // still: it stays working.
+    service.answer("POST", QStringLiteral("/api/agent/next"), R"({"intent":null})");
     test::ShellFixture f(service, true);
 
-    const QSize first = AppDelegate::initialWindowSize(QGuiApplication::primaryScreen()->availableGeometry());
-    for (const QSize size : { first, QSize(880, 620) }) {
+    Grants::add(QDir::homePath() + QStringLiteral("/Clients/Accounts and statements/2024"));
+    if (const auto tools = Tools::decodeDescription(
+            R"({"name":"export-ledger","description":"Exports the ledger of each month to a spreadsheet",)"
+            R"("executable":"/bin/echo","arguments":[],"args":[],"reversible":false,"artifact":""})"))
+        Tools::write(*tools);
+    f.machine->connectBrowser();
+
+    for (const QSize size : { QSize(1180, 820), QSize(880, 620) }) {
         const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
         QWidget frame;
         auto* layout = new QVBoxLayout(&frame);
@@ -83,9 +102,33 @@ int main(int argc, char* argv[])
         (void)QTest::qWaitFor([view] { return view->isLoaded(); }, 10000);
         view->choose(SettingsPage::context);
         saveScreen(&frame, folder, QStringLiteral("settings_context") + suffix);
+        view->choose(SettingsPage::senders);
+        saveScreen(&frame, folder, QStringLiteral("settings_senders") + suffix);
+        view->choose(SettingsPage::thisComputer);
+        f.machine->start();
+        saveScreen(&frame, folder, QStringLiteral("settings_this_computer_working") + suffix);
+        // Its end, the browser and the screen.
+        for (QScrollArea* area : view->findChildren<QScrollArea*>()) {
+            if (area->isVisible() && area->verticalScrollBar()->maximum() > 0) {
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                saveScreen(&frame, folder, QStringLiteral("settings_this_computer_working_end") + suffix);
+                area->verticalScrollBar()->setValue(0);
+            }
+        }
+        f.machine->stop();
+        saveScreen(&frame, folder, QStringLiteral("settings_this_computer_paused") + suffix);
+        view->choose(SettingsPage::senders);
+        saveScreen(&frame, folder, QStringLiteral("settings_senders_after_this_computer") + suffix);
+        view->choose(SettingsPage::general);
+        saveScreen(&frame, folder, QStringLiteral("settings_general_after_this_computer") + suffix);
 
         view->choose(SettingsPage::signature);
         saveScreen(&frame, folder, QStringLiteral("settings_signature") + suffix);
+        // Empty, with the page's placeholder.
+        const QString signature = view->signatureSection()->signature();
+        view->signatureSection()->setSignature(QString());
+        saveScreen(&frame, folder, QStringLiteral("settings_signature_empty") + suffix);
+        view->signatureSection()->setSignature(signature);
         if (auto* dock = qobject_cast<WexaDock*>(main->dock())) {
             dock->setOpen(true);
             saveScreen(&frame, folder, QStringLiteral("settings_signature_dock") + suffix);
@@ -99,6 +142,32 @@ int main(int argc, char* argv[])
         view->choose(SettingsPage::signature);
         saveScreen(&frame, folder, QStringLiteral("settings_signature_again") + suffix);
         frame.hide();
+    }
+
+    // The folder chooser of "Add a folder", as it first opens, at three
+    // quarters of each window size.
+    DialogFileChooser chooser;
+    for (const QSize size : { QSize(1180, 820), QSize(880, 620) }) {
+        test::Pending<std::optional<QString>> choosing(chooser.choose(
+            { FileChooser::Kind::Folder, QStringLiteral("Give Wexa this folder"), QString() }));
+        QFileDialog* dialog = nullptr;
+        (void)QTest::qWaitFor([&dialog] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if ((dialog = qobject_cast<QFileDialog*>(widget)) && dialog->isVisible())
+                    return true;
+            }
+            dialog = nullptr;
+            return false;
+        });
+        if (!dialog)
+            return 1;
+        dialog->resize(size.width() * 3 / 4, size.height() * 3 / 4);
+        dialog->move(
+            QGuiApplication::primaryScreen()->availableGeometry().center() - dialog->rect().center());
+        saveScreen(dialog, folder,
+            QStringLiteral("folder_chooser_for_%1x%2.png").arg(size.width()).arg(size.height()));
+        dialog->reject();
+        (void)QTest::qWaitFor([&choosing] { return choosing.done(); });
     }
     return 0;
 }

@@ -158,6 +158,31 @@ int main(int argc, char* argv[])
         flow.advance();
         save(&flow, folder, QStringLiteral("onboarding-tools.png"));
     }
+    // The finished stage after a mailbox was connected from the forwarding
+    // stage, in windows of the default and the smallest size.
+    for (const QSize size : { QSize(1180, 820), QSize(880, 620) }) {
+        const QString account = QStringLiteral("connects-%1@mail.test").arg(size.width());
+        stand.inbound.setAccountOf([account](const fake::FakeRequest&) { return account; });
+        Onboarding flow(*stand.shell.machine, stand.service.session, stand.opener, stand.clock(), [] {});
+        flow.resize(size);
+        flow.show();
+        MailSetup* setup = flow.mailSetup();
+        waitUntil([setup] { return setup->isLoaded(); });
+        setup->addressStage()->field()->setText(QStringLiteral("ada.lovelace"));
+        stand.clock().advance(AddressStage::kCheckDelay);
+        waitUntil([setup] { return setup->addressStage() && !setup->addressStage()->isChecking(); });
+        setup->addressStage()->claim();
+        waitUntil([setup] { return setup->stage() == MailSetup::Stage::forward; });
+        setup->forwardStage()->connectToggle()->click();
+        ConnectMailbox* connection = setup->forwardStage()->connection();
+        connection->choose(QStringLiteral("google"));
+        connection->emailField()->setText(QStringLiteral("ada@firm.test"));
+        connection->passwordField()->setText(QStringLiteral("abcd efgh ijkl"));
+        connection->connectMailbox();
+        waitUntil([setup] { return setup->stage() == MailSetup::Stage::finished; });
+        save(&flow, folder,
+            QStringLiteral("window-finished-connected_%1x%2.png").arg(size.width()).arg(size.height()));
+    }
     {
         // A new account's first run as the window shows it at its smallest.
         stand.inbound.setAccountOf([](const fake::FakeRequest&) { return QStringLiteral("new@mail.test"); });

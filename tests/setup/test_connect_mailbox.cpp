@@ -169,6 +169,8 @@ private Q_SLOTS:
         QVERIFY(view->isBusy());
         QVERIFY(view->connectButton()->content());
         QVERIFY(connected.wait());
+        // The caller hears which mailbox: the address as sent.
+        QCOMPARE(connected.first().first().toString(), QStringLiteral("Ada@Mail.test"));
         QCOMPARE(view->passwordField()->text(), QString());
         QVERIFY(!view->isBusy());
         const QList<QJsonObject> bodies = m_stand->bodies("POST", kPath);

@@ -10,18 +10,22 @@
 #include "setup/forward_stage.h"
 #include "setup/inbound_domain.h"
 #include "setup/mail_setup.h"
+#include "setup/provider_card.h"
 #include "setup/test_stage.h"
 #include "setup_doubles.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
 #include "ui/text_button.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
 using namespace wexa;
 using namespace wexa::test;
 using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(wexa::MailSetup::Stage)
 
 namespace {
 
@@ -86,7 +90,9 @@ class TestMailSetup : public QObject {
         QVERIFY(QTest::qWaitFor([stage] { return stage->claimButton()->isEnabled(); }));
     }
 
-    std::unique_ptr<MailSetup> setupAtStage(MailSetup::Stage stage)
+    // openConnection: the mailbox connection is opened on the forwarding
+    // stage and left open.
+    std::unique_ptr<MailSetup> setupAtStage(MailSetup::Stage stage, bool openConnection = false)
     {
         auto setup = makeSetup();
         [&] {
@@ -96,6 +102,8 @@ class TestMailSetup : public QObject {
             QVERIFY(QTest::qWaitFor([&setup] { return setup->stage() == MailSetup::Stage::forward; }));
             if (stage == MailSetup::Stage::forward)
                 return;
+            if (openConnection)
+                click(setup->forwardStage()->connectToggle());
             click(setup->forwardStage()->nextButton());
             if (stage == MailSetup::Stage::test)
                 return;
@@ -156,6 +164,54 @@ private Q_SLOTS:
         QCOMPARE(int(setup->stage()), stage);
         if (setup->forwardStage())
             QCOMPARE(setup->forwardStage()->addressChip()->address(), QStringLiteral("a@in.wexa.test"));
+    }
+
+    // Typing before any click goes into the field of the step that shows: the
+    // address once the load has put up its stage.
+    void theAddressHasTheKeyboardWhenItsStageShows()
+    {
+        auto setup = makeSetup();
+        m_stand->service.server.script("GET", kAddressPath, json(R"({"ready":false})", 200, 300ms));
+        setup = makeSetupKeepingScripts();
+        setup->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(setup.get()));
+        QVERIFY(!setup->isLoaded());
+        QVERIFY(QTest::qWaitFor([&setup] { return setup->isLoaded(); }));
+        QCOMPARE(QApplication::focusWidget(), setup->addressStage()->field());
+        QTest::keyClicks(nullptr, QStringLiteral("ada"));
+        QCOMPARE(setup->addressStage()->field()->text(), QStringLiteral("ada"));
+        m_stand->service.server.clearScripts();
+    }
+
+    // Choosing a kind of mailbox (a click on a card, which takes no focus)
+    // opens the form with its first field ready for typing.
+    void theMailboxAddressHasTheKeyboardOnceAKindIsChosen_data()
+    {
+        QTest::addColumn<MailSetup::Stage>("stage");
+        QTest::newRow("forwarding") << MailSetup::Stage::forward;
+        QTest::newRow("finished") << MailSetup::Stage::finished;
+    }
+    void theMailboxAddressHasTheKeyboardOnceAKindIsChosen()
+    {
+        QFETCH(MailSetup::Stage, stage);
+        auto setup = setupAtStage(stage);
+        setup->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(setup.get()));
+        TextButton* toggle = stage == MailSetup::Stage::forward ? setup->forwardStage()->connectToggle()
+                                                                : setup->finishedStage()->connectToggle();
+        click(toggle);
+        ConnectMailbox* connection = stage == MailSetup::Stage::forward
+            ? setup->forwardStage()->connection()
+            : setup->finishedStage()->connection();
+        QVERIFY(connection);
+        click(connection->cards().at(1));
+        QCOMPARE(QApplication::focusWidget(), connection->emailField());
+        QTest::keyClicks(nullptr, QStringLiteral("ada@firm.test"));
+        QCOMPARE(connection->emailField()->text(), QStringLiteral("ada@firm.test"));
+        // Another card later leaves the keyboard where the person is typing.
+        connection->passwordField()->setFocus();
+        click(connection->cards().at(2));
+        QCOMPARE(QApplication::focusWidget(), connection->passwordField());
     }
 
     void theLocalPartIsFilteredAsItIsTyped_data()
@@ -388,7 +444,20 @@ private Q_SLOTS:
         connection->passwordField()->setText(QStringLiteral("pw"));
         click(connection->connectButton());
         QVERIFY(QTest::qWaitFor([&setup] { return setup->stage() == MailSetup::Stage::finished; }));
-        // The connection stays open on the finished stage, as it was left.
+        // The connection is done with: the finished stage says which mailbox
+        // is connected instead of offering the form again.
+        FinishedStage* finished = setup->finishedStage();
+        QCOMPARE(finished->connection(), nullptr);
+        QVERIFY(!finished->connectToggle()->isVisibleTo(finished));
+        QVERIFY2(visibleTexts(finished).join(QLatin1Char('\n')).contains(QStringLiteral("ada@mail.test")),
+            qPrintable(visibleTexts(finished).join(QStringLiteral(" | "))));
+    }
+
+    // A connection left open on the forwarding stage, without connecting,
+    // is open again on the finished stage.
+    void aConnectionLeftOpenStaysOpenOnTheFinishedStage()
+    {
+        auto setup = setupAtStage(MailSetup::Stage::finished, true);
         QCOMPARE(setup->finishedStage()->connectToggle()->text(), QStringLiteral("Hide"));
         QVERIFY(setup->finishedStage()->connection());
     }
@@ -496,7 +565,8 @@ private Q_SLOTS:
         connection->hostField()->setText(QStringLiteral(" mail.firm.test "));
         click(connection->connectButton());
         QVERIFY(QTest::qWaitFor([stage] { return stage->connection() == nullptr; }));
-        QCOMPARE(stage->connectToggle()->text(), QStringLiteral("Connect it now"));
+        QVERIFY(!stage->connectToggle()->isVisibleTo(stage));
+        QVERIFY(visibleTexts(stage).join(QLatin1Char('\n')).contains(QStringLiteral("ada@firm.test")));
         QCOMPARE(setup->stage(), MailSetup::Stage::finished);
         const QString account = QStringLiteral("account-%1").arg(m_account);
         QCOMPARE(m_stand->inbound.mailbox(account)->host, QStringLiteral("mail.firm.test"));

@@ -2,9 +2,15 @@
 // of Book a meeting laid out at the main window's smallest and default
 // sizes: no widget gets less than its minimum size, no wrapped text is cut,
 // nothing reaches out of its parent; a page taller than the window scrolls,
-// a scroll bar shows only when there is something to scroll, and a filled
-// field shows its text from the start; and no page is cut off on its right.
+// a scroll bar shows only when there is something to scroll, a filled field
+// shows its text from the start and an empty one its whole placeholder; and
+// no page is cut off on its right. "This computer" is laid out in each state
+// of the agent, with folders, tools and the browser granted.
 
+#include "agent/grants.h"
+#include "agent/machine_state.h"
+#include "agent/tools.h"
+#include "client/memory_keychain.h"
 #include "diary/booking_view.h"
 #include "fake_booking_service.h"
 #include "first_run_walk.h"
@@ -16,9 +22,13 @@
 #include "setup_doubles.h"
 #include "ui/ghost_button.h"
 
+#include <QDir>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <algorithm>
@@ -32,6 +42,9 @@ Q_DECLARE_METATYPE(wexa::SettingsPage)
 
 namespace {
 
+// What "This computer" can show of the agent.
+enum class AgentState { working, paused, notConnected, problem };
+
 // The main window's smallest and default sizes, and the settings' share of
 // them beside the main window's sidebar.
 const QSize kSmallest(880, 620);
@@ -40,8 +53,27 @@ constexpr int kMainSidebar = 229;
 
 QSize settingsSize(QSize window) { return { window.width() - kMainSidebar, window.height() }; }
 
-// A scroll bar that shows with nothing to scroll, or content taller than its
-// viewport with no way to scroll to it.
+// The lowest edge, in the scroll area's content, of what shows there (leaf
+// widgets: containers stretch to whatever height they are given).
+int shownBottom(const QScrollArea* area)
+{
+    int bottom = 0;
+    const QWidget* content = area->widget();
+    for (const QWidget* widget : content->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(content))
+            continue;
+        const bool leaf = std::none_of(
+            widget->children().cbegin(), widget->children().cend(), [content](const QObject* child) {
+                return child->isWidgetType() && static_cast<const QWidget*>(child)->isVisibleTo(content);
+            });
+        if (leaf)
+            bottom = std::max(bottom, widget->mapTo(content, QPoint(0, widget->height())).y());
+    }
+    return bottom;
+}
+
+// A scroll bar that shows with nothing, or only empty space, to scroll;
+// content taller than its viewport with no way to scroll to it.
 QStringList scrollFaults(const QWidget* root)
 {
     QStringList faults;
@@ -52,6 +84,10 @@ QStringList scrollFaults(const QWidget* root)
         const bool bar = area->verticalScrollBar()->isVisibleTo(area);
         if (bar && hidden <= 0)
             faults.append(QStringLiteral("a scroll bar shows with nothing to scroll"));
+        // What shows ends a page's padding (24) above the viewport's end.
+        if (bar && hidden > 0 && shownBottom(area) + 24 < area->viewport()->height())
+            faults.append(
+                QStringLiteral("a scroll bar shows with only %1 empty pixels to scroll").arg(hidden));
         if (hidden > 0 && (!bar || area->verticalScrollBar()->maximum() < hidden))
             faults.append(QStringLiteral("%1 pixels cannot be scrolled to").arg(hidden));
     }
@@ -73,12 +109,38 @@ QStringList cutOffFaults(const QWidget* root)
     return faults;
 }
 
-// A filled field that shows the end of its text rather than its start.
+// The width a field has for its text, as QLineEdit paints it: its contents
+// less its text margins and a margin of 2 on each side.
+int textWidth(const QLineEdit* field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth
+        = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field) : 0;
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QMargins margins = field->textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2;
+}
+
+// A filled field that shows the end of its text rather than its start; an
+// empty one whose placeholder is cut.
 QStringList fieldFaults(const QWidget* root)
 {
     QStringList faults;
     for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
-        if (!field->isVisibleTo(root) || field->text().isEmpty() || field->hasFocus())
+        if (!field->isVisibleTo(root))
+            continue;
+        if (field->text().isEmpty()) {
+            const int needed = field->fontMetrics().horizontalAdvance(field->placeholderText());
+            if (needed > textWidth(field))
+                faults.append(QStringLiteral("%1 cuts its placeholder \"%2\" (%3 of %4 wide)")
+                                  .arg(describe(field), field->placeholderText())
+                                  .arg(textWidth(field))
+                                  .arg(needed));
+            continue;
+        }
+        if (field->hasFocus())
             continue;
         field->repaint(); // where the text scrolls to is worked out as it is painted
         if (field->cursorPositionAt(QPoint(1, field->height() / 2)) != 0)
@@ -89,6 +151,8 @@ QStringList fieldFaults(const QWidget* root)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(AgentState)
 
 class TestSetupLayout : public QObject {
     Q_OBJECT
@@ -174,10 +238,74 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor(
             [&view] { return view.isLoaded() && view.addressCard() && view.addressCard()->isLoaded(); }));
         QStringList faults;
-        for (const SettingsPage page : kSettingsPages) {
-            view.choose(page);
-            faults += faultsAt(view, size, settingsPageTitle(page));
+        // Each section on its first showing, and again once every other one
+        // (This computer among them, made when first chosen) has shown.
+        for (const QString& visit : { QString(), QStringLiteral(", shown again") }) {
+            for (const SettingsPage page : kSettingsPages) {
+                view.choose(page);
+                faults += faultsAt(view, size, settingsPageTitle(page) + visit);
+            }
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults")));
+    }
+
+    void thisComputerFitsTheWindowInEveryAgentState_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<AgentState>("state");
+        for (const auto& [window, name] :
+            { std::pair { kSmallest, "smallest window" }, std::pair { kDefault, "default window" } }) {
+            for (const auto& [state, stateName] :
+                { std::pair { AgentState::working, "working" }, std::pair { AgentState::paused, "paused" },
+                    std::pair { AgentState::notConnected, "not connected" },
+                    std::pair { AgentState::problem, "a problem shown" } })
+                QTest::addRow("%s, %s", name, stateName) << settingsSize(window) << state;
+        }
+    }
+
+    void thisComputerFitsTheWindowInEveryAgentState()
+    {
+        QFETCH(QSize, size);
+        QFETCH(AgentState, state);
+        m_stand->service.reset();
+        // Every kind of row the paired face has: a folder with a long path,
+        // a tool that asks first, and the browser.
+        const QString folder = QDir::homePath() + QStringLiteral("/Clients/Accounts and statements/2024");
+        Grants::add(folder);
+        const auto tools = Tools::decodeDescription(
+            R"({"name":"export-ledger","description":"Exports the ledger of each month to a spreadsheet",)"
+            R"("executable":"/bin/echo","arguments":[],"args":[],"reversible":false,"artifact":""})");
+        QVERIFY(tools);
+        Tools::write(*tools);
+
+        MemoryKeychain keychain;
+        if (state == AgentState::working || state == AgentState::paused) {
+            const Pairing::Credentials credentials { QStringLiteral("key-1"), QStringLiteral("m-1"),
+                QStringLiteral("Office computer") };
+            keychain.setRaw(
+                Pairing::kAccount, QJsonDocument(credentials.toJson()).toJson(QJsonDocument::Compact));
+        }
+        MachineState machine(keychain, m_stand->shell.chooser, m_stand->clock());
+        QCoro::waitFor(machine.loaded());
+        machine.connectBrowser();
+        if (state == AgentState::paused)
+            machine.stop();
+        if (state == AgentState::problem)
+            QCoro::waitFor(machine.registerThisMac(nullptr));
+        QCOMPARE(machine.working(), state == AgentState::working);
+        QCOMPARE(machine.problem().has_value(), state == AgentState::problem);
+
+        SectionContext context = m_stand->context();
+        SettingsView view(SectionContext { context.session, machine, context.bindings, context.opener,
+                              context.chooser, context.clock },
+            nullptr);
+        view.resize(size);
+        view.show();
+        QVERIFY(QTest::qWaitFor([&view] { return view.isLoaded(); }));
+        view.choose(SettingsPage::thisComputer);
+        const QStringList faults = faultsAt(view, size, settingsPageTitle(SettingsPage::thisComputer));
+        Grants::remove(folder);
+        Tools::write({});
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" faults")));
     }
 

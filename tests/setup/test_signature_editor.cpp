@@ -7,11 +7,15 @@
 #include "web/web_signature_editor.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <cmath>
 
 using namespace wexa;
 
@@ -156,6 +160,41 @@ private Q_SLOTS:
         QCOMPARE(
             run(*editor, QStringLiteral("document.getElementById('signature').isContentEditable")).toBool(),
             true);
+    }
+
+    // The page draws on the view's white: the placeholder of an empty
+    // signature and the signature's own text read on it at 4.5 to 1 or more.
+    void textReadsOnTheWhiteBehindThePage_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("pseudo");
+        QTest::newRow("the placeholder") << QString() << QStringLiteral("::before");
+        QTest::newRow("a signature") << QStringLiteral("<p>Ada</p>") << QString();
+    }
+    void textReadsOnTheWhiteBehindThePage()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, pseudo);
+        auto editor = makeEditor();
+        QVERIFY(QTest::qWaitFor([&editor] { return editor->isReady(); }, 20000));
+        editor->setHtml(html);
+        QCOMPARE(editor->view()->page()->backgroundColor(), QColor(Qt::white));
+        QCOMPARE(run(*editor, QStringLiteral("getComputedStyle(document.body).backgroundColor")).toString(),
+            QStringLiteral("rgba(0, 0, 0, 0)"));
+        const QString color = run(*editor,
+            QStringLiteral("getComputedStyle(document.getElementById('signature'), '%1').color").arg(pseudo))
+                                  .toString();
+        const QRegularExpressionMatch rgb
+            = QRegularExpression(QStringLiteral("\\Argb\\((\\d+), (\\d+), (\\d+)\\)\\z")).match(color);
+        QVERIFY2(rgb.hasMatch(), qPrintable(color)); // opaque
+        const QColor text(rgb.captured(1).toInt(), rgb.captured(2).toInt(), rgb.captured(3).toInt());
+        const auto luminance = [](const QColor& c) {
+            const auto channel
+                = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const double ratio = 1.05 / (luminance(text) + 0.05);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on white is %2 to 1").arg(color).arg(ratio)));
     }
 
     void pageConsoleMessagesAreEscapedDebugLines()
