@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace wexa {
@@ -77,13 +78,8 @@ VerbatimText::VerbatimText(QPlainTextEdit* editor)
 {
     QTextDocument* document = editor->document();
     connect(document, &QTextDocument::contentsChange, this, &VerbatimText::changed);
-    const auto noteSelection = [this] {
-        const QTextCursor cursor = m_editor->textCursor();
-        m_selectionStart = cursor.selectionStart();
-        m_selectionEnd = cursor.selectionEnd();
-    };
-    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, noteSelection);
-    connect(editor, &QPlainTextEdit::selectionChanged, this, noteSelection);
+    connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &VerbatimText::noteSelection);
+    connect(editor, &QPlainTextEdit::selectionChanged, this, &VerbatimText::noteSelection);
     noteSelection();
     m_raw = document->toRawText();
     m_text = Piece::typed(m_raw).text;
@@ -106,6 +102,15 @@ void VerbatimText::setText(const QString& text)
     m_done.clear();
     m_undone.clear();
     m_steps = m_editor->document()->availableUndoSteps();
+    // The editor's signals may be blocked while it is filled.
+    noteSelection();
+}
+
+void VerbatimText::noteSelection()
+{
+    const QTextCursor cursor = m_editor->textCursor();
+    m_selectionStart = cursor.selectionStart();
+    m_selectionEnd = cursor.selectionEnd();
 }
 
 void VerbatimText::replace(const std::vector<TextSplice>& splices)
@@ -203,26 +208,51 @@ void VerbatimText::changed(int position, int removed, int added)
     m_steps = steps;
 }
 
-bool VerbatimText::undo(const Span& span, int steps, const QString& raw)
+void VerbatimText::play(const Change& change, bool back)
 {
-    std::vector<Change> taken;
-    while (!m_done.empty() && m_done.back().step > steps) {
-        taken.push_back(std::move(m_done.back()));
-        m_done.pop_back();
-        Change& change = taken.back();
-        change.undone = span;
+    if (back)
         splice(change.position, change.inserted.length(), change.removed);
+    else
+        splice(change.position, change.removed.length(), change.inserted);
+}
+
+void VerbatimText::play(const std::vector<Change>& changes, bool back)
+{
+    for (auto change = changes.crbegin(); change != changes.crend(); ++change)
+        play(*change, back);
+}
+
+bool VerbatimText::replay(std::vector<Change>& from, std::vector<Change>& to, bool back, const QString& raw,
+    const std::function<bool(Change&)>& belongs)
+{
+    std::vector<Change> played;
+    while (!from.empty() && belongs(from.back())) {
+        played.push_back(std::move(from.back()));
+        from.pop_back();
+        play(played.back(), back);
     }
     if (shows(raw)) {
-        std::move(taken.begin(), taken.end(), std::back_inserter(m_undone));
+        std::move(played.begin(), played.end(), std::back_inserter(to));
         return true;
     }
-    // Not what the document did: read its change as any other.
-    for (auto change = taken.crbegin(); change != taken.crend(); ++change)
-        splice(change->position, change->removed.length(), change->inserted);
-    m_done.clear();
-    m_undone.clear();
+    play(played, !back);
     return false;
+}
+
+bool VerbatimText::undo(const Span& span, int steps, const QString& raw)
+{
+    const bool undone = replay(m_done, m_undone, true, raw, [&](Change& change) {
+        if (change.step <= steps)
+            return false;
+        change.undone = span;
+        return true;
+    });
+    if (!undone) {
+        // Not what the document did: read its change as any other.
+        m_done.clear();
+        m_undone.clear();
+    }
+    return undone;
 }
 
 bool VerbatimText::redo(const Span& span, int steps, const QString& raw)
@@ -236,19 +266,8 @@ bool VerbatimText::redo(const Span& span, int steps, const QString& raw)
     if (!m_editor->document()->isRedoAvailable()
         && span != Span { undone.position, undone.added, undone.removed })
         return false;
-    std::vector<Change> made;
-    while (!m_undone.empty() && m_undone.back().step == steps) {
-        made.push_back(std::move(m_undone.back()));
-        m_undone.pop_back();
-        const Change& change = made.back();
-        splice(change.position, change.removed.length(), change.inserted);
-    }
-    if (shows(raw)) {
-        std::move(made.begin(), made.end(), std::back_inserter(m_done));
+    if (replay(m_undone, m_done, false, raw, [steps](Change& change) { return change.step == steps; }))
         return true;
-    }
-    for (auto change = made.crbegin(); change != made.crend(); ++change)
-        splice(change->position, change->inserted.length(), change->removed);
     m_undone.clear();
     return false;
 }
@@ -262,8 +281,7 @@ bool VerbatimText::spliced(int steps, const QString& raw)
         made.push_back(Change { steps, splice->start, std::move(gone), std::move(put), {} });
     }
     if (!shows(raw)) {
-        for (auto change = made.crbegin(); change != made.crend(); ++change)
-            splice(change->position, change->inserted.length(), change->removed);
+        play(made, true);
         return false;
     }
     for (Change& change : made)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPlainTextEdit;
@@ -72,6 +73,7 @@ private:
         bool absorb(const Change& next);
     };
 
+    void noteSelection();
     void changed(int position, int removed, int added);
     // Takes back the changes the document's undo went below; false when the
     // document does not show the result.
@@ -79,6 +81,11 @@ private:
     // Makes again the changes of the step a redo reached; false when the
     // change is not that redo (an edit made after an undo).
     bool redo(const Span& span, int steps, const QString& raw);
+    // Plays the changes at the end of from that belong to a step, back or
+    // again, and moves them to the end of to when the document shows the
+    // result; else plays them the other way and leaves them out of both.
+    bool replay(std::vector<Change>& from, std::vector<Change>& to, bool back, const QString& raw,
+        const std::function<bool(Change&)>& belongs);
     // The change replace() made: its spans exactly as given.
     bool spliced(int steps, const QString& raw);
     // Any other change; typed when it is no undo or redo.
@@ -87,6 +94,10 @@ private:
     void replaced(int start, int end, const QString& raw, int steps);
     void record(Change change);
 
+    // Applies a change to the text again, or takes it back; a list of them
+    // from the last.
+    void play(const Change& change, bool back);
+    void play(const std::vector<Change>& changes, bool back);
     // Replaces length document characters at position; returns what went.
     Piece splice(int position, int length, const Piece& piece);
     // Where the document's position falls in the kept text.

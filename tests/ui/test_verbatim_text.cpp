@@ -244,7 +244,7 @@ public:
     QString text() const { return m_units.join(QString()); }
     int size() const { return int(m_units.size()); }
 
-    // steps: the editor's undo counts after each change of its document
+    // passed: the editor's undo count after each change of its document
     // that the step made, in order, with whether the text had changed yet.
     void apply(const Step& step, const QTextDocument& document, const QList<std::pair<int, bool>>& passed)
     {
@@ -468,12 +468,14 @@ private Q_SLOTS:
             return text;
         };
         for (int sequence = 0; sequence < 100; ++sequence) {
+            // What each change of the document passed through (outliving
+            // the editor that reports it).
+            QString before;
+            QList<std::pair<int, bool>> passed;
             const QString given = some(6, true);
             Shown shown = show(kind, given);
             Model model(given);
             QTextDocument* document = shown.editor->document();
-            QString before;
-            QList<std::pair<int, bool>> passed;
             connect(document, &QTextDocument::contentsChange, this, [&] {
                 passed.append({ document->availableUndoSteps(), document->toRawText() != before });
             });
