@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace wexa {
 
@@ -42,8 +43,18 @@ void MarkdownEditor::setText(const QString& text)
     const int at = textCursor().selectionStart();
     m_text->setText(text);
     QTextCursor cursor = textCursor();
-    cursor.setPosition(std::min(at, int(text.size())));
+    // The document's end, which a CRLF pair puts before the text's.
+    cursor.setPosition(std::min(at, document()->characterCount() - 1));
     setTextCursor(cursor);
+}
+
+QString MarkdownEditor::lines() const
+{
+    // One for one with the document's characters, no-break spaces kept.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }
 
 TextRange MarkdownEditor::selection() const
@@ -63,15 +74,15 @@ void MarkdownEditor::select(TextRange range)
 void MarkdownEditor::wrap(
     const QString& prefix, const std::optional<QString>& suffix, const QString& placeholder)
 {
-    apply(MarkdownEdits::wrap(toPlainText(), selection(), prefix, suffix, placeholder));
+    apply(MarkdownEdits::wrap(lines(), selection(), prefix, suffix, placeholder));
 }
 
 void MarkdownEditor::linePrefix(const QString& prefix, bool numbered)
 {
-    apply(MarkdownEdits::linePrefix(toPlainText(), selection(), prefix, numbered));
+    apply(MarkdownEdits::linePrefix(lines(), selection(), prefix, numbered));
 }
 
-void MarkdownEditor::link() { apply(MarkdownEdits::link(toPlainText(), selection())); }
+void MarkdownEditor::link() { apply(MarkdownEdits::link(lines(), selection())); }
 
 void MarkdownEditor::insert(const QString& templateText, const std::optional<QString>& select)
 {
@@ -82,12 +93,7 @@ void MarkdownEditor::apply(const TextEdit& edit)
 {
     if (isReadOnly())
         return;
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    cursor.setPosition(edit.range.start);
-    cursor.setPosition(edit.range.end(), QTextCursor::KeepAnchor);
-    cursor.insertText(edit.replacement);
-    cursor.endEditBlock();
+    m_text->replace(edit.splices);
     select(edit.selection);
     setFocus(Qt::OtherFocusReason);
 }

@@ -41,7 +41,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The one place the operations change the text.
+    // The text the operations work on: the document's characters, with a
+    // line feed for each line break.
+    QString lines() const;
+    // The one place the operations change the text: only the spans the edit
+    // names, as one undoable step.
     void apply(const TextEdit& edit);
     // Runs the shortcut of a Ctrl+B/I/K press; false for any other key.
     bool shortcut(const QKeyEvent* event, bool run);

@@ -25,7 +25,8 @@ TextRange clamped(const QString& text, TextRange selection)
 QString TextEdit::applied(const QString& text) const
 {
     QString result = text;
-    result.replace(range.start, range.length, replacement);
+    for (auto splice = splices.crbegin(); splice != splices.crend(); ++splice)
+        result.replace(splice->start, splice->length, splice->text);
     return result;
 }
 
@@ -42,13 +43,15 @@ TextEdit MarkdownEdits::wrap(const QString& text, TextRange selection, const QSt
     const QString before = l < p.size() ? QString() : text.mid(l - p.size(), p.size());
     const QString after = l + n + s.size() > text.size() ? QString() : text.mid(l + n, s.size());
     if (before == p && after == s) {
+        // Only the markers go (the placeholder takes the place of nothing).
         const int from = l - int(p.size());
-        return TextEdit { { from, int(p.size()) + n + int(s.size()) }, inner, { from, int(inner.size()) } };
+        return TextEdit { { { from, int(p.size()), {} },
+                              { l + n, int(s.size()), selected.isEmpty() ? inner : QString() } },
+            { from, int(inner.size()) } };
     }
-    const QString wrapped = p + inner + s;
     if (selected.isEmpty())
-        return TextEdit { at, wrapped, { l + int(p.size()), int(placeholder.size()) } };
-    return TextEdit { at, wrapped, { l, int(wrapped.size()) } };
+        return TextEdit { { { l, 0, p + inner + s } }, { l + int(p.size()), int(placeholder.size()) } };
+    return TextEdit { { { l, 0, p }, { l + n, 0, s } }, { l, int(p.size()) + n + int(s.size()) } };
 }
 
 TextRange MarkdownEdits::lineRange(const QString& text, TextRange selection)
@@ -68,24 +71,26 @@ TextEdit MarkdownEdits::linePrefix(
 {
     const TextRange range = lineRange(text, selection);
     QStringList lines = text.mid(range.start, range.length).split(u'\n');
-    std::optional<QString> tail;
     if (lines.size() > 1 && lines.last().isEmpty())
-        tail = lines.takeLast();
+        lines.removeLast();
     const bool prefixed = std::all_of(lines.begin(), lines.end(),
         [&prefix](const QString& line) { return line.startsWith(prefix) || isBlank(line); });
+    // Only the starts of the lines change: their line breaks stay as they are.
+    TextEdit edit { {}, range };
+    int start = range.start;
     for (int index = 0; index < lines.size(); ++index) {
-        QString& line = lines[index];
+        const QString& line = lines.at(index);
         if (prefixed) {
             if (line.startsWith(prefix))
-                line.remove(0, prefix.size());
+                edit.splices.push_back({ start, int(prefix.size()), {} });
         } else if (!isBlank(line)) {
-            line.prepend(numbered ? QStringLiteral("%1. ").arg(index + 1) : prefix);
+            edit.splices.push_back({ start, 0, numbered ? QStringLiteral("%1. ").arg(index + 1) : prefix });
         }
+        start += int(line.size()) + 1;
     }
-    if (tail)
-        lines.append(*tail);
-    const QString result = lines.join(u'\n');
-    return TextEdit { range, result, { range.start, int(result.size()) } };
+    for (const TextSplice& splice : edit.splices)
+        edit.selection.length += int(splice.text.size()) - splice.length;
+    return edit;
 }
 
 TextEdit MarkdownEdits::link(const QString& text, TextRange selection)
@@ -94,17 +99,22 @@ TextEdit MarkdownEdits::link(const QString& text, TextRange selection)
     const QString selected = text.mid(at.start, at.length);
     const QString inserted
         = QStringLiteral("[%1](https://)").arg(selected.isEmpty() ? QStringLiteral("text") : selected);
-    const int address = int(inserted.indexOf(QStringLiteral("https://")));
-    return TextEdit { at, inserted, { at.start + address, 8 } };
+    const TextRange address { at.start + int(inserted.indexOf(QStringLiteral("https://"))), 8 };
+    if (selected.isEmpty())
+        return TextEdit { { { at.start, 0, inserted } }, address };
+    return TextEdit {
+        { { at.start, 0, QStringLiteral("[") }, { at.end(), 0, QStringLiteral("](https://)") } }, address
+    };
 }
 
 TextEdit MarkdownEdits::insert(
     TextRange selection, const QString& templateText, const std::optional<QString>& select)
 {
     const qsizetype found = select ? templateText.indexOf(*select) : -1;
+    const std::vector<TextSplice> splices { { selection.start, selection.length, templateText } };
     if (found >= 0)
-        return TextEdit { selection, templateText, { selection.start + int(found), int(select->size()) } };
-    return TextEdit { selection, templateText, { selection.start + int(templateText.size()), 0 } };
+        return TextEdit { splices, { selection.start + int(found), int(select->size()) } };
+    return TextEdit { splices, { selection.start + int(templateText.size()), 0 } };
 }
 
 } // namespace wexa

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/text_splice.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace wexa {
 
@@ -15,11 +18,11 @@ struct TextRange {
     friend bool operator==(const TextRange&, const TextRange&) = default;
 };
 
-// One change of the Markdown source: the range replaced, its replacement and
-// the selection afterwards.
+// One change of the Markdown source: the spans it replaces (in order, apart,
+// positions as before the change), so that every character between them
+// stays as it is, and the selection afterwards.
 struct TextEdit {
-    TextRange range;
-    QString replacement;
+    std::vector<TextSplice> splices;
     TextRange selection;
 
     // The text after the edit.
@@ -27,7 +30,9 @@ struct TextEdit {
 };
 
 // The formatting operations of the source editor, worked out from the text
-// and its selection; the editor applies each as one undoable step.
+// (a line feed for each line break) and its selection; the editor applies
+// each as one undoable step. They change only the markers they put in or
+// take out, and the selection an insertion replaces.
 class MarkdownEdits {
 public:
     // Puts prefix and suffix (the prefix when none) around the selection, the

@@ -2,9 +2,25 @@
 
 #include "core/log_text.h"
 
+#include <QSet>
 #include <QTest>
 
+#include <initializer_list>
+
 using namespace wexa;
+
+namespace {
+
+// A text of the given UTF-16 units, lone surrogates included.
+QString units(std::initializer_list<char16_t> list)
+{
+    QString text;
+    for (const char16_t unit : list)
+        text.append(QChar(unit));
+    return text;
+}
+
+} // namespace
 
 class TestLogText : public QObject {
     Q_OBJECT
@@ -29,6 +45,14 @@ private Q_SLOTS:
                                              << "a\\\\nb";
         QTest::newRow("letters stay") << "\u00e9\u4e2d\U0001F600"
                                       << "\u00e9\u4e2d\U0001F600";
+        QTest::newRow("a replacement character stays") << "a\ufffdb"
+                                                       << "a\ufffdb";
+        QTest::newRow("lone surrogates")
+            << units({ u'a', 0xd800, u'b', 0xdc00, u'c' }) << "a\\ud800b\\udc00c";
+        QTest::newRow("low before high: two lone ones") << units({ 0xdc00, 0xd800 }) << "\\udc00\\ud800";
+        QTest::newRow("invisible format characters")
+            << QStringLiteral("a\u200bb\ufeffc\u2060d\u00ade") << "a\\u200bb\\ufeffc\\u2060d\\u00ade";
+        QTest::newRow("tag characters") << QStringLiteral("\U000E0041\U000E007F") << "\\U000e0041\\U000e007f";
     }
 
     void outsideTextStaysOnOneLine()
@@ -36,6 +60,19 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, logged);
         QCOMPARE(LogText::escaped(message), logged);
+    }
+
+    // Two texts that differ are logged differently, whatever they hold.
+    void differentTextsLogDifferently()
+    {
+        const QStringList texts { units({ 0xd800 }), units({ 0xdc00 }), QStringLiteral("\ufffd"),
+            QStringLiteral("\U00010000"), units({ 0xdc00, 0xd800 }), QStringLiteral("\\ud800"),
+            QStringLiteral("\\U00010000"), QStringLiteral("\U000E0041"), QStringLiteral("\\U000e0041"),
+            QString(), QStringLiteral("\u200b"), QStringLiteral("\\u200b") };
+        QSet<QString> logged;
+        for (const QString& text : texts)
+            logged.insert(LogText::escaped(text));
+        QCOMPARE(logged.size(), texts.size());
     }
 };
 

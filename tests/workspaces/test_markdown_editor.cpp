@@ -251,6 +251,62 @@ private Q_SLOTS:
         QCOMPARE(editor.text(), given);
     }
 
+    // A tool puts in or takes out its markers, or replaces the selection,
+    // and nothing else changes: no-break spaces, line separators, CR and
+    // CRLF line breaks in and around what it edits stay as they were.
+    void theToolbarChangesOnlyWhatItEdits_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<TextRange>("selection"); // in the editor's characters
+        QTest::addColumn<QString>("expected");
+        const QString fee = QStringLiteral("Fee:\u00a0100");
+        const QString bold = QStringLiteral("Bold  Ctrl+B");
+        QTest::newRow("bold, a no-break space") << bold << fee << TextRange { 0, 8 } << "**" + fee + "**";
+        QTest::newRow("bold, a CRLF")
+            << bold << QStringLiteral("one\r\ntwo") << TextRange { 0, 7 } << QStringLiteral("**one\r\ntwo**");
+        QTest::newRow("bold taken out") << bold << "**" + fee + "**" << TextRange { 2, 8 } << fee;
+        QTest::newRow("italic, a line separator and a CR")
+            << QStringLiteral("Italic  Ctrl+I") << QStringLiteral("a\u2028b\rc") << TextRange { 0, 5 }
+            << QStringLiteral("*a\u2028b\rc*");
+        QTest::newRow("code, a no-break space") << QStringLiteral("Code") << QStringLiteral("a\u00a0b\r\n")
+                                                << TextRange { 0, 3 } << QStringLiteral("`a\u00a0b`\r\n");
+        QTest::newRow("link, a no-break space")
+            << QStringLiteral("Link  Ctrl+K") << fee << TextRange { 0, 8 } << "[" + fee + "](https://)";
+        QTest::newRow("bullets, a line separator")
+            << QStringLiteral("Bullets") << QStringLiteral("one\u2028two") << TextRange { 0, 7 }
+            << QStringLiteral("- one\u2028- two");
+        QTest::newRow("bullets taken out, CRLF") << QStringLiteral("Bullets") << QStringLiteral("- a\r\n- b")
+                                                 << TextRange { 0, 7 } << QStringLiteral("a\r\nb");
+        QTest::newRow("quote, CRLF lines") << QStringLiteral("Quote") << QStringLiteral("one\r\ntwo\r\n")
+                                           << TextRange { 0, 8 } << QStringLiteral("> one\r\n> two\r\n");
+        QTest::newRow("numbered, CR and paragraph separator")
+            << QStringLiteral("Numbered") << QStringLiteral("a\rb\u2029c") << TextRange { 0, 5 }
+            << QStringLiteral("1. a\r2. b\u20293. c");
+        QTest::newRow("heading, the middle of CRLF lines")
+            << QStringLiteral("Heading") << QStringLiteral("one\r\ntwo\r\nthree") << TextRange { 5, 0 }
+            << QStringLiteral("one\r\n## two\r\nthree");
+        QTest::newRow("divider before a CRLF") << QStringLiteral("Divider") << QStringLiteral("one\r\ntwo")
+                                               << TextRange { 3, 0 } << QStringLiteral("one\n---\n\r\ntwo");
+    }
+    void theToolbarChangesOnlyWhatItEdits()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, given);
+        QFETCH(TextRange, selection);
+        QFETCH(QString, expected);
+        EditorPane pane;
+        MarkdownEditor* editor = pane.editor();
+        editor->setText(given);
+        editor->select(selection);
+        QTest::mouseClick(pane.tool(tool), Qt::LeftButton);
+        QCOMPARE(editor->text(), expected);
+        editor->undo();
+        QCOMPARE(editor->text(), given);
+        editor->redo();
+        QCOMPARE(editor->text(), expected);
+    }
+
     // The toolbar's last word shows whole or not at all, at the pane's width
     // in the room's first split of the first window and of the smallest.
     void theToolbarNeverCutsItsLabel_data()
@@ -290,6 +346,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("after");
         QTest::newRow("stays") << 3 << "abcdefgh" << 3;
         QTest::newRow("shorter text: the end") << 7 << "abc" << 3;
+        QTest::newRow("CRLF breaks: the end the editor shows") << 7 << "a\r\nb\r\nc" << 5;
     }
     void theRoomsTextKeepsTheCaret()
     {
