@@ -93,13 +93,12 @@ struct FakeMailService::State {
             = action == QLatin1String("confirm-done") || action == QLatin1String("confirm-not-yet");
         if (action != QLatin1String("dismiss") && !confirming)
             return refuse(400, QStringLiteral("Unknown action."));
-        QJsonObject* target = notification(body.value(QStringLiteral("id")).toString());
+        const QString id = body.value(QStringLiteral("id")).toString();
+        if (action == QLatin1String("dismiss"))
+            return dismiss(id);
+        QJsonObject* target = notification(id);
         if (!target)
             return refuse(404, QStringLiteral("That notification is gone."));
-        if (action == QLatin1String("dismiss")) {
-            target->insert(QStringLiteral("status"), QStringLiteral("dismissed"));
-            return accepted();
-        }
         if (body.value(QStringLiteral("taskId")).toString()
             != target->value(QStringLiteral("confirmTask")).toString())
             return refuse(409, QStringLiteral("That task is not asked about here."));
@@ -109,6 +108,22 @@ struct FakeMailService::State {
             action == QLatin1String("confirm-done") ? QStringLiteral("Marked as done.")
                                                     : QStringLiteral("I'll ask again tomorrow."));
         return accepted();
+    }
+
+    // Dismisses the notification with that id or, given an email's id (as
+    // the email reader sends it), every notification about that email.
+    FakeReply dismiss(const QString& id)
+    {
+        bool found = false;
+        for (QJsonObject& notification : notifications) {
+            if (!id.isEmpty()
+                && (notification.value(QStringLiteral("id")).toString() == id
+                    || notification.value(QStringLiteral("sourceObsId")).toString() == id)) {
+                notification.insert(QStringLiteral("status"), QStringLiteral("dismissed"));
+                found = true;
+            }
+        }
+        return found ? accepted() : refuse(404, QStringLiteral("That notification is gone."));
     }
 
     // Mutes a sender (or only mail of it whose subject holds the phrase) and

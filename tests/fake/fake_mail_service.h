@@ -14,7 +14,8 @@
 namespace wexa::fake {
 
 // The mail endpoints, in memory: "/api/notifications" (read, and the actions
-// read, clear, dismiss, confirm-done and confirm-not-yet), "/api/message/<id>",
+// read, clear, dismiss (a notification by its id, or those about an email by
+// the email's id), confirm-done and confirm-not-yet), "/api/message/<id>",
 // "/api/act-on-email", "/api/mute" and "/api/quick-reply". What the client
 // changes is kept: read and dismissed notifications, cleared ones, muted
 // senders, quick replies.
