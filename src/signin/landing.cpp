@@ -267,6 +267,12 @@ QWidget* Landing::buildForm()
     m_submitDoor->setObjectName(QStringLiteral("submitDoor"));
     m_submitDoor->setLabelFont(WexaMacTheme::font(14, QFont::DemiBold));
     connect(m_emailField, &QLineEdit::textChanged, this, &Landing::refresh);
+    // Going on with the email form leaves a provider's failure behind.
+    for (SignInField* field : { m_emailField, m_passwordField })
+        connect(field, &QLineEdit::textEdited, this, [this] {
+            if (!m_providerProblem->isHidden())
+                showProviderProblem(std::nullopt);
+        });
     connect(m_passwordField, &QLineEdit::textChanged, this, [this](const QString& password) {
         m_rules->setPassword(password);
         refresh();
@@ -374,8 +380,16 @@ void Landing::setMode(LandingMode mode)
 void Landing::openEmailForm()
 {
     m_showEmail = true;
-    refresh();
+    startWayIn();
     m_emailField->setFocus();
+}
+
+// A way in is started: what the last one said no longer holds.
+void Landing::startWayIn()
+{
+    showProviderProblem(std::nullopt);
+    m_problemDismissed = true;
+    refresh();
 }
 
 // The form's link: sign-up goes to sign-in, anything else to sign-up, and the
@@ -503,18 +517,19 @@ void Landing::submit()
 {
     if (!isReady() || m_session.busy())
         return;
+    startWayIn();
     m_flows.signInWithEmail(m_emailField->text(), m_passwordField->text(), m_mode == LandingMode::SignUp);
 }
 
 void Landing::signInWithApple()
 {
-    showProviderProblem(std::nullopt);
+    startWayIn();
     m_flows.signInWithApple();
 }
 
 void Landing::signInWithGoogle()
 {
-    showProviderProblem(std::nullopt);
+    startWayIn();
     m_flows.signInWithGoogle();
 }
 
