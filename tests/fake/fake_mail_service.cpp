@@ -1,6 +1,7 @@
 #include "fake_mail_service.h"
 
 #include "fake_documents.h"
+#include "fake_state_json.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -364,6 +365,31 @@ void FakeMailService::seedDemo()
         { QStringLiteral("from"), club }, { QStringLiteral("group"), QStringLiteral("Other") },
         { QStringLiteral("status"), QStringLiteral("dismissed") },
         { QStringLiteral("createdAt"), isoNow(60 * 48) } });
+}
+
+QJsonObject FakeMailService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray replies;
+    for (const QuickReply& reply : m_state->quickReplies)
+        replies.append(
+            QJsonObject { { QStringLiteral("obsId"), reply.obsId }, { QStringLiteral("body"), reply.body } });
+    return QJsonObject { { QStringLiteral("notifications"), state_json::array(m_state->notifications) },
+        { QStringLiteral("quickReplies"), replies },
+        { QStringLiteral("muted"), QJsonArray::fromStringList(m_state->muted) } };
+}
+
+void FakeMailService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->notifications = state_json::objects(state.value(QStringLiteral("notifications")));
+    m_state->quickReplies.clear();
+    for (const QJsonObject& reply : state_json::objects(state.value(QStringLiteral("quickReplies"))))
+        m_state->quickReplies.append({ reply.value(QStringLiteral("obsId")).toString(),
+            reply.value(QStringLiteral("body")).toString() });
+    m_state->muted.clear();
+    for (const QJsonValue& what : state.value(QStringLiteral("muted")).toArray())
+        m_state->muted.append(what.toString());
 }
 
 } // namespace wexa::fake
