@@ -347,8 +347,9 @@ QWidget* Landing::buildForm()
     m_legal->setAlignment(Qt::AlignHCenter);
     m_legal->setWordWrap(true);
     m_legal->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(m_legal, &QLabel::linkActivated, this,
-        [](const QString& address) { UrlOpener::instance().open(QUrl(address, QUrl::StrictMode)); });
+    connect(m_legal, &QLabel::linkActivated, this, [this](const QString& address) {
+        UrlOpener::instance().openAt(QUrl(address, QUrl::StrictMode), m_legal);
+    });
     auto* legalRow = new QVBoxLayout;
     legalRow->setContentsMargins(0, 6, 0, 0);
     legalRow->addWidget(m_legal);
