@@ -26,16 +26,16 @@ std::optional<QUrl> LinkAddress::forLink(const QString& path, const QUrl& web)
 
 std::optional<QUrl> LinkAddress::forLink(const QString& path) { return forLink(path, WexaMacConfig::web()); }
 
-void LinkAddress::open(UrlOpener& opener, const std::optional<QUrl>& address)
+void LinkAddress::open(UrlOpener& opener, const std::optional<QUrl>& address, QWidget* clicked)
 {
     if (address)
-        opener.open(*address);
+        opener.openAt(*address, clicked);
 }
 
 void LinkAddress::openOnClick(QAbstractButton& link, const QString& path, UrlOpener& opener)
 {
-    QObject::connect(
-        &link, &QAbstractButton::clicked, &link, [path, &opener] { open(opener, forLink(path)); });
+    QObject::connect(&link, &QAbstractButton::clicked, &link,
+        [path, &opener, clicked = &link] { open(opener, forLink(path), clicked); });
 }
 
 } // namespace wexa

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QWidget;
 
 namespace wexa {
 
@@ -28,8 +29,9 @@ public:
     // The same under WexaMacConfig::web().
     static std::optional<QUrl> forLink(const QString& path);
 
-    // Opens the address through opener; nothing for none.
-    static void open(UrlOpener& opener, const std::optional<QUrl>& address);
+    // Opens the address through opener; nothing for none. A failure is told
+    // at clicked, or in the window in front without one.
+    static void open(UrlOpener& opener, const std::optional<QUrl>& address, QWidget* clicked = nullptr);
     // Makes a click on the link open its address (forLink(path)) through opener.
     static void openOnClick(QAbstractButton& link, const QString& path, UrlOpener& opener);
 };

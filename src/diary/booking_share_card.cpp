@@ -297,7 +297,7 @@ void BookingShareCard::openLink()
 {
     const QUrl address(url(), QUrl::StrictMode);
     if (isWebAddress(address))
-        m_opener.open(address);
+        m_opener.openAt(address, m_open);
 }
 
 void BookingShareCard::render()

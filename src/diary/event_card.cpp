@@ -148,7 +148,8 @@ EventCard::EventCard(const DiaryEvent& event, bool expanded, UrlOpener& opener, 
         m_join->setAccessibleName(QStringLiteral("Join"));
         OutsideText::setToolTip(m_join, m_texts.joinAddress->toString());
         const QUrl address = *m_texts.joinAddress;
-        connect(m_join, &QAbstractButton::clicked, this, [&opener, address] { opener.open(address); });
+        connect(m_join, &QAbstractButton::clicked, this,
+            [this, &opener, address] { opener.openAt(address, m_join); });
         detail->addSpacing(2);
         detail->addWidget(m_join, 0, Qt::AlignLeft);
     }

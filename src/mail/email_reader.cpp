@@ -419,7 +419,7 @@ void EmailReader::openOriginal()
     if (!link)
         return;
     if (const std::optional<QUrl> address = OutsideAddress::web(link->toString(QUrl::FullyEncoded)))
-        m_opener.open(*address);
+        m_opener.openAt(*address, m_actions->openOriginal);
 }
 
 void EmailReader::setAnswer(std::optional<QString> answer)

@@ -61,7 +61,10 @@ QString SenderLine::dateText() const { return m_date ? m_date->text() : QString(
 bool SenderLine::writeToSender()
 {
     const std::optional<QUrl> address = OutsideAddress::mail(m_from);
-    return address && m_opener.open(*address);
+    if (!address)
+        return false;
+    m_opener.openAt(*address, m_name);
+    return true;
 }
 
 bool SenderLine::eventFilter(QObject* watched, QEvent* event)

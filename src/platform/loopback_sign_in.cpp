@@ -54,6 +54,9 @@ public:
         QTimer::singleShot(patience, this, [this] { end({ std::nullopt, WebSignInEnd::Error::Cancelled }); });
     }
 
+    // The page reached nobody.
+    void fail() { end({ std::nullopt, WebSignInEnd::Error::Failed }); }
+
 Q_SIGNALS:
     void ended(const WebSignInEnd& end);
 
@@ -155,13 +158,19 @@ QCoro::Task<WebSignInEnd> LoopbackSignIn::run(PageFor pageFor)
         co_return WebSignInEnd { std::nullopt, WebSignInEnd::Error::Failed };
     }
     const QUrl page = pageFor(catcher->returnAddress());
-    // Without a browser the person may still open the page elsewhere on this
-    // computer: the port keeps listening for them.
-    if (!page.isValid() || (!UrlOpener::instance().open(page) && !reportPageNotOpened(page))) {
+    if (!UrlOpener::mayOpen(page)) {
         delete catcher;
         co_return WebSignInEnd { std::nullopt, WebSignInEnd::Error::Failed };
     }
     catcher->waitAtMost(patience);
+    // The browser may come back before the opening is told (xdg-open can keep
+    // it in its foreground), so nothing waits for it. Without a browser the
+    // person may still open the page elsewhere on this computer: the port
+    // keeps listening for them.
+    UrlOpener::instance().open(page, [this, catcher, page](bool opened) {
+        if (!opened && catcher && !reportPageNotOpened(page))
+            catcher->fail();
+    });
     const WebSignInEnd end = co_await qCoro(catcher.data(), &RedirectCatcher::ended);
     if (catcher)
         catcher->deleteLater();

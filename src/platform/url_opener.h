@@ -4,41 +4,45 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace wexa {
 
-// Opens addresses in the desktop's default handler (the browser for web
-// addresses). Tests install a recording opener instead.
+// Opens addresses and files in the desktop's default handler (the browser for
+// web addresses). Opening never waits for the handler: how it went is told
+// later. Tests install a recording opener instead.
 class UrlOpener {
 public:
+    // How an opening went: false when nothing on this computer opened the
+    // address.
+    using Outcome = std::function<void(bool opened)>;
+
     virtual ~UrlOpener() = default;
-    virtual bool open(const QUrl& address) = 0;
+
+    // Hands address to the desktop. outcome, when given, is called once on
+    // this thread, possibly before open returns.
+    virtual void open(const QUrl& address, Outcome outcome) = 0;
+
+    // Opens address for a click on clicked; when it does not open, a note
+    // says so at the click: at the pointer while it was over clicked, else
+    // beside clicked, or over the window in front once clicked is gone. An
+    // address that may not be opened is dropped without a note.
+    void openAt(const QUrl& address, QWidget* clicked);
 
     // The opener the application uses; the desktop's by default.
     static UrlOpener& instance();
     // Replaces the application's opener (tests); nullptr restores the desktop's.
     static void setInstance(UrlOpener* opener);
 
+    // Whether the client hands address to the desktop at all: a web address
+    // (see isWebAddress), "mailto:" with one plain address and nothing after
+    // it, or a file on this computer by its absolute path.
+    static bool mayOpen(const QUrl& address);
+
     // What a failed opening of address tells the person.
     static QString notOpenedText(const QUrl& address);
-};
-
-// The desktop's opener: QDesktopServices. When the desktop cannot open an
-// address (no browser to start), it says so beside what was clicked (the
-// widget under the pointer, else the one with keyboard focus), since only
-// a log line would say so otherwise.
-class DesktopUrlOpener : public UrlOpener {
-public:
-    using Opening = std::function<bool(const QUrl&)>;
-    // opening: how the desktop is asked (tests stand in for a desktop with
-    // no browser); QDesktopServices::openUrl by default.
-    explicit DesktopUrlOpener(Opening opening = {});
-
-    bool open(const QUrl& address) override;
 
     static constexpr int kNoteMs = 8000;
-
-private:
-    Opening m_opening;
 };
 
 } // namespace wexa

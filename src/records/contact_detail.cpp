@@ -107,9 +107,9 @@ ContactDetail::ContactDetail(const WexaContact& person, const std::optional<Cont
         list->setSpacing(4);
         for (const QString& address : person.emails) {
             auto* row = new ActionRow(QStringLiteral("envelope"), address, rows);
-            connect(row, &QAbstractButton::clicked, this, [&opener, address] {
+            connect(row, &QAbstractButton::clicked, this, [&opener, address, row] {
                 if (const std::optional<QUrl> link = ContactRules::mailLink(address))
-                    opener.open(*link);
+                    opener.openAt(*link, row);
             });
             list->addWidget(row);
             m_emails.append(row);

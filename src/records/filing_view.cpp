@@ -22,12 +22,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace wexa {
 
 namespace {
+
+const QString kNotOpened = QStringLiteral("Couldn't open that document.");
 
 // The cabinet's folders. A cabinet without any still shows its place, with
 // the field for the first folder, so to the loader the answer is never empty.
@@ -306,9 +309,15 @@ ScopedTask FilingView::openTask(WexaFiledFile file)
     const auto saved = co_await FilingClient(m_session).download(file.id, FilingRules::downloadName(file));
     m_opening.reset();
     showOpening(file.id);
+    if (!saved) {
+        say(kNotOpened);
+        co_return;
+    }
     // Saved but with nothing on this computer to open it is a failure too.
-    if (!saved || !m_opener.open(*saved))
-        say(QStringLiteral("Couldn't open that document."));
+    m_opener.open(*saved, [view = QPointer(this)](bool opened) {
+        if (view && !opened)
+            view->say(kNotOpened);
+    });
 }
 
 void FilingView::showOpening(const QString& id)

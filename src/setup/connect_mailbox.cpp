@@ -67,7 +67,7 @@ ConnectMailbox::ConnectMailbox(Session& session, UrlOpener& opener, QWidget* par
     connect(m_link, &QAbstractButton::clicked, this, [this] {
         if (m_provider) {
             if (const std::optional<QUrl> page = SetupRules::openableAddress(m_provider->passwordUrl))
-                m_opener.open(*page);
+                m_opener.openAt(*page, m_link);
         }
     });
     m_problem = SetupBlocks::wrapped(QString(), WexaMacTheme::font(12.5), WexaMacTheme::bad(), m_form);

@@ -20,7 +20,7 @@ ElsewhereRow::ElsewhereRow(const QString& title, const QString& path, UrlOpener&
     setFont(WexaMacTheme::font(12));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(28);
-    connect(this, &QAbstractButton::clicked, this, [this] { m_opener.open(address()); });
+    connect(this, &QAbstractButton::clicked, this, [this] { m_opener.openAt(address(), this); });
 }
 
 QUrl ElsewhereRow::address() const { return ServiceAddress::join(WexaMacConfig::web(), m_path); }

@@ -70,8 +70,8 @@ ForwardStage::ForwardStage(const std::optional<QString>& address, const std::opt
             m_settings = new TextButton(QStringLiteral("Open the setting in your browser"),
                 SetupLooks::link(WexaMacTheme::font(12.5, QFont::DemiBold), WexaMacTheme::gold()), card);
             lines->addWidget(m_settings, 0, Qt::AlignLeft);
-            connect(
-                m_settings, &QAbstractButton::clicked, this, [this, page = *url] { m_opener.open(page); });
+            connect(m_settings, &QAbstractButton::clicked, this,
+                [this, page = *url] { m_opener.openAt(page, m_settings); });
         }
         m_guide = card;
         column->addWidget(card);

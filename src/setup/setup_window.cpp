@@ -106,8 +106,9 @@ SetupWindow::SetupWindow(MachineState& machine, Session& session, UrlOpener& ope
     content->setAutoFillBackground(false);
 
     connect(m_connect, &ConnectSection::submitted, this, &SetupWindow::submit);
-    connect(m_connect, &ConnectSection::settingsRequested, this,
-        [this] { m_opener.open(ServiceAddress::join(WexaMacConfig::web(), QStringLiteral("/settings"))); });
+    connect(m_connect, &ConnectSection::settingsRequested, this, [this] {
+        m_opener.openAt(ServiceAddress::join(WexaMacConfig::web(), QStringLiteral("/settings")), m_connect);
+    });
     connect(m_browser, &BrowserAccessSection::connectRequested, this, [this] { m_machine.connectBrowser(); });
     connect(m_browser, &BrowserAccessSection::disconnectRequested, this, &SetupWindow::disconnectBrowser);
 

@@ -182,7 +182,8 @@ void WexaAddressCard::addGuide(const ForwardingGuide& guide)
             QStringLiteral("Open ") + guide.provider + QStringLiteral(" forwarding settings \u2192"),
             SetupLooks::link(WexaMacTheme::font(12.5), WexaMacTheme::gold()), m_steps);
         steps->addWidget(m_link, 0, Qt::AlignLeft);
-        connect(m_link, &QAbstractButton::clicked, this, [this, url = *settings] { m_opener.open(url); });
+        connect(m_link, &QAbstractButton::clicked, this,
+            [this, url = *settings] { m_opener.openAt(url, m_link); });
     }
     m_steps->hide();
     column->addWidget(m_steps);

@@ -102,7 +102,7 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     });
     connect(ask, &MenuRow::clicked, this, [askNow = std::move(askNow)] { askNow(); });
     connect(m_setup, &MenuRow::clicked, this, [openSetup = std::move(openSetup)] { openSetup(); });
-    connect(web, &MenuRow::clicked, this, [] { UrlOpener::instance().open(WexaMacConfig::web()); });
+    connect(web, &MenuRow::clicked, this, [web] { UrlOpener::instance().openAt(WexaMacConfig::web(), web); });
     connect(updates, &MenuRow::clicked, this, [this, &updater] {
         m_updateNote->setText(updater.checkForUpdates());
         m_updateNote->show();

@@ -26,7 +26,9 @@ WindowMenu::WindowMenu(MachineState& machine, std::function<void()> askNow, QAct
     m_ask = menu->addAction(QStringLiteral("Ask Wexa"));
     connect(m_ask, &QAction::triggered, this, [askNow = std::move(askNow)] { askNow(); });
     QAction* web = menu->addAction(QStringLiteral("Open Wexa on the web"));
-    connect(web, &QAction::triggered, this, [] { UrlOpener::instance().open(WexaMacConfig::web()); });
+    // The menu is closed by then: a note stands in the window.
+    connect(web, &QAction::triggered, this,
+        [this] { UrlOpener::instance().openAt(WexaMacConfig::web(), window()); });
     menu->addSeparator();
     menu->addAction(quit);
 

@@ -267,6 +267,12 @@ QWidget* Landing::buildForm()
     m_submitDoor->setObjectName(QStringLiteral("submitDoor"));
     m_submitDoor->setLabelFont(WexaMacTheme::font(14, QFont::DemiBold));
     connect(m_emailField, &QLineEdit::textChanged, this, &Landing::refresh);
+    // Going on with the email form leaves a provider's failure behind.
+    for (SignInField* field : { m_emailField, m_passwordField })
+        connect(field, &QLineEdit::textEdited, this, [this] {
+            if (!m_providerProblem->isHidden())
+                showProviderProblem(std::nullopt);
+        });
     connect(m_passwordField, &QLineEdit::textChanged, this, [this](const QString& password) {
         m_rules->setPassword(password);
         refresh();
@@ -341,8 +347,9 @@ QWidget* Landing::buildForm()
     m_legal->setAlignment(Qt::AlignHCenter);
     m_legal->setWordWrap(true);
     m_legal->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(m_legal, &QLabel::linkActivated, this,
-        [](const QString& address) { UrlOpener::instance().open(QUrl(address, QUrl::StrictMode)); });
+    connect(m_legal, &QLabel::linkActivated, this, [this](const QString& address) {
+        UrlOpener::instance().openAt(QUrl(address, QUrl::StrictMode), m_legal);
+    });
     auto* legalRow = new QVBoxLayout;
     legalRow->setContentsMargins(0, 6, 0, 0);
     legalRow->addWidget(m_legal);
@@ -374,8 +381,16 @@ void Landing::setMode(LandingMode mode)
 void Landing::openEmailForm()
 {
     m_showEmail = true;
-    refresh();
+    startWayIn();
     m_emailField->setFocus();
+}
+
+// A way in is started: what the last one said no longer holds.
+void Landing::startWayIn()
+{
+    showProviderProblem(std::nullopt);
+    m_problemDismissed = true;
+    refresh();
 }
 
 // The form's link: sign-up goes to sign-in, anything else to sign-up, and the
@@ -503,18 +518,19 @@ void Landing::submit()
 {
     if (!isReady() || m_session.busy())
         return;
+    startWayIn();
     m_flows.signInWithEmail(m_emailField->text(), m_passwordField->text(), m_mode == LandingMode::SignUp);
 }
 
 void Landing::signInWithApple()
 {
-    showProviderProblem(std::nullopt);
+    startWayIn();
     m_flows.signInWithApple();
 }
 
 void Landing::signInWithGoogle()
 {
-    showProviderProblem(std::nullopt);
+    startWayIn();
     m_flows.signInWithGoogle();
 }
 

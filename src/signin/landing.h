@@ -68,6 +68,7 @@ private:
     void ensureForm();
     void setMode(LandingMode mode);
     void openEmailForm();
+    void startWayIn();
     void switchMode();
     void refresh();
     void refreshSubmit();

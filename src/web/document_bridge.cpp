@@ -19,7 +19,7 @@ void DocumentBridge::post(const QVariant& message)
     if (open.typeId() != QMetaType::QString)
         return;
     if (const std::optional<QUrl> address = webAddress(open.toString()))
-        m_opener.open(*address);
+        m_opener.openAt(*address, nullptr); // the note goes where the pointer clicked the page
 }
 
 } // namespace wexa

@@ -269,7 +269,7 @@ void WorkspaceRoom::openWebPage()
 {
     const QUrl page = webPage();
     if (page.isValid())
-        m_opener.open(page);
+        m_opener.openAt(page, m_header);
 }
 
 } // namespace wexa

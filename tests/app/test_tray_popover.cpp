@@ -1,3 +1,4 @@
+#include "fake_desktop_program.h"
 #include "focus_check.h"
 #include "recording_opener.h"
 #include "shell_fixture.h"
@@ -310,39 +311,66 @@ private Q_SLOTS:
             QVERIFY(application->child(index) && application->child(index)->object() != &popover);
     }
 
-    // Without a browser to start, the popover's row says so where it was
-    // clicked, and the popover stays.
+    // When the desktop cannot open the web application (xdg-open finds no
+    // browser), the popover's row and the window menu's item say so where
+    // they were clicked, and the popover stays.
+    void anAddressThatCannotBeOpenedIsToldAtTheClick_data()
+    {
+        QTest::addColumn<bool>("windowMenu");
+        QTest::newRow("the popover's row") << false;
+        QTest::newRow("the window menu's item") << true;
+    }
     void anAddressThatCannotBeOpenedIsToldAtTheClick()
     {
-        ShownPopover shown(*m_service, false);
-        MenuContents* contents = shown.contents;
-        StatusPopover& popover = shown.popover;
-        QVERIFY(QTest::qWaitForWindowExposed(&popover));
-        QList<QUrl> tried;
-        DesktopUrlOpener noBrowser([&tried](const QUrl& address) {
-            tried.append(address);
-            return false;
-        });
-        UrlOpener::setInstance(&noBrowser);
-        MenuRow* web = rowTitled(*contents, QStringLiteral("Open Wexa on the web"));
-        const QPoint clicked = web->mapToGlobal(web->rect().center());
-        QCursor::setPos(clicked);
-        QTest::mouseClick(web, Qt::LeftButton);
-        UrlOpener::setInstance(nullptr);
+        QFETCH(bool, windowMenu);
+        test::ShellFixture f(*m_service, false);
+        test::FakeDesktopProgram desktop;
+        desktop.add(QStringLiteral("xdg-open"), 3);
+        UpdaterBridge updater;
+        QAction quit(QStringLiteral("Quit"));
+        QWidget window;
+        std::unique_ptr<StatusPopover> popover;
+        QPoint clicked;
+        if (windowMenu) {
+            auto* menu = new WindowMenu(
+                *f.machine, [] {}, &quit, &window);
+            window.resize(500, 300);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            clicked = window.mapToGlobal(QPoint(250, 150));
+            QCursor::setPos(clicked);
+            QAction* web = nullptr;
+            for (QAction* action : menu->findChildren<QAction*>()) {
+                if (action->text() == QLatin1String("Open Wexa on the web"))
+                    web = action;
+            }
+            QVERIFY(web);
+            web->trigger();
+        } else {
+            auto* contents = new MenuContents([] {}, *f.machine, updater, [] {}, [] {});
+            popover = std::make_unique<StatusPopover>(contents);
+            popover->showAt(QRect(400, 0, 22, 22));
+            QVERIFY(QTest::qWaitForWindowExposed(popover.get()));
+            MenuRow* web = rowTitled(*contents, QStringLiteral("Open Wexa on the web"));
+            clicked = web->mapToGlobal(web->rect().center());
+            QCursor::setPos(clicked);
+            QTest::mouseClick(web, Qt::LeftButton);
+        }
 
-        QCOMPARE(tried, QList<QUrl> { WexaMacConfig::web() });
         QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(desktop.runs(),
+            QList<QStringList> { QStringList { WexaMacConfig::web().toString(QUrl::FullyEncoded) } });
         QVERIFY2(QToolTip::text().contains(QStringLiteral("No web browser could be started")),
             qPrintable(QToolTip::text()));
         QWidget* note = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->inherits("QTipLabel") && window->isVisible())
-                note = window;
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (shown->inherits("QTipLabel") && shown->isVisible())
+                note = shown;
         }
         QVERIFY(note);
         QVERIFY2((note->geometry().center() - clicked).manhattanLength() < 120,
             qPrintable(QStringLiteral("%1,%2").arg(note->x()).arg(note->y())));
-        QVERIFY(popover.isVisible());
+        QVERIFY(!popover || popover->isVisible());
         QToolTip::hideText();
     }
 

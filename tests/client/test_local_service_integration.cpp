@@ -8,6 +8,7 @@
 #include "wait_for.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -39,21 +40,35 @@ QUrl startService(QProcess& process, const QString& portFile, const QStringList&
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(QString::fromLatin1(file.readAll())));
 }
 
-// One JSON POST, answered: its status and body.
-QPair<int, QJsonObject> post(const QUrl& address, const QJsonObject& body, const QString& bearer = {})
+// One request with a JSON body, answered: its status and body as it came.
+QPair<int, QByteArray> exchange(
+    const QByteArray& method, const QUrl& address, const QJsonObject& body, const QString& bearer)
 {
     QNetworkAccessManager network;
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!bearer.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
-    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QNetworkReply* reply = network.sendCustomRequest(
+        request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
     reply->deleteLater();
-    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-        QJsonDocument::fromJson(reply->readAll()).object() };
+    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll() };
+}
+
+// One JSON request, answered: its status and body.
+QPair<int, QJsonObject> send(
+    const QByteArray& method, const QUrl& address, const QJsonObject& body, const QString& bearer = {})
+{
+    const auto [status, bytes] = exchange(method, address, body, bearer);
+    return { status, QJsonDocument::fromJson(bytes).object() };
+}
+
+QPair<int, QJsonObject> post(const QUrl& address, const QJsonObject& body, const QString& bearer = {})
+{
+    return send("POST", address, body, bearer);
 }
 
 IdentityConfig identityAt(const QUrl& base)
@@ -195,6 +210,111 @@ private Q_SLOTS:
         QCOMPARE(test::waitFor(refused.idToken()).error(), TokenFailure::Refused);
         third.terminate();
         QVERIFY(third.waitForFinished(10'000));
+    }
+
+    // What the user saved in the demo is there after the stand-in starts
+    // again on the same state file, whatever area it belongs to.
+    void keepsTheUsersWorkAcrossARestart()
+    {
+        const QString stateFile = m_dir.filePath(QStringLiteral("work.json"));
+        const QString portFile = m_dir.filePath(QStringLiteral("port-work"));
+        const QStringList demo { QStringLiteral("--demo"), QStringLiteral("--state"), stateFile };
+        const QString email = QStringLiteral("demo@wexa.test");
+        const QString password = QStringLiteral("Demo-pass-1");
+        const auto signedIn = [&](const QUrl& base) {
+            MemoryKeychain keychain;
+            Session session(keychain, identityAt(base));
+            QCoro::waitFor(session.signIn(email, password, false));
+            const auto token = test::waitFor(session.idToken());
+            return token.ok() ? token.value() : QString();
+        };
+        const auto at = [](const QUrl& base, const QString& path) { return QUrl(base.toString() + path); };
+
+        struct Change {
+            const char* what;
+            QByteArray method;
+            QString path;
+            QJsonObject body;
+        };
+        const QList<Change> changes {
+            { "a document line", "PATCH", QStringLiteral("/api/workspaces/ws-kitchen"),
+                { { "document", "# Kitchen renovation\n\nTiles from the kept supplier." } } },
+            { "a list item", "POST", QStringLiteral("/api/lists/item"),
+                { { "listId", "todo" }, { "title", "Return the kept keys" } } },
+            { "a name and a signature", "PATCH", QStringLiteral("/api/settings"),
+                { { "displayName", "Kept Name" }, { "signature", "<p>Kept regards</p>" } } },
+            { "a sent draft", "POST", QStringLiteral("/api/outbox/send"),
+                { { "draftId", "dr-1" }, { "to", "kept@example.com" }, { "subject", "Kept" },
+                    { "body", "The kept reply." } } },
+            { "a dismissal from the reader", "POST", QStringLiteral("/api/notifications"),
+                { { "action", "dismiss" }, { "id", "em-1" } } },
+        };
+
+        QString filedFolder;
+        QString filedId;
+        QByteArray filedBytes;
+        {
+            QProcess first;
+            const QUrl base = startService(first, portFile, demo);
+            QVERIFY(base.isValid() && !base.isEmpty());
+            const QString token = signedIn(base);
+            QVERIFY(!token.isEmpty());
+            for (const Change& change : changes) {
+                const auto answer = send(change.method, at(base, change.path), change.body, token);
+                QVERIFY2(answer.first / 100 == 2, change.what);
+            }
+            // The invoice, filed from its email into the last folder.
+            const QJsonArray folders = send("GET", at(base, QStringLiteral("/api/filing/folders")), {}, token)
+                                           .second.value(QStringLiteral("folders"))
+                                           .toArray();
+            QVERIFY(!folders.isEmpty());
+            filedFolder = folders.last()[QStringLiteral("id")].toString();
+            const auto filed = post(at(base, QStringLiteral("/api/filing/files")),
+                { { "folderId", filedFolder }, { "sourceObsId", "em-1" },
+                    { "attachmentName", "INV-2291.pdf" } },
+                token);
+            QCOMPARE(filed.first, 201);
+            filedId = filed.second[QStringLiteral("file")][QStringLiteral("id")].toString();
+            filedBytes
+                = exchange("GET", at(base, QStringLiteral("/api/filing/download?id=") + filedId), {}, token)
+                      .second;
+            QVERIFY(filedBytes.startsWith("%PDF"));
+            first.kill();
+            QVERIFY(first.waitForFinished(10'000));
+        }
+
+        QProcess second;
+        const QUrl base = startService(second, portFile, demo);
+        QVERIFY(base.isValid() && !base.isEmpty());
+        const QString token = signedIn(base);
+        QVERIFY(!token.isEmpty());
+        const auto read = [&](const QString& path) {
+            return QString::fromUtf8(
+                QJsonDocument(send("GET", at(base, path), {}, token).second).toJson(QJsonDocument::Compact));
+        };
+        const QString workspace = read(QStringLiteral("/api/workspaces/ws-kitchen"));
+        QVERIFY2(workspace.contains(QStringLiteral("Tiles from the kept supplier.")), qPrintable(workspace));
+        QVERIFY(read(QStringLiteral("/api/lists")).contains(QStringLiteral("Return the kept keys")));
+        const QString settings = read(QStringLiteral("/api/settings"));
+        QVERIFY2(settings.contains(QStringLiteral("\"displayName\":\"Kept Name\"")), qPrintable(settings));
+        QVERIFY(settings.contains(QStringLiteral("<p>Kept regards</p>")));
+        const QJsonArray drafts = send("GET", at(base, QStringLiteral("/api/outbox")), {}, token)
+                                      .second.value(QStringLiteral("drafts"))
+                                      .toArray();
+        QCOMPARE(drafts.first()[QStringLiteral("status")].toString(), QStringLiteral("sent"));
+        QCOMPARE(drafts.first()[QStringLiteral("body")].toString(), QStringLiteral("The kept reply."));
+        const QJsonArray notifications
+            = send("GET", at(base, QStringLiteral("/api/notifications")), {}, token)
+                  .second.value(QStringLiteral("notifications"))
+                  .toArray();
+        QCOMPARE(notifications.first()[QStringLiteral("id")].toString(), QStringLiteral("n-1"));
+        QCOMPARE(notifications.first()[QStringLiteral("status")].toString(), QStringLiteral("dismissed"));
+        QVERIFY(read(QStringLiteral("/api/filing/files?folderId=") + filedFolder)
+                    .contains(QStringLiteral("INV-2291.pdf")));
+        QCOMPARE(exchange("GET", at(base, QStringLiteral("/api/filing/download?id=") + filedId), {}, token),
+            qMakePair(200, filedBytes));
+        second.terminate();
+        QVERIFY(second.waitForFinished(10'000));
     }
 
     void refusesRequestsWithoutItsToken()

@@ -477,6 +477,40 @@ private Q_SLOTS:
         QCOMPARE(test::failureOf(mail().clearAllNotifications()), std::nullopt);
         QVERIFY(notifications().items.isEmpty());
     }
+
+    // The email reader dismisses with its email's id; the list with the
+    // notification's own.
+    void theStandInDismissesANotificationOrThoseAboutAnEmail_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QStringList>("dismissed");
+        QTest::newRow("an email's id: every notification about it") << "em-d" << QStringList { "d-1", "d-2" };
+        QTest::newRow("a notification's own id") << "d-3" << QStringList { "d-3" };
+        QTest::newRow("neither") << "em-unknown" << QStringList();
+    }
+    void theStandInDismissesANotificationOrThoseAboutAnEmail()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QStringList, dismissed);
+        QCOMPARE(test::failureOf(mail().clearAllNotifications()), std::nullopt);
+        for (const QString& id : { QStringLiteral("d-1"), QStringLiteral("d-2"), QStringLiteral("d-3") }) {
+            QJsonObject notification { { "id", id }, { "title", id } };
+            if (id != QLatin1String("d-3"))
+                notification.insert(QStringLiteral("sourceObsId"), QStringLiteral("em-d"));
+            m_mail->addNotification(notification);
+        }
+
+        const std::optional<Failure> failure = test::failureOf(mail().dismiss(sent));
+        QCOMPARE(failure,
+            dismissed.isEmpty() ? std::optional(Failure::server(QStringLiteral("That notification is gone.")))
+                                : std::nullopt);
+        QStringList nowDismissed;
+        for (const QJsonValue& notification : m_mail->notifications()) {
+            if (notification[QStringLiteral("status")] == QStringLiteral("dismissed"))
+                nowDismissed.append(notification[QStringLiteral("id")].toString());
+        }
+        QCOMPARE(nowDismissed, dismissed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMailService)

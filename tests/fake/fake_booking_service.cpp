@@ -1,5 +1,7 @@
 #include "fake_booking_service.h"
 
+#include "fake_state_json.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLocale>
@@ -352,6 +354,36 @@ void FakeBookingService::seedDemo()
     m_state->settings = settings;
     m_state->googleConnected = true;
     m_state->knownContacts = { QStringLiteral("sam@example.com") };
+}
+
+QJsonObject FakeBookingService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return QJsonObject { { QStringLiteral("settings"), m_state->settings },
+        { QStringLiteral("googleConnected"), m_state->googleConnected },
+        { QStringLiteral("bookings"), state_json::array(m_state->bookings) },
+        { QStringLiteral("bookedStarts"), QJsonArray::fromStringList(m_state->bookedStarts.values()) },
+        { QStringLiteral("knownContacts"), QJsonArray::fromStringList(m_state->knownContacts.values()) } };
+}
+
+void FakeBookingService::loadState(const QJsonObject& state)
+{
+    const auto texts = [](const QJsonValue& array) {
+        QSet<QString> set;
+        for (const QJsonValue& value : array.toArray())
+            set.insert(value.toString());
+        return set;
+    };
+    std::lock_guard lock(m_state->mutex);
+    QJsonObject settings = defaultSettings();
+    const QJsonObject saved = state.value(QStringLiteral("settings")).toObject();
+    for (auto it = saved.begin(); it != saved.end(); ++it)
+        settings.insert(it.key(), it.value());
+    m_state->settings = settings;
+    m_state->googleConnected = state.value(QStringLiteral("googleConnected")).toBool();
+    m_state->bookings = state_json::objects(state.value(QStringLiteral("bookings")));
+    m_state->bookedStarts = texts(state.value(QStringLiteral("bookedStarts")));
+    m_state->knownContacts = texts(state.value(QStringLiteral("knownContacts")));
 }
 
 } // namespace wexa::fake

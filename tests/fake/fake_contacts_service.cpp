@@ -143,4 +143,18 @@ void FakeContactsService::seedDemo()
         {});
 }
 
+QJsonObject FakeContactsService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return QJsonObject { { QStringLiteral("contacts"), m_state->contacts },
+        { QStringLiteral("added"), m_state->added } };
+}
+
+void FakeContactsService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->contacts = state.value(QStringLiteral("contacts")).toArray();
+    m_state->added = state.value(QStringLiteral("added")).toInt();
+}
+
 } // namespace wexa::fake

@@ -1,6 +1,7 @@
 #include "fake_filing_service.h"
 
 #include "fake_documents.h"
+#include "fake_state_json.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -248,6 +249,31 @@ void FakeFilingService::seedDemo()
         { { QStringLiteral("folderId"), invoices }, { QStringLiteral("name"), QStringLiteral("Notes.txt") },
             { QStringLiteral("contentType"), QStringLiteral("text/plain") } },
         "Invoices go out on the 25th.\n");
+}
+
+QJsonObject FakeFilingService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonObject bytes;
+    for (auto file = m_state->bytes.cbegin(); file != m_state->bytes.cend(); ++file)
+        bytes.insert(file.key(), state_json::text(file.value()));
+    return QJsonObject { { QStringLiteral("folders"), state_json::array(m_state->folders) },
+        { QStringLiteral("files"), state_json::array(m_state->files) }, { QStringLiteral("bytes"), bytes },
+        { QStringLiteral("nextFolder"), m_state->nextFolder },
+        { QStringLiteral("nextFile"), m_state->nextFile } };
+}
+
+void FakeFilingService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->folders = state_json::objects(state.value(QStringLiteral("folders")));
+    m_state->files = state_json::objects(state.value(QStringLiteral("files")));
+    m_state->bytes.clear();
+    const QJsonObject bytes = state.value(QStringLiteral("bytes")).toObject();
+    for (auto file = bytes.begin(); file != bytes.end(); ++file)
+        m_state->bytes.insert(file.key(), state_json::bytes(file.value()));
+    m_state->nextFolder = std::max(1, state.value(QStringLiteral("nextFolder")).toInt());
+    m_state->nextFile = std::max(1, state.value(QStringLiteral("nextFile")).toInt());
 }
 
 } // namespace wexa::fake

@@ -41,6 +41,11 @@ public:
     QJsonArray folders() const;
     QJsonArray files() const; // every version, in filing order
 
+    // What the client can change here, for the stand-in's state file, and
+    // back: loading replaces it.
+    QJsonObject saveState() const;
+    void loadState(const QJsonObject& state);
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -202,4 +202,51 @@ void FakeInboundService::seedDemo(const QString& account)
     demo.ready = true;
 }
 
+QJsonObject FakeInboundService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonObject accounts;
+    for (auto it = m_state->accounts.cbegin(); it != m_state->accounts.cend(); ++it) {
+        QJsonObject account { { QStringLiteral("ready"), it->ready },
+            { QStringLiteral("looks"), it->looks } };
+        if (it->address)
+            account.insert(QStringLiteral("address"), *it->address);
+        if (it->expectedSender)
+            account.insert(QStringLiteral("expectedSender"), *it->expectedSender);
+        if (it->mailbox)
+            account.insert(QStringLiteral("mailbox"),
+                QJsonObject { { QStringLiteral("email"), it->mailbox->email },
+                    { QStringLiteral("host"), it->mailbox->host } });
+        accounts.insert(it.key(), account);
+    }
+    return QJsonObject { { QStringLiteral("accounts"), accounts } };
+}
+
+void FakeInboundService::loadState(const QJsonObject& state)
+{
+    const auto text = [](const QJsonObject& object, const QString& key) {
+        const QJsonValue value = object.value(key);
+        return value.isString() ? std::optional(value.toString()) : std::nullopt;
+    };
+    std::lock_guard lock(m_state->mutex);
+    m_state->accounts.clear();
+    const QJsonObject accounts = state.value(QStringLiteral("accounts")).toObject();
+    for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+        const QJsonObject saved = it.value().toObject();
+        State::Account account;
+        account.address = text(saved, QStringLiteral("address"));
+        account.ready = saved.value(QStringLiteral("ready")).toBool();
+        // A sender still awaited is awaited afresh.
+        account.expectedSender = text(saved, QStringLiteral("expectedSender"));
+        account.expectedSince = std::chrono::steady_clock::now();
+        account.looks = saved.value(QStringLiteral("looks")).toInt();
+        if (saved.value(QStringLiteral("mailbox")).isObject()) {
+            const QJsonObject mailbox = saved.value(QStringLiteral("mailbox")).toObject();
+            account.mailbox = Mailbox { mailbox.value(QStringLiteral("email")).toString(),
+                mailbox.value(QStringLiteral("host")).toString() };
+        }
+        m_state->accounts.insert(it.key(), account);
+    }
+}
+
 } // namespace wexa::fake

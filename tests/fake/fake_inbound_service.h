@@ -45,6 +45,11 @@ public:
     // An address with forwarding switched on, for that account.
     void seedDemo(const QString& account = {});
 
+    // What the client can change here, for the stand-in's state file, and
+    // back: loading replaces it.
+    QJsonObject saveState() const;
+    void loadState(const QJsonObject& state);
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -1,5 +1,7 @@
 #include "fake_lists_service.h"
 
+#include "fake_state_json.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -266,6 +268,24 @@ void FakeListsService::seedDemo()
     // Filed by the assistant without a list: it counts under To do.
     addItem({ { QStringLiteral("type"), QStringLiteral("todo") },
         { QStringLiteral("title"), QStringLiteral("Send the signed lease back") } });
+}
+
+QJsonObject FakeListsService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return QJsonObject { { QStringLiteral("lists"), state_json::array(m_state->lists) },
+        { QStringLiteral("items"), state_json::array(m_state->items) },
+        { QStringLiteral("nextList"), m_state->nextList },
+        { QStringLiteral("nextItem"), m_state->nextItem } };
+}
+
+void FakeListsService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->lists = state_json::objects(state.value(QStringLiteral("lists")));
+    m_state->items = state_json::objects(state.value(QStringLiteral("items")));
+    m_state->nextList = std::max(1, state.value(QStringLiteral("nextList")).toInt());
+    m_state->nextItem = std::max(1, state.value(QStringLiteral("nextItem")).toInt());
 }
 
 } // namespace wexa::fake

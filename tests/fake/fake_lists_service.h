@@ -28,6 +28,11 @@ public:
     QJsonArray lists() const; // by their order
     QJsonArray items() const; // in their order
 
+    // What the client can change here, for the stand-in's state file, and
+    // back: loading replaces it.
+    QJsonObject saveState() const;
+    void loadState(const QJsonObject& state);
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -1,6 +1,7 @@
 #include "fake_mail_service.h"
 
 #include "fake_documents.h"
+#include "fake_state_json.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -93,13 +94,12 @@ struct FakeMailService::State {
             = action == QLatin1String("confirm-done") || action == QLatin1String("confirm-not-yet");
         if (action != QLatin1String("dismiss") && !confirming)
             return refuse(400, QStringLiteral("Unknown action."));
-        QJsonObject* target = notification(body.value(QStringLiteral("id")).toString());
+        const QString id = body.value(QStringLiteral("id")).toString();
+        if (action == QLatin1String("dismiss"))
+            return dismiss(id);
+        QJsonObject* target = notification(id);
         if (!target)
             return refuse(404, QStringLiteral("That notification is gone."));
-        if (action == QLatin1String("dismiss")) {
-            target->insert(QStringLiteral("status"), QStringLiteral("dismissed"));
-            return accepted();
-        }
         if (body.value(QStringLiteral("taskId")).toString()
             != target->value(QStringLiteral("confirmTask")).toString())
             return refuse(409, QStringLiteral("That task is not asked about here."));
@@ -109,6 +109,22 @@ struct FakeMailService::State {
             action == QLatin1String("confirm-done") ? QStringLiteral("Marked as done.")
                                                     : QStringLiteral("I'll ask again tomorrow."));
         return accepted();
+    }
+
+    // Dismisses the notification with that id or, given an email's id (as
+    // the email reader sends it), every notification about that email.
+    FakeReply dismiss(const QString& id)
+    {
+        bool found = false;
+        for (QJsonObject& notification : notifications) {
+            if (!id.isEmpty()
+                && (notification.value(QStringLiteral("id")).toString() == id
+                    || notification.value(QStringLiteral("sourceObsId")).toString() == id)) {
+                notification.insert(QStringLiteral("status"), QStringLiteral("dismissed"));
+                found = true;
+            }
+        }
+        return found ? accepted() : refuse(404, QStringLiteral("That notification is gone."));
     }
 
     // Mutes a sender (or only mail of it whose subject holds the phrase) and
@@ -349,6 +365,31 @@ void FakeMailService::seedDemo()
         { QStringLiteral("from"), club }, { QStringLiteral("group"), QStringLiteral("Other") },
         { QStringLiteral("status"), QStringLiteral("dismissed") },
         { QStringLiteral("createdAt"), isoNow(60 * 48) } });
+}
+
+QJsonObject FakeMailService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray replies;
+    for (const QuickReply& reply : m_state->quickReplies)
+        replies.append(
+            QJsonObject { { QStringLiteral("obsId"), reply.obsId }, { QStringLiteral("body"), reply.body } });
+    return QJsonObject { { QStringLiteral("notifications"), state_json::array(m_state->notifications) },
+        { QStringLiteral("quickReplies"), replies },
+        { QStringLiteral("muted"), QJsonArray::fromStringList(m_state->muted) } };
+}
+
+void FakeMailService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->notifications = state_json::objects(state.value(QStringLiteral("notifications")));
+    m_state->quickReplies.clear();
+    for (const QJsonObject& reply : state_json::objects(state.value(QStringLiteral("quickReplies"))))
+        m_state->quickReplies.append({ reply.value(QStringLiteral("obsId")).toString(),
+            reply.value(QStringLiteral("body")).toString() });
+    m_state->muted.clear();
+    for (const QJsonValue& what : state.value(QStringLiteral("muted")).toArray())
+        m_state->muted.append(what.toString());
 }
 
 } // namespace wexa::fake

@@ -14,7 +14,8 @@
 namespace wexa::fake {
 
 // The mail endpoints, in memory: "/api/notifications" (read, and the actions
-// read, clear, dismiss, confirm-done and confirm-not-yet), "/api/message/<id>",
+// read, clear, dismiss (a notification by its id, or those about an email by
+// the email's id), confirm-done and confirm-not-yet), "/api/message/<id>",
 // "/api/act-on-email", "/api/mute" and "/api/quick-reply". What the client
 // changes is kept: read and dismissed notifications, cleared ones, muted
 // senders, quick replies.
@@ -48,6 +49,11 @@ public:
     std::optional<Attachment> attachment(const QString& obsId, const QString& name) const;
     QList<QuickReply> quickReplies() const;
     QStringList muted() const;
+
+    // What the client can change here, for the stand-in's state file, and
+    // back: loading replaces it.
+    QJsonObject saveState() const;
+    void loadState(const QJsonObject& state);
 
 private:
     struct State;

@@ -1,5 +1,7 @@
 #include "fake_outbox_service.h"
 
+#include "fake_state_json.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QRegularExpression>
@@ -313,6 +315,35 @@ void FakeOutboxService::seedDemo()
     m_state->files.insert(QStringLiteral("att-plan"),
         StoredAttachment {
             QStringLiteral("Kitchen floor plan with measurements, v3.png"), "image/png", "demo" });
+}
+
+QJsonObject FakeOutboxService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonObject files;
+    for (auto file = m_state->files.cbegin(); file != m_state->files.cend(); ++file)
+        files.insert(file.key(),
+            QJsonObject { { QStringLiteral("name"), file->name },
+                { QStringLiteral("contentType"), QString::fromLatin1(file->contentType) },
+                { QStringLiteral("bytes"), state_json::text(file->bytes) } });
+    return QJsonObject { { QStringLiteral("drafts"), state_json::array(m_state->drafts) },
+        { QStringLiteral("files"), files }, { QStringLiteral("nextAttachment"), m_state->nextAttachment } };
+}
+
+void FakeOutboxService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->drafts = state_json::objects(state.value(QStringLiteral("drafts")));
+    m_state->files.clear();
+    const QJsonObject files = state.value(QStringLiteral("files")).toObject();
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        const QJsonObject stored = file.value().toObject();
+        m_state->files.insert(file.key(),
+            StoredAttachment { stored.value(QStringLiteral("name")).toString(),
+                stored.value(QStringLiteral("contentType")).toString().toLatin1(),
+                state_json::bytes(stored.value(QStringLiteral("bytes"))) });
+    }
+    m_state->nextAttachment = std::max(1, state.value(QStringLiteral("nextAttachment")).toInt());
 }
 
 } // namespace wexa::fake

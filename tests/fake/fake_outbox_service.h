@@ -34,6 +34,11 @@ public:
     QJsonArray drafts() const;
     std::optional<StoredAttachment> attachment(const QString& draftId, const QString& attachmentId) const;
 
+    // What the client can change here, for the stand-in's state file, and
+    // back: loading replaces it.
+    QJsonObject saveState() const;
+    void loadState(const QJsonObject& state);
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -131,4 +131,22 @@ void FakeSettingsService::seedDemo(const QString& account)
     m_state->accounts.insert(account, settings);
 }
 
+QJsonObject FakeSettingsService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonObject accounts;
+    for (auto it = m_state->accounts.cbegin(); it != m_state->accounts.cend(); ++it)
+        accounts.insert(it.key(), it.value());
+    return QJsonObject { { QStringLiteral("accounts"), accounts } };
+}
+
+void FakeSettingsService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->accounts.clear();
+    const QJsonObject accounts = state.value(QStringLiteral("accounts")).toObject();
+    for (auto it = accounts.begin(); it != accounts.end(); ++it)
+        m_state->accounts.insert(it.key(), it.value().toObject());
+}
+
 } // namespace wexa::fake

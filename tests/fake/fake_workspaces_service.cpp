@@ -1,5 +1,7 @@
 #include "fake_workspaces_service.h"
 
+#include "fake_state_json.h"
+
 #include "client/workspace_stream.h"
 
 #include <QDateTime>
@@ -376,6 +378,42 @@ void FakeWorkspacesService::seedDemo()
         Stored { QStringLiteral("ws-porto"), QStringLiteral("Trip to Porto"), kTrip, {}, weekAgo,
             std::nullopt, 0 },
     };
+}
+
+QJsonObject FakeWorkspacesService::saveState() const
+{
+    std::lock_guard lock(m_state->mutex);
+    QJsonArray workspaces;
+    for (const Stored& workspace : m_state->workspaces) {
+        QJsonObject saved = full(workspace);
+        saved.insert(QStringLiteral("createdAt"), workspace.createdAt);
+        if (workspace.updatedAt)
+            saved.insert(QStringLiteral("updatedAt"), *workspace.updatedAt);
+        saved.insert(QStringLiteral("turns"), workspace.turns);
+        workspaces.append(saved);
+    }
+    return QJsonObject { { QStringLiteral("workspaces"), workspaces },
+        { QStringLiteral("created"), m_state->created } };
+}
+
+void FakeWorkspacesService::loadState(const QJsonObject& state)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->workspaces.clear();
+    for (const QJsonObject& saved : state_json::objects(state.value(QStringLiteral("workspaces")))) {
+        Stored workspace { saved.value(QStringLiteral("id")).toString(),
+            saved.value(QStringLiteral("title")).toString(),
+            saved.value(QStringLiteral("document")).toString(), {},
+            saved.value(QStringLiteral("createdAt")).toString(), std::nullopt,
+            saved.value(QStringLiteral("turns")).toInt() };
+        if (saved.value(QStringLiteral("updatedAt")).isString())
+            workspace.updatedAt = saved.value(QStringLiteral("updatedAt")).toString();
+        for (const QJsonObject& message : state_json::objects(saved.value(QStringLiteral("messages"))))
+            workspace.messages.append(Message { message.value(QStringLiteral("role")).toString(),
+                message.value(QStringLiteral("text")).toString() });
+        m_state->workspaces.append(workspace);
+    }
+    m_state->created = state.value(QStringLiteral("created")).toInt();
 }
 
 } // namespace wexa::fake

@@ -42,6 +42,11 @@ public:
     void clear();
     void seedDemo();
 
+    // What the client can change here, for the stand-in's state file, and
+    // back: loading replaces it.
+    QJsonObject saveState() const;
+    void loadState(const QJsonObject& state);
+
 private:
     struct State;
     std::shared_ptr<State> m_state;

@@ -1,9 +1,9 @@
 // wexa-local-service: the stand-in of the Wexa service and its identity
 // service, for scripts/run and end-to-end tests. Everything is kept in
-// memory; with --state, the accounts, their refresh tokens and the paired
-// machines are also kept in FILE (read at start, replaced after each change),
-// so that a restarted stand-in still knows the client's session and machine
-// key. The areas' data starts afresh each time.
+// memory; with --state, everything a client can change (the accounts, their
+// refresh tokens, the paired machines, and each area's records) is also kept
+// in FILE (read at start, replaced after each change), so that a restarted
+// stand-in still knows the client's session, machine key and saved work.
 //
 //   wexa-local-service [--port N] [--port-file FILE] [--api-key KEY] [--demo] [--state FILE]
 //
@@ -89,6 +89,19 @@ Options parse(int argc, char* argv[])
 }
 
 const QString kDemoAccount = QStringLiteral("demo@wexa.test");
+
+// One area's part of the state file.
+struct KeptArea {
+    QString name;
+    std::function<QJsonObject()> save;
+    std::function<void(const QJsonObject&)> load;
+};
+
+template <typename Area> KeptArea kept(const QString& name, Area& area)
+{
+    return KeptArea { name, [&area] { return area.saveState(); },
+        [&area](const QJsonObject& state) { area.loadState(state); } };
+}
 
 void seedDemoData(FakeIdentityService& identity)
 {
@@ -176,13 +189,24 @@ int main(int argc, char* argv[])
                 usage("could not set the unreadable state file aside");
             saved = QJsonObject();
         }
-        if (saved->contains(QStringLiteral("identity")))
-            identity.loadState(saved->value(QStringLiteral("identity")).toObject());
-        if (saved->contains(QStringLiteral("agent")))
-            agent.loadState(saved->value(QStringLiteral("agent")).toObject());
-        auto snapshot = [&identity, &agent] {
-            return QJsonObject { { QStringLiteral("identity"), identity.saveState() },
-                { QStringLiteral("agent"), agent.saveState() } };
+        // Each part of the file belongs to one area; a file without a part
+        // (one written before that area kept anything) leaves its area as
+        // it started.
+        const QList<KeptArea> areas { kept(QStringLiteral("identity"), identity),
+            kept(QStringLiteral("agent"), agent), kept(QStringLiteral("mail"), mail),
+            kept(QStringLiteral("outbox"), outbox), kept(QStringLiteral("filing"), filing),
+            kept(QStringLiteral("lists"), lists), kept(QStringLiteral("contacts"), contacts),
+            kept(QStringLiteral("booking"), booking), kept(QStringLiteral("inbound"), inbound),
+            kept(QStringLiteral("workspaces"), workspaces), kept(QStringLiteral("settings"), settings) };
+        for (const KeptArea& area : areas) {
+            if (saved->contains(area.name))
+                area.load(saved->value(area.name).toObject());
+        }
+        auto snapshot = [areas] {
+            QJsonObject state;
+            for (const KeptArea& area : areas)
+                state.insert(area.name, area.save());
+            return state;
         };
         if (!stateFile->save(snapshot))
             usage("could not write the state file");

@@ -18,10 +18,11 @@ namespace wexa::test {
 
 class RecordingUrlOpener final : public UrlOpener {
 public:
-    bool open(const QUrl& address) override
+    void open(const QUrl& address, Outcome outcome) override
     {
         opened.append(address);
-        return true;
+        if (outcome)
+            outcome(true);
     }
     QList<QUrl> opened;
 };

@@ -4,12 +4,14 @@
 // notifications open the reader, the 3-second messages, and what the section
 // shares with the main window.
 
+#include "client/mail_client.h"
 #include "mail/busy_door.h"
 #include "mail/email_reader.h"
 #include "mail/notification_card.h"
 #include "mail/notifications_view.h"
 #include "mail/reader_actions.h"
 #include "mail_fixture.h"
+#include "operation_outcome.h"
 #include "ui/ghost_button.h"
 #include "ui/icon_button.h"
 #include "ui/lazy_row_list.h"
@@ -378,6 +380,37 @@ private Q_SLOTS:
         view->reader()->actions()->dismiss->click();
         QTRY_VERIFY(!view->reader());
         QCOMPARE(f->notificationActions(), (QList { QJsonObject { { "action", "dismiss" }, { "id", id } } }));
+    }
+
+    // The stand-in takes the reader's email id: it dismisses the notification
+    // about that email, while the list shows it until its next load.
+    void dismissInTheReaderReachesTheNotificationAboutItsEmail()
+    {
+        f->mail.addEmail(QStringLiteral("em-81"), QStringLiteral("Ada <ada@example.com>"),
+            QStringLiteral("Lunch"), QStringLiteral("Noon?"));
+        f->mail.addNotification(note("p81", "unread", {}, { { "sourceObsId", "em-81" } }));
+        view = std::make_unique<NotificationsView>(f->service.session, f->bindings, f->opener, f->clock);
+        view->resize(800, 600);
+        view->show();
+        QTRY_VERIFY(view->card("p81"));
+        QTest::mouseClick(view->card("p81"), Qt::LeftButton, {}, QPoint(40, 20));
+        QVERIFY(view->reader());
+        QTRY_VERIFY(view->reader()->actions());
+        view->reader()->actions()->dismiss->click();
+        QTRY_VERIFY(!view->reader());
+        const auto status = [this] {
+            for (const QJsonValue& notification : f->mail.notifications()) {
+                if (notification[QStringLiteral("id")] == QStringLiteral("p81"))
+                    return notification[QStringLiteral("status")].toString();
+            }
+            return QString();
+        };
+        QTRY_COMPARE(status(), QStringLiteral("dismissed"));
+        QVERIFY(view->card("p81"));
+
+        view->load();
+        QTRY_VERIFY(!view->card("p81"));
+        QCOMPARE(test::failureOf(MailClient(f->service.session).clearAllNotifications()), std::nullopt);
     }
 
     void whatOpens_data()

@@ -1,3 +1,4 @@
+#include "fake_desktop_program.h"
 #include "platform/loopback_sign_in.h"
 #include "platform/url_opener.h"
 
@@ -14,10 +15,11 @@ namespace {
 struct RecordingOpener : UrlOpener {
     RecordingOpener() { UrlOpener::setInstance(this); }
     ~RecordingOpener() override { UrlOpener::setInstance(nullptr); }
-    bool open(const QUrl& address) override
+    void open(const QUrl& address, Outcome outcome) override
     {
         opened.append(address);
-        return accepts;
+        if (outcome)
+            outcome(accepts);
     }
     QList<QUrl> opened;
     bool accepts = true;
@@ -73,6 +75,38 @@ struct Running {
 };
 
 QByteArray get(const QByteArray& target) { return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
+
+// A sign-in that shows its page to the test when the browser cannot open it.
+struct Offering {
+    static inline const QUrl kPage { QStringLiteral("https://provider.test/auth") };
+
+    Offering()
+    {
+        signIn.setPageNotOpened([this](const QUrl& page) {
+            offered.append(page);
+            return true;
+        });
+        const WebSignIn::PageFor pageFor = [this](const QUrl& back) {
+            returnAddress = back;
+            return kPage;
+        };
+        task.emplace(runInto(&signIn, pageFor, &end));
+    }
+
+    // The person's browser, opened by hand, reaching the return address.
+    bool comeBack(const QByteArray& target)
+    {
+        browser.connectToHost(QHostAddress::LocalHost, quint16(returnAddress.port()));
+        return browser.waitForConnected(2000) && browser.write(get(target)) > 0;
+    }
+
+    LoopbackSignIn signIn;
+    QList<QUrl> offered;
+    QUrl returnAddress;
+    std::optional<WebSignInEnd> end;
+    QTcpSocket browser;
+    std::optional<QCoro::Task<>> task;
+};
 
 } // namespace
 
@@ -142,34 +176,52 @@ private Q_SLOTS:
 
     // Without a browser the address goes to whoever can show it, and the port
     // waits for the person who opens it elsewhere.
+    void offersTheAddressWhenTheBrowserCannotOpen_data()
+    {
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("the opener says so at once") << false;
+        QTest::newRow("xdg-open starts, and fails") << true;
+    }
     void offersTheAddressWhenTheBrowserCannotOpen()
     {
-        RecordingOpener opener;
-        opener.accepts = false;
-        LoopbackSignIn signIn;
-        QList<QUrl> offered;
-        signIn.setPageNotOpened([&](const QUrl& page) {
-            offered.append(page);
-            return true;
-        });
-        QUrl returnAddress;
-        const WebSignIn::PageFor pageFor = [&](const QUrl& back) {
-            returnAddress = back;
-            return QUrl(QStringLiteral("https://provider.test/auth"));
-        };
-        std::optional<WebSignInEnd> end;
-        auto task = runInto(&signIn, pageFor, &end);
-        QCOMPARE(offered, QList<QUrl> { QUrl(QStringLiteral("https://provider.test/auth")) });
+        QFETCH(bool, desktop);
+        std::optional<RecordingOpener> opener;
+        test::FakeDesktopProgram program;
+        if (desktop) {
+            program.add(QStringLiteral("xdg-open"), 3);
+        } else {
+            opener.emplace();
+            opener->accepts = false;
+        }
+        Offering running;
+        QTRY_COMPARE(running.offered, QList { Offering::kPage });
         QTest::qWait(50);
-        QVERIFY(!end);
+        QVERIFY(!running.end);
+        if (desktop)
+            QCOMPARE(program.runs(), QList<QStringList> { QStringList { Offering::kPage.toString() } });
 
-        QTcpSocket browser;
-        browser.connectToHost(QHostAddress::LocalHost, quint16(returnAddress.port()));
-        QVERIFY(browser.waitForConnected(2000));
-        browser.write(get("/oauth2redirect?code=c1"));
-        QTRY_VERIFY(end.has_value());
-        QCOMPARE(end->error, std::nullopt);
-        QCOMPARE(end->callback->query(), QStringLiteral("code=c1"));
+        QVERIFY(running.comeBack("/oauth2redirect?code=c1"));
+        QTRY_VERIFY(running.end.has_value());
+        QCOMPARE(running.end->error, std::nullopt);
+        QCOMPARE(running.end->callback->query(), QStringLiteral("code=c1"));
+    }
+
+    // xdg-open may keep the browser in its foreground: the sign-in ends when
+    // the person comes back, and the program ending later changes nothing.
+    void endsWhileTheBrowserStillRuns()
+    {
+        test::FakeDesktopProgram program;
+        program.add(QStringLiteral("xdg-open"), 1, 1500ms);
+        Offering running;
+        QTRY_COMPARE(program.runs().size(), 1);
+
+        QVERIFY(running.comeBack("/oauth2redirect?code=c2"));
+        QTRY_VERIFY(running.end.has_value());
+        QCOMPARE(running.end->callback->query(), QStringLiteral("code=c2"));
+        QCOMPARE(program.ended(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(program.ended(), 1, 10'000);
+        QTest::qWait(100);
+        QVERIFY(running.offered.isEmpty());
     }
 };
 

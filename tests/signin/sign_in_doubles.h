@@ -103,13 +103,14 @@ public:
     }
     ~BrowsingUrlOpener() override { UrlOpener::setInstance(nullptr); }
 
-    bool open(const QUrl& address) override
+    void open(const QUrl& address, Outcome outcome) override
     {
         opened.append(address);
         if (browsing && address.host() == QLatin1String("127.0.0.1")) {
             auto visiting = browse(address);
         }
-        return accepts;
+        if (outcome)
+            outcome(accepts);
     }
 
     QList<QUrl> opened;

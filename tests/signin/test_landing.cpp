@@ -609,6 +609,58 @@ private Q_SLOTS:
         QCOMPARE(f.session.email(), std::nullopt);
     }
 
+    // What one way in said goes as soon as the person starts another.
+    void aProblemClearsWhenAnotherWayInStarts_data()
+    {
+        QTest::addColumn<QString>("first"); // the way in that failed
+        QTest::addColumn<QString>("then");
+        QTest::newRow("Apple, then the email door") << "apple"
+                                                    << "email door";
+        QTest::newRow("Apple, then typing in the email form") << "apple"
+                                                              << "typing";
+        QTest::newRow("Apple, then submitting the email form") << "apple"
+                                                               << "submit";
+        QTest::newRow("Apple, then Google") << "apple"
+                                            << "google";
+        QTest::newRow("email, then Apple") << "email"
+                                           << "apple";
+    }
+    void aProblemClearsWhenAnotherWayInStarts()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        Fixture f;
+        f.providers.setGoogleUser(QStringLiteral("grace@example.com"));
+        f.click(f.door("logInDoor"));
+        if (then != QLatin1String("email door")) {
+            f.click(f.door("emailDoor"));
+            f.type(f.emailField(), QStringLiteral("taken@example.com"));
+            f.type(f.passwordField(), QStringLiteral("wrong"));
+        }
+        if (first == QLatin1String("apple")) {
+            *f.appleWeb->scriptedEnd = WebSignInEnd { std::nullopt, std::nullopt };
+            f.click(f.door("appleDoor"));
+            QTRY_COMPARE(f.landing->providerProblem(), QStringLiteral("Apple didn't complete that sign-in."));
+        } else {
+            f.click(f.door("submitDoor"));
+            QTRY_VERIFY(f.shows(f.problem()));
+            *f.appleWeb->scriptedEnd = WebSignInEnd { std::nullopt, WebSignInEnd::Error::Cancelled };
+        }
+
+        if (then == QLatin1String("email door"))
+            f.click(f.door("emailDoor"));
+        else if (then == QLatin1String("typing"))
+            QTest::keyClicks(f.passwordField(), QStringLiteral("x"));
+        else
+            f.click(f.door(qPrintable(then + QStringLiteral("Door"))));
+        QCOMPARE(f.landing->providerProblem(), QString());
+        QVERIFY(!f.shows(f.problem()));
+        if (then == QLatin1String("google"))
+            QTRY_COMPARE(f.registrations.size(), 1);
+        if (then == QLatin1String("submit")) // the email way's own answer shows
+            QTRY_VERIFY(f.shows(f.problem()));
+    }
+
     // The flows destroyed while a sign-in's request is out abort it, and
     // nothing of them runs afterwards: nobody is signed in or registered.
     // Apple's claim goes out after the web sign-in, a wait of its own.

@@ -10,10 +10,11 @@ namespace wexa::test {
 // Records every address instead of opening it, and says whether it opened.
 class RecordingOpener final : public UrlOpener {
 public:
-    bool open(const QUrl& address) override
+    void open(const QUrl& address, Outcome outcome) override
     {
         opened.append(address);
-        return opens;
+        if (outcome)
+            outcome(opens);
     }
     QList<QUrl> opened;
     bool opens = true; // false: as a desktop with nothing to open the address

@@ -43,7 +43,11 @@ const QString kId = QStringLiteral("ws-bench");
 
 class NoOpener : public UrlOpener {
 public:
-    bool open(const QUrl&) override { return true; }
+    void open(const QUrl&, Outcome outcome) override
+    {
+        if (outcome)
+            outcome(true);
+    }
 };
 
 double threadCpuMs()

@@ -9,10 +9,11 @@ namespace wexa::test {
 // Keeps the addresses it is asked to open.
 class RecordingUrlOpener : public UrlOpener {
 public:
-    bool open(const QUrl& address) override
+    void open(const QUrl& address, Outcome outcome) override
     {
         opened.append(address);
-        return true;
+        if (outcome)
+            outcome(true);
     }
     QList<QUrl> opened;
 };
