@@ -5,6 +5,7 @@
 #include "fake_web_pages.h"
 #include "manual_clock.h"
 #include "pending.h"
+#include "process_gone.h"
 #include "recorded_messages.h"
 #include "wait_for.h"
 
@@ -55,17 +56,6 @@ Outcome read(BrowserTool& browser, const QString& address) { return test::waitFo
 QString failureOf(const test::Pending<Outcome>& pending)
 {
     return pending.value().failure.value_or(QStringLiteral("(no failure)"));
-}
-
-// Whether a process runs: it exists and has not ended (a zombie has).
-bool runs(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = status.readAll();
-    const qsizetype afterName = line.lastIndexOf(')');
-    return afterName < 0 || line.mid(afterName + 2, 1) != "Z";
 }
 
 } // namespace
@@ -501,7 +491,7 @@ private Q_SLOTS:
         // Leaving the page may take its own bound before the renderer is ended.
         QTRY_VERIFY_WITH_TIMEOUT(reading.done(), BrowserTool::kLeaveWait.count() * 2 + 5000);
         QCOMPARE(failureOf(reading), failure);
-        QVERIFY2(!runs(renderer), "the page's renderer still runs");
+        QVERIFY2(test::processGone(renderer), "the page's renderer still runs");
 
         test::Pending<Outcome> next(browser.read(f.page(QStringLiteral("plain"))));
         QTRY_VERIFY_WITH_TIMEOUT(clock.requested().count(BrowserTool::kSettle) == (loads ? 2 : 1), 20000);
