@@ -27,6 +27,40 @@ Agent::BrowserHook& browserHook()
     return hook;
 }
 
+// One wait for the browser's answer: the answer, or the end of the wait,
+// whichever comes first.
+class BrowserAnswer : public QObject {
+    Q_OBJECT
+
+public:
+    using Answer = Result<Agent::Args, QString>;
+
+    void give(Answer answer)
+    {
+        if (m_answer)
+            return;
+        m_answer = std::move(answer);
+        Q_EMIT given();
+    }
+    const std::optional<Answer>& answer() const { return m_answer; }
+
+Q_SIGNALS:
+    void given();
+
+private:
+    std::optional<Answer> m_answer;
+};
+
+// Asks the browser, and hands its answer on to the wait should it still be
+// there. The hook is kept here: the answer may come after the wait is over.
+QCoro::Task<> browse(Agent::BrowserHook hook, Agent::Args args, QPointer<BrowserAnswer> wait)
+{
+    auto browsing = hook(std::move(args));
+    BrowserAnswer::Answer answer = co_await std::move(browsing);
+    if (wait)
+        wait->give(std::move(answer));
+}
+
 QJsonObject textObject(const Agent::Args& map)
 {
     QJsonObject object;
@@ -154,7 +188,16 @@ QCoro::Task<Result<Agent::Args, QString>> Agent::carryOut(Intent intent)
     const BrowserHook hook = browser();
     if (!hook)
         co_return fail(kNoBrowser);
-    co_return co_await hook(intent.args);
+    QPointer<BrowserAnswer> wait = new BrowserAnswer;
+    // Runs on its own, and ends when the browser answers, however late.
+    browse(hook, intent.args, wait);
+    if (!wait->answer()) {
+        m_clock.callAfter(kBrowserWait, wait, [wait] { wait->give(fail(kBrowserTooLong)); });
+        co_await qCoro(wait.data(), &BrowserAnswer::given);
+    }
+    BrowserAnswer::Answer answer = *wait->answer();
+    wait->deleteLater();
+    co_return answer;
 }
 
 QCoro::Task<std::optional<Intent>> Agent::next()
@@ -216,3 +259,5 @@ QCoro::Task<std::optional<Agent::Reply>> Agent::post(QString path, QByteArray bo
 }
 
 } // namespace wexa
+
+#include "agent.moc"

@@ -44,6 +44,14 @@ public:
     };
 
     static constexpr std::chrono::seconds kRequestTimeout { 30 };
+    // The longest the loop waits for the hidden browser. The browser bounds
+    // each of its own waits (a load 25 s, a script 10 s, leaving a page 5 s
+    // and then its renderer 5 s more: under a minute for a read); should it
+    // still not answer, the intent fails and the loop goes on. Its late
+    // answer is dropped.
+    static constexpr std::chrono::seconds kBrowserWait { 90 };
+    static inline const QString kBrowserTooLong
+        = QStringLiteral("The browser took too long with that page, so I've stopped waiting for it.");
     static constexpr std::chrono::seconds kPauseAfterWork { 2 };
     static constexpr int kLongestIdleStreak = 6;
 

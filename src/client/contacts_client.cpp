@@ -11,7 +11,7 @@ ContactsClient::Outcome<ContactsClient::ContactBook> ContactsClient::contacts()
     const auto contactsCanceller = std::make_shared<ServiceTransport::Canceller>();
     // Both start now; each runs until its first wait.
     auto schemaRead = m_transport.get(QStringLiteral("/api/contacts/schema"));
-    auto contactsRead = m_transport.get(QStringLiteral("/api/contacts"), {}, contactsCanceller);
+    auto contactsRead = m_transport.getList(QStringLiteral("/api/contacts"), {}, contactsCanceller);
 
     const auto schema = co_await std::move(schemaRead);
     if (!schema) {

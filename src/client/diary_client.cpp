@@ -20,7 +20,8 @@ DiaryClient::Outcome<QList<DiaryEvent>> DiaryClient::events(
 {
     const ServiceTransport::Query query { { QStringLiteral("from"), internetTime(from) },
         { QStringLiteral("to"), internetTime(to) } };
-    const auto reply = co_await m_transport.get(QStringLiteral("/api/calendar"), query, std::move(canceller));
+    const auto reply
+        = co_await m_transport.getList(QStringLiteral("/api/calendar"), query, std::move(canceller));
     if (!reply)
         co_return fail(reply.error());
     // An event that does not decode is left out; the others still show.

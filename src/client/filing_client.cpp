@@ -63,11 +63,62 @@ std::optional<QString> filingFolder(QString& problem)
     return folder;
 }
 
+ServiceFailure couldNotSave(const QString& problem)
+{
+    return ServiceFailure::system(QStringLiteral("Couldn't save that document: %1").arg(problem));
+}
+
+// A downloaded document, written as it arrives: the folder is made, and the
+// file begun, when the first bytes come (or at the end, for an empty one).
+class DownloadedFile {
+public:
+    explicit DownloadedFile(QString name)
+        : m_name(std::move(name))
+    {
+    }
+
+    std::optional<QString> append(QByteArrayView bytes)
+    {
+        if (std::optional<QString> problem = begin())
+            return problem;
+        return m_file->append(bytes);
+    }
+    std::optional<QString> commit()
+    {
+        if (std::optional<QString> problem = begin())
+            return problem;
+        return m_file->commit();
+    }
+    const QString& path() const { return m_path; }
+
+private:
+    std::optional<QString> begin()
+    {
+        if (m_file)
+            return std::nullopt;
+        QString problem;
+        const std::optional<QString> folder = filingFolder(problem);
+        if (!folder)
+            return problem;
+        m_path = *folder + QLatin1Char('/') + m_name;
+        m_file = std::make_unique<AtomicFile>(m_path);
+        if (std::optional<QString> problem = m_file->open()) {
+            m_file.reset();
+            return problem;
+        }
+        return std::nullopt;
+    }
+
+    QString m_name;
+    QString m_path;
+    std::unique_ptr<AtomicFile> m_file;
+};
+
 } // namespace
 
 FilingClient::Outcome<QList<WexaFolder>> FilingClient::folders()
 {
-    const auto reply = co_await m_transport.get(kFilingFolders);
+    const auto reply = co_await m_transport.getList(kFilingFolders);
     if (!reply)
         co_return fail(reply.error());
     auto decoding = offThread([body = reply->body] {
@@ -82,7 +133,7 @@ FilingClient::Outcome<QList<WexaFiledFile>> FilingClient::files(QString folderId
     ServiceTransport::Query query { { QStringLiteral("folderId"), folderId } };
     if (includingSuperseded)
         query.append({ QStringLiteral("archived"), QStringLiteral("1") });
-    const auto reply = co_await m_transport.get(kFilingFiles, query);
+    const auto reply = co_await m_transport.getList(kFilingFiles, query);
     if (!reply)
         co_return fail(reply.error());
     auto decoding = offThread([body = reply->body] {
@@ -117,19 +168,20 @@ FilingClient::Outcome<QUrl> FilingClient::download(QString fileId, QString name)
         // Unlike the other reads, a refused download never means signed out.
         .refusal = ServiceTransport::Refusal::AlwaysFixedText,
         .fixedText = QStringLiteral("Couldn't fetch that document."),
+        .mostBytes = ServiceTransport::kMostDownloadBytes,
     };
-    const auto reply = co_await m_transport.exchange(request);
+    // The document goes to disk as it arrives, and takes its name only once
+    // it has come whole.
+    const auto file = std::make_shared<DownloadedFile>(SafeFileName::of(name));
+    // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
+    const ReplyBody::Sink sink = [file](QByteArrayView bytes) { return file->append(bytes); };
+    const auto reply = co_await m_transport.exchangeInto(request, sink);
     if (!reply)
-        co_return fail(reply.error());
-
-    QString problem;
-    const std::optional<QString> folder = filingFolder(problem);
-    if (!folder)
-        co_return fail(Failure::system(QStringLiteral("Couldn't save that document: %1").arg(problem)));
-    const QString path = *folder + QLatin1Char('/') + SafeFileName::of(name);
-    if (const std::optional<QString> writeProblem = AtomicFile::write(path, reply->body))
-        co_return fail(Failure::system(QStringLiteral("Couldn't save that document: %1").arg(*writeProblem)));
-    co_return QUrl::fromLocalFile(path);
+        co_return fail(reply.error().kind() == Failure::Kind::System ? couldNotSave(reply.error().text())
+                                                                     : reply.error());
+    if (const std::optional<QString> problem = file->commit())
+        co_return fail(couldNotSave(*problem));
+    co_return QUrl::fromLocalFile(file->path());
 }
 
 } // namespace wexa

@@ -36,6 +36,9 @@ public:
     // The next complete line, or nothing until more bytes (or the end)
     // arrive. The view is valid until the next call of any member.
     std::optional<QStringView> next();
+    // Bytes fed and not yet handed out as lines: once every complete line
+    // has been read, the line still without its end.
+    qsizetype unreadBytes() const { return m_bytes.size() - m_lineStart; }
 
 private:
     QStringDecoder m_decoder { QStringDecoder::Utf8,

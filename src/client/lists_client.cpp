@@ -8,12 +8,17 @@ namespace wexa {
 
 ListsClient::Outcome<ListsClient::ListsAndItems> ListsClient::lists()
 {
-    const auto reply = co_await m_transport.get(QStringLiteral("/api/lists"));
+    const auto reply = co_await m_transport.getList(QStringLiteral("/api/lists"));
     if (!reply)
         co_return fail(reply.error());
     auto decoding = offThread([body = reply->body] {
-        const auto lists = decodeEnvelope<Lossy<WexaList>>(body, "lists");
-        const auto items = decodeEnvelope<Lossy<WexaItem>>(body, "items");
+        // One parse for both members.
+        const std::optional<QJsonValue> json = parseJsonBody(body);
+        if (!json || !json->isObject())
+            return ListsAndItems {};
+        const QJsonObject envelope = json->toObject();
+        const auto lists = JsonDecode<Lossy<WexaList>>::read(envelope.value(QLatin1StringView("lists")));
+        const auto items = JsonDecode<Lossy<WexaItem>>::read(envelope.value(QLatin1StringView("items")));
         if (!lists || !items)
             return ListsAndItems {};
         return ListsAndItems { lists->values, items->values };

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "client/json_decode.h"
+#include "client/off_thread_pool.h"
 
 namespace wexa {
 
 // A list read forgivingly: elements that do not decode are skipped, the others
-// keep their order. Reading fails only when the value is not an array.
+// keep their order. Reading fails only when the value is not an array, or
+// when the application closes down meanwhile (a long list read off the
+// interface thread stops then; nobody takes it).
 template <typename T> struct Lossy {
     QList<T> values;
 
@@ -16,6 +19,8 @@ template <typename T> struct Lossy {
         Lossy lossy;
         const QJsonArray array = json.toArray();
         for (const QJsonValue& element : array) {
+            if (OffThreadPool::stopping())
+                return std::nullopt;
             if (std::optional<T> decoded = JsonDecode<T>::read(element))
                 lossy.values.append(std::move(*decoded));
         }

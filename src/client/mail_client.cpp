@@ -17,7 +17,7 @@ QJsonObject notificationAction(const QString& action) { return { { QStringLitera
 MailClient::Outcome<MailClient::Notifications> MailClient::notifications(
     std::shared_ptr<ServiceTransport::Canceller> canceller)
 {
-    const auto reply = co_await m_transport.get(kNotificationsPath, {}, std::move(canceller));
+    const auto reply = co_await m_transport.getList(kNotificationsPath, {}, std::move(canceller));
     if (!reply)
         co_return fail(reply.error());
     auto decoding = offThread([body = reply->body] {

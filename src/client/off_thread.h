@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QCoroFuture>
+#include "client/off_thread_pool.h"
+
 #include <QCoroTask>
-#include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 namespace wexa {
@@ -23,19 +22,32 @@ namespace wexa {
 // inside a co_await expression twice (here, the reply body it holds).
 // work must hold everything it reads by value: the coroutine that awaits it
 // may be dropped (its owner gone) before it ends, and then its result is
-// simply never taken.
+// simply never taken. Once the application object goes, the coroutine is
+// never resumed, and work stops at its next record (OffThreadPool).
+//
+// Without an application object, or away from its thread, work runs on the
+// spot.
 template <typename Work> QCoro::Task<std::invoke_result_t<Work&>> offThread(Work work)
 {
     using Result = std::invoke_result_t<Work&>;
-    // Shared: the pool's task is copied, and a promise cannot be.
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        promise->addResult(work());
-        promise->finish();
-    });
-    co_return co_await future;
+    struct Job : OffThreadPool::Job {
+        std::optional<Result> result;
+    };
+    struct Ended {
+        std::shared_ptr<Job> job;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) const noexcept { job->waiting = waiting; }
+        void await_resume() const noexcept { }
+    };
+
+    auto job = std::make_shared<Job>();
+    // The pool's copy of work is its own: the lambda may outlive this frame.
+    if (!OffThreadPool::start(job, [job, work]() mutable { job->result.emplace(work()); }))
+        co_return work();
+    // Named: GCC 12 destroys a braced temporary of a co_await twice.
+    Ended ended { job };
+    co_await ended;
+    co_return std::move(*job->result);
 }
 
 } // namespace wexa

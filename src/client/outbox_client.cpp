@@ -40,7 +40,7 @@ std::optional<ReadFile> readLocalFile(const QUrl& url)
 
 OutboxClient::Outcome<QList<WexaDraft>> OutboxClient::drafts()
 {
-    const auto reply = co_await m_transport.get(kOutboxPath);
+    const auto reply = co_await m_transport.getList(kOutboxPath);
     if (!reply)
         co_return fail(reply.error());
     auto decoding = offThread([body = reply->body] {

@@ -53,11 +53,14 @@ public:
 
     // No HTTP reply came back at all: no connection, a time-out, or the
     // connection lost before the reply ended.
-    bool isTransportFailure() const
+    bool isTransportFailure() const { return isTransportFailure(isCutShort()); }
+    // The same for a body read as it came, whose reader knows whether it
+    // was cut short.
+    bool isTransportFailure(bool cutShort) const
     {
         const auto error = m_reply->error();
         return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-            || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() || isCutShort();
+            || !m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() || cutShort;
     }
     // Qt may report a connection closed before the announced length arrived
     // as a complete reply. Call before reading the body.

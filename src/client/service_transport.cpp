@@ -83,6 +83,15 @@ ServiceTransport::Outcome<ServiceReply> ServiceTransport::get(
     return judged(m_session, std::move(request), std::move(canceller));
 }
 
+ServiceTransport::Outcome<ServiceReply> ServiceTransport::getList(
+    ServicePath path, Query query, std::shared_ptr<Canceller> canceller) const
+{
+    Request request { "GET", std::move(path), kGetTimeout, std::move(query) };
+    request.fixedText = kFetchFailed;
+    request.mostBytes = kMostListBytes;
+    return judged(m_session, std::move(request), std::move(canceller));
+}
+
 ServiceTransport::Outcome<ServiceReply> ServiceTransport::send(
     QByteArray method, ServicePath path, QJsonObject body) const
 {
@@ -100,6 +109,12 @@ ServiceTransport::Outcome<ServiceReply> ServiceTransport::sendRaw(
 ServiceTransport::Outcome<ServiceReply> ServiceTransport::exchange(Request request) const
 {
     return judged(m_session, std::move(request), {});
+}
+
+ServiceTransport::Outcome<ServiceReply> ServiceTransport::exchangeInto(
+    Request request, ReplyBody::Sink sink) const
+{
+    return judged(m_session, std::move(request), {}, std::move(sink));
 }
 
 ServiceTransport::Outcome<ServiceReply> ServiceTransport::exchangeAnyStatus(Request request) const
@@ -157,25 +172,42 @@ ServiceTransport::Outcome<OwnedReply> ServiceTransport::open(
 }
 
 ServiceTransport::Outcome<ServiceReply> ServiceTransport::finish(
-    QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller)
+    QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller, ReplyBody::Sink sink)
 {
+    const qint64 mostBytes = request.mostBytes;
     auto opened = co_await open(session, std::move(request), std::move(canceller));
     if (!opened)
         co_return fail(opened.error());
     const OwnedReply reply = std::move(opened).value();
+    if (!reply)
+        co_return fail(Failure::offline());
+    // Read as it arrives, from the moment it is sent.
+    const QPointer<ReplyBody> body = new ReplyBody(reply.get(), mostBytes, std::move(sink));
     co_await qCoro(reply.get()).waitForFinished();
-    if (!reply || reply.isTransportFailure())
+    if (!reply || !body)
+        co_return fail(Failure::offline());
+    body->readRest();
+    if (body->tooLarge())
+        co_return fail(Failure::server(kTooLarge));
+    // A success that ended in an error of its content: its body could not be
+    // decompressed, which Qt's check against a small body that expands
+    // enormously makes the usual case. What came is not the body.
+    if (isSuccess(reply.httpStatus()) && reply->error() >= QNetworkReply::ContentAccessDenied)
+        co_return fail(Failure::server(kTooLarge));
+    if (const std::optional<QString>& problem = body->sinkProblem())
+        co_return fail(Failure::system(*problem));
+    if (reply.isTransportFailure(body->isCutShort()))
         co_return fail(Failure::offline());
     co_return ServiceReply { reply.httpStatus(),
-        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll() };
+        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), body->take() };
 }
 
 ServiceTransport::Outcome<ServiceReply> ServiceTransport::judged(
-    QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller)
+    QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller, ReplyBody::Sink sink)
 {
     const Refusal refusal = request.refusal;
     const QString fixedText = request.fixedText;
-    auto reply = co_await finish(session, std::move(request), std::move(canceller));
+    auto reply = co_await finish(session, std::move(request), std::move(canceller), std::move(sink));
     if (!reply)
         co_return fail(reply.error());
     if (std::optional<Failure> refused

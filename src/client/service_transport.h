@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/owned_reply.h"
+#include "client/reply_body.h"
 #include "client/result.h"
 #include "client/service_failure.h"
 #include "client/service_path.h"
@@ -35,7 +36,9 @@ template <typename T> using ServiceOutcome = QCoro::Task<Result<T, ServiceFailur
 // the reply: 2xx succeeds, no reply (or one cut short) is offline, and a
 // refusal fails as the request's Refusal says (usually: 401/403 signedOut,
 // anything else a server failure with the service's "error" text or the
-// request's fixed text).
+// request's fixed text). A reply is read as it arrives, up to what the
+// request can hold (a record, a list, a download): one past it fails with
+// kTooLarge, and no more of it is read.
 //
 // A value made from the session on the spot. Each call copies what it needs
 // before it first waits, so calling it on a temporary is safe.
@@ -49,6 +52,14 @@ public:
     static constexpr std::chrono::seconds kSendTimeout { 180 };
     static inline const QString kFetchFailed = QStringLiteral("Wexa couldn't fetch that.");
     static inline const QString kFinishFailed = QStringLiteral("Wexa couldn't finish that. Try again.");
+    static inline const QString kTooLarge = QStringLiteral("The service sent more than Wexa can take in.");
+
+    // The most a reply's body may hold, by what it carries. A list's reply
+    // is decoded into a few times its size in memory; the biggest real ones
+    // (thousands of contacts or drafts) are a few megabytes.
+    static constexpr qint64 kMostRecordBytes = 16 << 20; // one record: an email, a workspace, the settings
+    static constexpr qint64 kMostListBytes = 64 << 20; // the lists, contacts, drafts, notifications ...
+    static constexpr qint64 kMostDownloadBytes = 512 << 20; // a filed document, written to disk as it comes
 
     // What a status other than 2xx fails with.
     enum class Refusal {
@@ -67,6 +78,7 @@ public:
         QByteArray body = {};
         Refusal refusal = Refusal::FixedText;
         QString fixedText = {}; // also what an unusable path fails with
+        qint64 mostBytes = kMostRecordBytes; // of the reply's body
     };
 
     // Ends a request early: one not sent yet is never sent, one under way is
@@ -87,12 +99,18 @@ public:
     // A GET; a refusal is "Wexa couldn't fetch that.".
     Outcome<ServiceReply> get(
         ServicePath path, Query query = {}, std::shared_ptr<Canceller> canceller = {}) const;
+    // A GET of a list, whose reply may hold up to kMostListBytes.
+    Outcome<ServiceReply> getList(
+        ServicePath path, Query query = {}, std::shared_ptr<Canceller> canceller = {}) const;
     // A JSON body; a refusal is the service's "error" text, or "Wexa couldn't
     // finish that. Try again.".
     Outcome<ServiceReply> send(QByteArray method, ServicePath path, QJsonObject body) const;
     Outcome<ServiceReply> sendRaw(QByteArray method, ServicePath path, QByteArray json) const;
     // Any request, judged as its refusal says.
     Outcome<ServiceReply> exchange(Request request) const;
+    // The same, with a successful reply's body handed to sink as it arrives
+    // (the outcome's body is empty). A refusal's body is read as usual.
+    Outcome<ServiceReply> exchangeInto(Request request, ReplyBody::Sink sink) const;
 
     // For the operations that judge the reply themselves: the reply whatever
     // its status. Only no reply at all (or one cut short) is offline.
@@ -114,10 +132,10 @@ private:
     static QNetworkReply* dispatch(QPointer<Session> session, const Request& request, const QString& token);
     static Outcome<OwnedReply> open(
         QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller);
-    static Outcome<ServiceReply> finish(
-        QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller);
-    static Outcome<ServiceReply> judged(
-        QPointer<Session> session, Request request, std::shared_ptr<Canceller> canceller);
+    static Outcome<ServiceReply> finish(QPointer<Session> session, Request request,
+        std::shared_ptr<Canceller> canceller, ReplyBody::Sink sink = {});
+    static Outcome<ServiceReply> judged(QPointer<Session> session, Request request,
+        std::shared_ptr<Canceller> canceller, ReplyBody::Sink sink = {});
 
     QPointer<Session> m_session;
 };

@@ -36,6 +36,9 @@ public:
     // Takes the next complete line into the texts; nothing when no whole
     // line is waiting.
     std::optional<Line> readLine();
+    // Once every complete line has been read, the bytes of the line still
+    // without its end.
+    qsizetype unreadBytes() const { return m_lines.unreadBytes(); }
 
     const QString& reply() const { return m_reply; }
     bool hasDocument() const { return m_inDocument; }

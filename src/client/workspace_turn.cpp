@@ -98,8 +98,17 @@ void WorkspaceTurn::follow(Result<OwnedReply, ServiceFailure> opened)
 void WorkspaceTurn::readAvailable()
 {
     m_slicePending = false;
-    if (m_reading || !m_reply || !ServiceTransport::isSuccess(m_reply.httpStatus()))
+    if (m_reading || !m_reply)
         return;
+    if (!ServiceTransport::isSuccess(m_reply.httpStatus())) {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        std::optional<ServiceFailure> refused;
+        if (status.isValid())
+            refused = ServiceTransport::failureOf(status.toInt(), m_refusal, m_fixedText);
+        if (refused)
+            end(fail(std::move(*refused)));
+        return;
+    }
     m_reading = true;
     QElapsedTimer slice;
     slice.start();
@@ -109,6 +118,11 @@ void WorkspaceTurn::readAvailable()
         m_reader.feed(bytes);
         if (!readLines())
             return; // the turn is gone
+        if (m_running && isTooLarge()) {
+            m_reading = false;
+            end(fail(ServiceFailure::server(ServiceTransport::kTooLarge)));
+            return;
+        }
     } while (m_running && m_reply && m_reply->bytesAvailable() > 0 && slice.nsecsElapsed() < kSlice.count());
     m_reading = false;
     if (m_running && m_reply && m_reply->bytesAvailable() > 0) {
@@ -185,6 +199,14 @@ void WorkspaceTurn::replyFinished()
     m_reader.finish();
     if (readLines() && m_running)
         end(Outcome());
+}
+
+// What has come, read or still waiting in the reply, counts: a reply that
+// comes faster than it is read waits there.
+bool WorkspaceTurn::isTooLarge() const
+{
+    const qint64 waiting = m_reply ? m_reply->bytesAvailable() : 0;
+    return m_received + waiting > kMostBytes || m_reader.unreadBytes() > kMostLineBytes;
 }
 
 // Qt may report a connection closed before the announced length arrived as

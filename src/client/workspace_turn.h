@@ -35,6 +35,12 @@ class WorkspaceTurn : public QObject {
 public:
     using Outcome = Result<void, ServiceFailure>;
 
+    // The most a turn's reply may bring, all of it (the text and the
+    // document part are kept whole), and in one line. Past either the turn
+    // ends with ServiceTransport::kTooLarge, and no more of it is read.
+    static constexpr qint64 kMostBytes = 32 << 20;
+    static constexpr qint64 kMostLineBytes = 4 << 20;
+
     // request: the message, streamed through the transport and refused as
     // its Refusal says. document: the workspace's document as it stood when
     // the message was sent, the one the document part is merged into.
@@ -78,7 +84,8 @@ Q_SIGNALS:
     // signedOut, a refusal is its own text whatever the status); a
     // connection that fails, times out or is cut short, even after lines
     // have come, is the network's own error (a System failure), and a last
-    // line without its end is then not read. The last signal of the turn: a
+    // line without its end is then not read. A refused status ends the turn
+    // as soon as it comes, its body unread. The last signal of the turn: a
     // receiver may delete the turn from it.
     void ended(wexa::WorkspaceTurn::Outcome outcome);
 
@@ -88,6 +95,7 @@ private:
     void readAvailable();
     void replyFinished();
     bool readLines();
+    bool isTooLarge() const;
     bool isCutShort() const;
     void releaseReply();
     void end(Outcome outcome);

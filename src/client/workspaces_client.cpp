@@ -27,7 +27,7 @@ ServicePath workspacePath(const QString& id, const QString& rest = {})
 
 WorkspacesClient::Outcome<QList<WorkspaceLite>> WorkspacesClient::workspaces()
 {
-    const auto reply = co_await m_transport.get(kWorkspacesPath);
+    const auto reply = co_await m_transport.getList(kWorkspacesPath);
     if (!reply)
         co_return fail(reply.error());
     auto decoding = offThread([body = reply->body] {

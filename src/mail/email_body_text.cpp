@@ -26,23 +26,29 @@ bool isBreak(QChar c)
 }
 
 // Where a piece of a long paragraph that starts at start ends: after the
-// last space in its last quarter, else at the last character boundary
-// before start + kPiece.
+// last space in its last quarter, else at the last character boundary in
+// it, else (one character longer than that quarter: a long tag sequence)
+// between two code points, never inside one.
 qsizetype cutAt(const QString& text, qsizetype start)
 {
     const qsizetype limit = start + EmailBodyText::kPiece;
-    for (qsizetype at = limit; at > limit - EmailBodyText::kPiece / 4; --at) {
+    const qsizetype from = limit - EmailBodyText::kPiece / 4;
+    for (qsizetype at = limit; at > from; --at) {
         if (text.at(at - 1).isSpace())
             return at;
     }
-    constexpr qsizetype kAround = 32;
-    const QStringView around = QStringView(text).mid(limit - kAround, kAround * 2);
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, around);
-    graphemes.setPosition(kAround);
+    // A few units past the limit tell whether the limit is a boundary itself.
+    constexpr qsizetype kAfter = 32;
+    const QStringView quarter = QStringView(text).mid(from, limit - from + kAfter);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, quarter);
+    graphemes.setPosition(limit - from);
     if (!graphemes.isAtBoundary())
         graphemes.toPreviousBoundary();
-    const qsizetype at = limit - kAround + std::max<qsizetype>(graphemes.position(), 1);
-    return at > start ? at : limit;
+    // The start of the quarter counts as a boundary only to the finder.
+    if (graphemes.position() > 0)
+        return from + graphemes.position();
+    const bool insidePair = text.at(limit - 1).isHighSurrogate() && text.at(limit).isLowSurrogate();
+    return insidePair ? limit - 1 : limit;
 }
 
 } // namespace

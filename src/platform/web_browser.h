@@ -35,6 +35,8 @@ public:
     static inline const QString kTimedOut = QStringLiteral("That page didn't finish loading.");
     static inline const QString kUnavailable
         = QStringLiteral("The browser isn't available on this machine right now.");
+    static inline const QString kNotAnswering
+        = QStringLiteral("That page stopped answering, so I've closed it.");
 
     virtual ~WebBrowser() = default;
 

@@ -5,12 +5,14 @@
 #include "platform/browser_engine_preferences.h"
 #include "web/browser_address.h"
 #include "web/browser_allocator.h"
+#include "web/browser_request_gate.h"
 #include "web/browser_scripts.h"
 #include "web/hidden_page.h"
 #include "web/page_text.h"
 #include "web/screenshot_file.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QDateTime>
 #include <QDir>
@@ -25,6 +27,8 @@
 #include <QWebEngineView>
 
 #include <atomic>
+#include <csignal>
+#include <sys/types.h>
 
 namespace wexa {
 
@@ -53,29 +57,44 @@ void makePrivateFolder(const QString& path)
 
 } // namespace
 
-// One wait of the browser: a load's end, a pause, a script's result.
+// One wait of the browser: a load's end, a pause, a script's result. It ends
+// once: whatever comes after the first end is not heard.
 class LoadEnd : public QObject {
     Q_OBJECT
 
 public:
     void finish(QVariant result)
     {
+        if (std::exchange(m_ended, true))
+            return;
         m_result = std::move(result);
         Q_EMIT ended();
     }
+    // Ends it without a result: what it waited for did not come in time.
+    void giveUp()
+    {
+        if (std::exchange(m_ended, true))
+            return;
+        m_gaveUp = true;
+        Q_EMIT ended();
+    }
     const QVariant& result() const { return m_result; }
+    bool gaveUp() const { return m_gaveUp; }
 
 Q_SIGNALS:
     void ended();
 
 private:
     QVariant m_result;
+    bool m_ended = false;
+    bool m_gaveUp = false;
 };
 
 BrowserTool::BrowserTool(Folders folders, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_folders(std::move(folders))
     , m_clock(clock)
+    , m_gate(new BrowserRequestGate(this))
 {
 }
 
@@ -103,7 +122,11 @@ void BrowserTool::build()
         makePrivateFolder(QDir(m_folders.websiteData).filePath(generationName()));
     removeOlderGenerations();
     const QString folder = QDir(m_folders.websiteData).filePath(currentGeneration());
+    // Service workers registered before they were refused would start again
+    // with a page of their site.
+    QDir(folder + QStringLiteral("/Service Worker")).removeRecursively();
     m_profile = new QWebEngineProfile(BrowserEnginePreferences::kStorageName, this);
+    m_profile->setUrlRequestInterceptor(m_gate);
     m_engineDataPath = m_profile->persistentStoragePath();
     m_profile->setPersistentStoragePath(folder);
     m_profile->setCachePath(folder + QStringLiteral("/cache"));
@@ -187,6 +210,8 @@ QCoro::Task<std::optional<QString>> BrowserTool::load(QUrl address)
 {
     QPointer self(this);
     build();
+    // The page may reach the network until its operation ends.
+    m_gate->open();
     // One load waits at a time: the earlier caller is not left waiting.
     if (m_waiting)
         endLoad(*m_waiting, kTimedOut);
@@ -267,18 +292,29 @@ QCoro::Task<> BrowserTool::pause(std::chrono::milliseconds duration)
 
 QCoro::Task<BrowserTool::Evaluated> BrowserTool::evaluate(QString body)
 {
+    QPointer self(this);
     Evaluated evaluated;
     if (!m_page)
         co_return evaluated;
+    const QPointer<HiddenPage> page = m_page;
     QPointer<LoadEnd> reply = new LoadEnd;
     m_page->runJavaScript(
         BrowserScripts::wrapped(body), QWebEngineScript::ApplicationWorld, [reply](const QVariant& result) {
             if (reply)
                 reply->finish(result);
         });
+    // A page that spins holds its renderer: the script's answer never comes.
+    m_clock.callAfter(kScriptWait, reply, [reply] { reply->giveUp(); });
     co_await qCoro(reply.data(), &LoadEnd::ended);
     const QVariant result = reply->result();
+    const bool gaveUp = reply->gaveUp();
     reply->deleteLater();
+    if (gaveUp) {
+        if (self && page && page == m_page)
+            m_stalled = true;
+        evaluated.failure = kNotAnswering;
+        co_return evaluated;
+    }
     const QJsonObject answer = QJsonDocument::fromJson(result.toString().toUtf8()).object();
     const QJsonValue value = answer.value(QStringLiteral("value"));
     if (answer.contains(QStringLiteral("error")))
@@ -359,37 +395,71 @@ QCoro::Task<WebBrowser::Outcome> BrowserTool::fields(QString address)
 QCoro::Task<> BrowserTool::operationEnded()
 {
     // A read that a newer one ended leaves that one's page alone.
-    if (--m_operations != 0 || !m_page)
+    if (--m_operations != 0)
+        co_return;
+    // Nothing the page, its workers or its leaving ask for reaches the
+    // network from now on.
+    m_gate->close();
+    if (!m_page)
         co_return;
     // Closing the page, rather than keeping one page for every read, lets
     // the engine end its renderer: one kept for every read grows with each
     // page it has shown. The view, the profile and its website data stay;
     // nothing the page still reports reaches this object.
     HiddenPage* done = std::exchange(m_page, nullptr);
+    const bool stalled = std::exchange(m_stalled, false);
     disconnect(done, nullptr, this, nullptr);
     m_page = newPage();
     QPointer<HiddenPage> page = done;
+    // This may run inside one of the page's callbacks: the page is left on
+    // the next turn of the event loop.
+    co_await nextTurn();
+    if (!page)
+        co_return;
+    // A page whose script did not answer cannot be left (its renderer is
+    // busy with it), nor can one that is not left in time: its renderer is
+    // ended, or it would go on running (a page that spins, at full speed).
+    const bool left = !stalled && co_await leave(page);
+    if (!left)
+        co_await endRenderer(page);
+    if (page)
+        page->deleteLater();
+}
+
+QCoro::Task<bool> BrowserTool::leave(QPointer<HiddenPage> page)
+{
     // The page is left on an empty document, and the operation answers once
     // the engine has shown it: the page's own document, its scripts, timers
     // and requests, is gone then, so that none of it runs after the answer.
     // (Deleting the page, or discarding it, leaves its renderer to stop it
-    // when it gets to it.) This may run inside one of the page's callbacks:
-    // the load starts on the next turn of the event loop.
-    co_await nextTurn();
-    if (!page)
-        co_return;
+    // when it gets to it.)
     QPointer<LoadEnd> left = new LoadEnd;
     connect(page, &QWebEnginePage::loadingChanged, left, [left](const QWebEngineLoadingInfo& info) {
         if (info.url() == kBlank && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
             left->finish({});
     });
-    // A renderer that does not answer holds up the answer no longer than this.
-    QTimer::singleShot(kLeaveWait, left, [left] { left->finish({}); });
+    QTimer::singleShot(kLeaveWait, left, [left] { left->giveUp(); });
     page->load(kBlank);
     co_await qCoro(left.data(), &LoadEnd::ended);
+    const bool done = !left->gaveUp();
     left->deleteLater();
-    if (page)
-        page->deleteLater();
+    co_return done;
+}
+
+QCoro::Task<> BrowserTool::endRenderer(QPointer<HiddenPage> page)
+{
+    if (!page)
+        co_return;
+    const qint64 pid = page->renderProcessPid();
+    // No renderer of its own (yet), or one that runs inside this process.
+    if (pid <= 0 || pid == QCoreApplication::applicationPid())
+        co_return;
+    QPointer<LoadEnd> ended = new LoadEnd;
+    connect(page, &QWebEnginePage::renderProcessTerminated, ended, [ended] { ended->finish({}); });
+    QTimer::singleShot(kLeaveWait, ended, [ended] { ended->giveUp(); });
+    ::kill(pid_t(pid), SIGKILL);
+    co_await qCoro(ended.data(), &LoadEnd::ended);
+    ended->deleteLater();
 }
 
 QCoro::Task<> BrowserTool::nextTurn()

@@ -15,6 +15,7 @@ class QWebEngineView;
 
 namespace wexa {
 
+class BrowserRequestGate;
 class Clock;
 class HiddenPage;
 class LoadEnd;
@@ -27,7 +28,15 @@ class LoadEnd;
 // After each read or listing, whatever its end, the page is left on an empty
 // document before the operation answers, and closed, and the view given a
 // new, empty page, so no script, timer or request of the page outlives it,
-// and the engine may end the page's renderer process.
+// and the engine may end the page's renderer process. Between operations
+// no request of the profile reaches the network, and no page registers a
+// service worker (BrowserRequestGate).
+//
+// Every wait has a bound: a load, a page script, leaving the page. A page
+// whose script does not answer in time (it spins, say) fails the
+// operation, and its renderer process is ended before the answer, as is
+// the renderer of a page that could not be left in time, so that the next
+// operation starts afresh.
 //
 // Scripts run in an isolated world, so the page's own scripts can neither
 // see them nor change what they use, and the page reaches no object of the
@@ -45,8 +54,13 @@ public:
     // Website data forgotten while the engine still wrote to it is removed
     // once more after this long.
     static constexpr std::chrono::milliseconds kForgetAgain { 10000 };
-    // The longest an operation waits for its page to be left.
+    // The longest an operation waits for its page to be left, and then for
+    // the page's renderer process to end.
     static constexpr std::chrono::milliseconds kLeaveWait { 5000 };
+    // A page script that has not answered by then is given up, and the
+    // page with it. The page-text script of a very large page takes a few
+    // seconds at most.
+    static constexpr std::chrono::milliseconds kScriptWait { 10000 };
 
     // A script's text result, or the message of its failure.
     struct Evaluated {
@@ -69,7 +83,8 @@ public:
     // fails with kTimedOut.
     QCoro::Task<std::optional<QString>> load(QUrl address);
     // Runs a function body (see BrowserScripts) in the page; empty text
-    // without running anything before the first load.
+    // without running anything before the first load. One that has not
+    // answered within kScriptWait fails with kNotAnswering.
     QCoro::Task<Evaluated> evaluate(QString body);
     // Saves a PNG of the view named after stem; its path, or the failure.
     QCoro::Task<Evaluated> screenshot(QString stem);
@@ -90,6 +105,12 @@ private:
     QCoro::Task<> operationEnded();
     // Resumes on the next turn of the event loop.
     static QCoro::Task<> nextTurn();
+    // Leaves the page for an empty document; false when it was not left
+    // within kLeaveWait.
+    static QCoro::Task<bool> leave(QPointer<HiddenPage> page);
+    // Ends the page's renderer process, and waits (at most kLeaveWait) for
+    // the page to learn of it.
+    static QCoro::Task<> endRenderer(QPointer<HiddenPage> page);
     void build();
     // A new page of the profile, shown in the view.
     HiddenPage* newPage();
@@ -105,6 +126,7 @@ private:
 
     Folders m_folders;
     Clock& m_clock;
+    BrowserRequestGate* m_gate;
     QWebEngineProfile* m_profile = nullptr;
     QPointer<QWebEngineView> m_view;
     HiddenPage* m_page = nullptr;
@@ -115,6 +137,8 @@ private:
     QPointer<LoadEnd> m_end;
     quint64 m_loads = 0;
     int m_operations = 0;
+    // A script of the current page did not answer: the page is stuck.
+    bool m_stalled = false;
     // Where the engine keeps what it writes before the profile's folder is
     // set (its preferences).
     QString m_engineDataPath;

@@ -7,11 +7,13 @@
 #include "stderr_capture.h"
 #include "wait_for.h"
 
+#include <QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace wexa;
 using namespace std::chrono_literals;
@@ -328,6 +330,52 @@ private Q_SLOTS:
         QCOMPARE(completions.at(1).body,
             (QJsonObject { { "intentId", "i-2" }, { "ok", false },
                 { "error", "That isn't a web address I can open." } }));
+    }
+
+    // A browser that never answers holds the loop no longer than its bound:
+    // the intent fails, the next one is taken, and the late answer changes
+    // nothing.
+    void aBrowserThatDoesNotAnswerFailsTheIntentInTime()
+    {
+        Tools::write({ browserKindTool(QStringLiteral("pages")) });
+        QTimer answers; // the first page answers only when this fires
+        answers.setSingleShot(true);
+        answers.start(std::chrono::hours(1));
+        int asked = 0;
+        Agent::setBrowser([&](Args args) -> QCoro::Task<Result<Args, QString>> {
+            if (++asked == 1)
+                co_await qCoro(&answers).waitForTimeout();
+            co_return Args { { "url", args.value(QStringLiteral("url")) } };
+        });
+        stand().agents.enqueue(intent("i-1", "pages", { { "url", "https://spins.test" } }));
+        stand().agents.enqueue(intent("i-2", "pages", { { "url", "https://a.test" } }));
+
+        auto agent = makeAgent();
+        test::Pending<void> loop(agent->run());
+        QTRY_COMPARE(asked, 1);
+        QTRY_COMPARE(m_clock->pending(), 1);
+        m_clock->advance(Agent::kBrowserWait - 1ms);
+        QTest::qWait(50);
+        QCOMPARE(stand().agents.completions().size(), 0);
+        m_clock->advance(1ms);
+        QTRY_COMPARE(stand().agents.completions().size(), 1);
+        QCOMPARE(stand().agents.completions().at(0).body,
+            (QJsonObject { { "intentId", "i-1" }, { "ok", false }, { "error", Agent::kBrowserTooLong } }));
+
+        // The loop goes on: the next intent is carried out.
+        QTRY_COMPARE(m_clock->pending(), 1);
+        m_clock->advance(Agent::kPauseAfterWork);
+        QTRY_COMPARE(stand().agents.completions().size(), 2);
+        QCOMPARE(stand().agents.completions().at(1).body,
+            (QJsonObject { { "intentId", "i-2" }, { "ok", true },
+                { "artifact", QJsonObject { { "url", "https://a.test" } } } }));
+
+        answers.start(0);
+        QTest::qWait(100);
+        QCOMPARE(stand().agents.completions().size(), 2);
+        agent->cancel();
+        QTRY_VERIFY(loop.done());
+        Agent::setBrowser(nullptr);
     }
 
     void pollsThatBringNoWork_data()

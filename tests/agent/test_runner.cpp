@@ -2,6 +2,7 @@
 #include "agent/runner.h"
 #include "manual_clock.h"
 #include "pending.h"
+#include "process_gone.h"
 #include "wait_for.h"
 
 #include <QDir>
@@ -46,17 +47,6 @@ Tool script(const QString& text, std::optional<qint64> timeout = std::nullopt, c
         tool.arguments.append(first);
     tool.timeout = timeout;
     return tool;
-}
-
-// Whether the process has gone (or is only waiting to be reaped).
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close > 0 && line.mid(close + 2, 1) == "Z";
 }
 
 QString repeated(const QString& text, int times)
@@ -369,7 +359,7 @@ private Q_SLOTS:
         const qint64 helper = result->value(QStringLiteral("output")).trimmed().toLongLong();
         QVERIFY(helper > 0);
         // The helper is ended with the rest of the group.
-        QTRY_VERIFY(processGone(helper));
+        QTRY_VERIFY(test::processGone(helper));
         m_clock->advance(ToolProcess::kGrace);
     }
 
@@ -388,7 +378,7 @@ private Q_SLOTS:
         QVERIFY(!running.value());
         const qint64 helper = running.value().error().message().trimmed().toLongLong();
         QVERIFY(helper > 0);
-        QTRY_VERIFY(processGone(helper));
+        QTRY_VERIFY(test::processGone(helper));
     }
 
     void programIgnoringTerminateIsKilledAfterFiveSeconds()

@@ -4,9 +4,13 @@
 #include "client/path_segment.h"
 #include "client/service_transport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
 
 using namespace wexa;
 using namespace wexa::fake;
@@ -15,6 +19,7 @@ using Failure = ServiceTransport::Failure;
 using Reply = Result<ServiceReply, Failure>;
 
 Q_DECLARE_METATYPE(wexa::ServiceFailure)
+Q_DECLARE_METATYPE(wexa::fake::FakeReply)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
@@ -22,6 +27,36 @@ namespace {
 const QString kFinish = QStringLiteral("Wexa couldn't finish that. Try again.");
 const QString kFetch = QStringLiteral("Wexa couldn't fetch that.");
 const QString kScreen = QStringLiteral("Wexa couldn't read that screen.");
+
+// A reply of size bytes: with its length, or streamed in pieces of a
+// mebibyte without one. Of a type the stand-in does not compress.
+FakeReply ofSize(int status, qint64 size, bool announced)
+{
+    FakeReply reply = FakeReply::text(status, {}, "application/octet-stream");
+    const qint64 piece = 1 << 20;
+    if (announced) {
+        reply.body = QByteArray(size, 'x');
+        return reply;
+    }
+    const QByteArray whole(piece, 'x');
+    for (qint64 left = size; left > 0; left -= piece)
+        reply.chunks.append(left >= piece ? whole : QByteArray(left, 'x'));
+    return reply;
+}
+
+// The bytes the program has allocated and not freed: AddressSanitizer's
+// count (it keeps freed blocks aside for a while, so the resident size says
+// little), else the resident size.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+qint64 heldBytes()
+{
+    if (__sanitizer_get_current_allocated_bytes)
+        return qint64(__sanitizer_get_current_allocated_bytes());
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
 
 // The ways a request goes out: the usual sends, a form with a fixed
 // refusal text, and the two whose reply the caller judges.
@@ -223,6 +258,155 @@ private Q_SLOTS:
             const Reply reply = call(helper);
             QVERIFY(!reply.ok());
             QCOMPARE(reply.error(), Failure::offline());
+        }
+    }
+
+    // A reply is read as it arrives, up to what its request can hold: a
+    // record, a list, or (for a refusal) a short text. One past its bound
+    // fails as too large, even when only its announced length is.
+    void aReplyPastWhatItCanHoldFails_data()
+    {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announced"); // its length, else streamed without one
+        QTest::addColumn<std::optional<Failure>>("expected"); // absent: read whole
+
+        const qint64 record = ServiceTransport::kMostRecordBytes;
+        const qint64 refusal = ReplyBody::kMostRefusalBytes;
+        const auto tooLarge = std::optional(Failure::server(ServiceTransport::kTooLarge));
+        QTest::newRow("a record at its bound") << false << 200 << record << false << std::optional<Failure>();
+        QTest::newRow("a record a byte past it") << false << 200 << record + 1 << false << tooLarge;
+        QTest::newRow("a record announced past it") << false << 200 << record + 1 << true << tooLarge;
+        QTest::newRow("a list past a record's bound")
+            << true << 200 << record + 1 << false << std::optional<Failure>();
+        QTest::newRow("a list a byte past its bound")
+            << true << 200 << ServiceTransport::kMostListBytes + 1 << false << tooLarge;
+        QTest::newRow("a refusal at its bound")
+            << false << 500 << refusal << true << std::optional(Failure::server(kFetch));
+        QTest::newRow("a refusal a byte past it") << false << 500 << refusal + 1 << false << tooLarge;
+    }
+    void aReplyPastWhatItCanHoldFails()
+    {
+        QFETCH(bool, list);
+        QFETCH(int, status);
+        QFETCH(qint64, size);
+        QFETCH(bool, announced);
+        QFETCH(std::optional<Failure>, expected);
+        service().server.script("GET", QStringLiteral("/api/thing"), ofSize(status, size, announced));
+        const ServiceTransport transport(service().session);
+
+        const Reply reply = test::waitFor(list ? transport.getList(QStringLiteral("/api/thing"))
+                                               : transport.get(QStringLiteral("/api/thing")));
+
+        if (expected) {
+            QVERIFY(!reply.ok());
+            QCOMPARE(reply.error(), *expected);
+        } else {
+            QVERIFY2(reply.ok(), reply.ok() ? "" : qPrintable(reply.error().text()));
+            QCOMPARE(reply->body.size(), size);
+        }
+    }
+
+    // A compressed body that expands past what the network layer lets it
+    // (Qt's own check against such bodies ends the reply with an error)
+    // fails as too large, rather than succeeding with what came before.
+    void aCompressedBodyThatExpandsTooFarFails()
+    {
+        service().server.script("GET", QStringLiteral("/api/thing"),
+            FakeReply::text(200, QByteArray(ServiceTransport::kMostRecordBytes, ' '), "application/json"));
+        const ServiceTransport transport(service().session);
+
+        const Reply reply = test::waitFor(transport.getList(QStringLiteral("/api/thing")));
+
+        QVERIFY(!reply.ok());
+        QCOMPARE(reply.error(), Failure::server(ServiceTransport::kTooLarge));
+        QVERIFY(service().server.requests().last().header("Accept-Encoding").contains("br"));
+    }
+
+    // A reply far past its bound is not read on: the rest never comes, and
+    // reading it took memory for its bound, not for the whole reply.
+    void aReplyFarPastItsBoundIsNotReadOn()
+    {
+        const qint64 whole = ServiceTransport::kMostRecordBytes * 16;
+        FakeReply endless = ofSize(200, whole, false);
+        // Paced, so that a client held up for a moment does not find the
+        // whole reply waiting for it.
+        endless.chunkDelay = 5ms;
+        service().server.script("GET", QStringLiteral("/api/thing"), endless);
+        const ServiceTransport transport(service().session);
+        const qint64 before = heldBytes();
+        qint64 peak = before;
+        QTimer sampling;
+        connect(&sampling, &QTimer::timeout, this, [&peak] { peak = std::max(peak, heldBytes()); });
+        sampling.start(1);
+
+        const Reply reply = test::waitFor(transport.get(QStringLiteral("/api/thing")));
+
+        sampling.stop();
+        QVERIFY(!reply.ok());
+        QCOMPARE(reply.error(), Failure::server(ServiceTransport::kTooLarge));
+        QTRY_COMPARE(service().server.streamEnds(QStringLiteral("/api/thing")), QList<bool> { false });
+        // The bound, a copy as it grew, and the pieces on their way (about
+        // 40 MiB for a bound of 16), not the whole reply (256 MiB).
+        QVERIFY2(
+            peak - before < whole / 2, qPrintable(QStringLiteral("%1 MiB more").arg((peak - before) >> 20)));
+    }
+
+    // A body handed over as it arrives (a download, to disk): every piece in
+    // order and none kept, up to the request's bound. A refusal's body is
+    // not handed over, and a sink that cannot take more ends the request.
+    void aBodyIsHandedOverAsItArrives_data()
+    {
+        QTest::addColumn<FakeReply>("reply");
+        QTest::addColumn<bool>("sinkFails");
+        QTest::addColumn<QByteArray>("handed");
+        QTest::addColumn<std::optional<Failure>>("expected"); // absent: success
+
+        const QList<QByteArray> pieces { QByteArray(1000, 'a'), QByteArray(1000, 'b'), QByteArray(48, 'c') };
+        FakeReply whole = FakeReply::text(200, {});
+        whole.chunks = pieces;
+        QTest::newRow("at its bound") << whole << false << pieces.join() << std::optional<Failure>();
+        FakeReply past = whole;
+        past.chunks.append("d");
+        QTest::newRow("a byte past it")
+            << past << false << QByteArray() << std::optional(Failure::server(ServiceTransport::kTooLarge));
+        FakeReply refused = whole;
+        refused.status = 500;
+        QTest::newRow("a refusal") << refused << false << QByteArray()
+                                   << std::optional(Failure::server(kFetch));
+        QTest::newRow("the sink cannot take it")
+            << whole << true << QByteArray() << std::optional(Failure::system(QStringLiteral("Disk full")));
+    }
+    void aBodyIsHandedOverAsItArrives()
+    {
+        QFETCH(FakeReply, reply);
+        QFETCH(bool, sinkFails);
+        QFETCH(QByteArray, handed);
+        QFETCH(std::optional<Failure>, expected);
+        service().server.script("GET", QStringLiteral("/api/thing"), reply);
+        const ServiceTransport transport(service().session);
+        QByteArray received;
+        ServiceTransport::Request request {
+            .method = "GET", .path = QStringLiteral("/api/thing"), .timeout = 5s, .fixedText = kFetch
+        };
+        request.mostBytes = 2048;
+
+        const Reply outcome = test::waitFor(
+            transport.exchangeInto(request, [&](QByteArrayView bytes) -> std::optional<QString> {
+                if (sinkFails)
+                    return QStringLiteral("Disk full");
+                received.append(bytes);
+                return std::nullopt;
+            }));
+
+        if (expected) {
+            QVERIFY(!outcome.ok());
+            QCOMPARE(outcome.error(), *expected);
+        } else {
+            QVERIFY2(outcome.ok(), outcome.ok() ? "" : qPrintable(outcome.error().text()));
+            QVERIFY(outcome->body.isEmpty());
+            QCOMPARE(received, handed);
         }
     }
 

@@ -263,6 +263,38 @@ private Q_SLOTS:
         QTRY_COMPARE(liveReplies(service().session.network()), 0);
     }
 
+    // A reply past what a turn holds, in all or in one line, ends the turn
+    // as too large, with what it read until then.
+    void aReplyPastWhatATurnHoldsEndsIt_data()
+    {
+        QTest::addColumn<QByteArray>("piece");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("lines"); // whether any line was read
+
+        QByteArray line(64 << 10, 'x');
+        line.back() = '\n';
+        QTest::newRow("more lines than it holds") << line << WorkspaceTurn::kMostBytes * 2 << true;
+        QTest::newRow("one line longer than it holds")
+            << QByteArray(1 << 20, 'y') << WorkspaceTurn::kMostLineBytes * 2 << false;
+    }
+    void aReplyPastWhatATurnHoldsEndsIt()
+    {
+        QFETCH(QByteArray, piece);
+        QFETCH(qint64, size);
+        QFETCH(bool, lines);
+        service().server.script("POST", kPath, streamed(QList<QByteArray>(size / piece.size(), piece), 0ms));
+
+        const std::unique_ptr<WorkspaceTurn> turn(start());
+        Seen seen;
+        seen.watch(turn.get(), this);
+        QVERIFY(QTest::qWaitFor([&] { return seen.outcome.has_value(); }, 30000));
+        QVERIFY(!seen.outcome->ok());
+        QCOMPARE(seen.outcome->error(), ServiceFailure::server(ServiceTransport::kTooLarge));
+        QCOMPARE(seen.lines > 0, lines);
+        QVERIFY(turn->reply().size() <= WorkspaceTurn::kMostBytes);
+        QTRY_COMPARE(liveReplies(service().session.network()), 0);
+    }
+
     void anAbortedTurnEndsWhereItStands_data()
     {
         QTest::addColumn<bool>("midStream");

@@ -85,6 +85,28 @@ navigator.geolocation.getCurrentPosition(
 </script></body></html>
 )";
 
+const QByteArray kWorker = R"(<!doctype html>
+<html><head><title>Worker</title></head><body><p id="worker">Worker pending.</p><script>
+const said = document.getElementById("worker");
+navigator.serviceWorker.register("worker.js").then(
+  function () { said.textContent = "Worker registered."; },
+  function () { said.textContent = "Worker refused."; });
+</script></body></html>
+)";
+
+const QByteArray kWorkerScript = R"(
+setInterval(function () { fetch("worker-tick").catch(function () {}); }, 100);
+self.addEventListener("install", function () { self.skipWaiting(); });
+)";
+
+const QByteArray kSpinning = R"(<!doctype html>
+<html><head><title>Spinning</title></head><body><p>Busy.</p><script>
+function spin() { for (;;) {} }
+if (location.search === "?early=1") spin();
+window.addEventListener("load", function () { setTimeout(spin, 0); });
+</script></body></html>
+)";
+
 } // namespace
 
 FakeWebPages::FakeWebPages(FakeServer& server, QString prefix)
@@ -120,6 +142,11 @@ FakeWebPages::FakeWebPages(FakeServer& server, QString prefix)
     server.route("GET", path(QStringLiteral("ticking")), [](const FakeRequest&) { return html(kTicking); });
     server.route("GET", path(QStringLiteral("tick")), [](const FakeRequest&) { return html("tock"); });
     server.route("GET", path(QStringLiteral("asking")), [](const FakeRequest&) { return html(kAsking); });
+    server.route("GET", path(QStringLiteral("worker")), [](const FakeRequest&) { return html(kWorker); });
+    server.route("GET", path(QStringLiteral("worker.js")),
+        [](const FakeRequest&) { return FakeReply::text(200, kWorkerScript, "text/javascript"); });
+    server.route("GET", path(QStringLiteral("worker-tick")), [](const FakeRequest&) { return html("tock"); });
+    server.route("GET", path(QStringLiteral("spinning")), [](const FakeRequest&) { return html(kSpinning); });
     server.route("GET", path(QStringLiteral("text")), [](const FakeRequest& request) {
         const qsizetype size = request.queryValue(QStringLiteral("size")).toLongLong();
         const QByteArray tail = request.queryValue(QStringLiteral("tail")).toHtmlEscaped().toUtf8();

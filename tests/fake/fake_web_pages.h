@@ -21,6 +21,11 @@ namespace wexa::fake {
 //   tick        what the ticking page asks for
 //   asking      asks for notifications and location, and shows
 //               the answers in #answers
+//   worker      registers the service worker "worker.js", which asks for
+//               "worker-tick" every 100 ms for as long as it runs; its text
+//               says whether the worker was registered or refused
+//   spinning    a page whose script spins for ever once it has loaded;
+//               with ?early=1 while it loads
 //   text?size=N[&tail=words]
 //                about N characters of text, ending with tail when given
 class FakeWebPages {

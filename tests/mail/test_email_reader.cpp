@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QWindow>
 #include <QtMath>
@@ -602,6 +603,11 @@ private Q_SLOTS:
         QTest::newRow("one long line without a space") << QStringLiteral("x").repeated(piece * 2 + 5);
         QTest::newRow("emoji across a cut")
             << QStringLiteral("a") + QStringLiteral("\U0001F600").repeated(piece);
+        // One character of 124 code units, whose last boundary before the
+        // cut lies 40 units back.
+        QTest::newRow("a long tag sequence across a cut") << QStringLiteral("x").repeated(piece - 40)
+                + QStringLiteral("\U0001F3F4") + QStringLiteral("\U000E0061").repeated(60)
+                + QStringLiteral("\U000E007F") + QStringLiteral("y").repeated(piece);
         QTest::newRow("a line break at a cut")
             << QStringLiteral("x").repeated(piece) + QStringLiteral("\r\n") + QStringLiteral("y").repeated(9);
         QTest::newRow("line breaks of every kind") << QStringLiteral("one\r\ntwo\rthree\nfour\u2029five\n");
@@ -623,13 +629,15 @@ private Q_SLOTS:
         QTRY_COMPARE(shown->document()->textWidth(), qreal(wide - 120));
         QTRY_VERIFY(shown->isLaidOut());
         QTRY_COMPARE(shown->height(), qCeil(shown->document()->size().height()));
-        QString characters;
-        for (QTextBlock block = shown->document()->begin(); block.isValid(); block = block.next()) {
-            QVERIFY(block.text().isEmpty() || !block.text().back().isHighSurrogate());
-            characters += block.text();
-        }
         QString written = body;
         written.remove(QRegularExpression(QStringLiteral("[\r\n\u2029]")));
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, written);
+        QString characters;
+        for (QTextBlock block = shown->document()->begin(); block.isValid(); block = block.next()) {
+            characters += block.text();
+            graphemes.setPosition(characters.size());
+            QVERIFY2(graphemes.isAtBoundary(), qPrintable(QString::number(characters.size())));
+        }
         QCOMPARE(characters, written);
         shown->selectAll();
         shown->copy();

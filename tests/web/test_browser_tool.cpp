@@ -5,6 +5,7 @@
 #include "fake_web_pages.h"
 #include "manual_clock.h"
 #include "pending.h"
+#include "process_gone.h"
 #include "recorded_messages.h"
 #include "wait_for.h"
 
@@ -434,6 +435,70 @@ private Q_SLOTS:
         QThread::msleep(1000);
         QTest::qWait(1000);
         QVERIFY(f.server.requestsTo(f.pages.path(QStringLiteral("tick"))).size() <= ticks + 1);
+    }
+
+    // A page may register a service worker, which would outlive the page and
+    // go on asking for things from this computer: none is registered, and
+    // nothing reaches the network once the read has answered, nor while a
+    // later read runs.
+    void noServiceWorkerIsRegistered()
+    {
+        Fixture f;
+        BrowserTool browser(f.folders, Clock::real());
+        const Outcome outcome = read(browser, f.page(QStringLiteral("worker")));
+        QVERIFY2(!outcome.failure, qPrintable(outcome.failure.value_or(QString())));
+        // A worker that got in asks every 100 ms.
+        QTest::qWait(1500);
+        QVERIFY(!read(browser, f.page(QStringLiteral("plain"))).failure);
+        QTest::qWait(500);
+        QCOMPARE(f.server.requestsTo(f.pages.path(QStringLiteral("worker-tick"))).size(), 0);
+        QCOMPARE(outcome.page.value(QStringLiteral("text")), QStringLiteral("Worker refused."));
+    }
+
+    // A page that spins holds its renderer: the read fails within its bound,
+    // the renderer is ended before the answer, and the next read works.
+    void aPageThatSpinsFailsTheReadAndIsEnded_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("loads"); // whether it finishes loading before it spins
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("once it has loaded") << "spinning" << true << WebBrowser::kNotAnswering;
+        QTest::newRow("while it loads") << "spinning?early=1" << false << WebBrowser::kTimedOut;
+    }
+    void aPageThatSpinsFailsTheReadAndIsEnded()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, loads);
+        QFETCH(QString, failure);
+        Fixture f;
+        test::ManualClock clock;
+        BrowserTool browser(f.folders, clock);
+        test::Pending<Outcome> reading(browser.read(f.page(page)));
+        f.waitForRequest(QStringLiteral("spinning"));
+        qint64 renderer = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((renderer = browser.view()->page()->renderProcessPid()) > 0, 20000);
+        if (loads) {
+            QTRY_VERIFY_WITH_TIMEOUT(clock.requested().contains(BrowserTool::kSettle), 20000);
+            clock.advance(BrowserTool::kSettle);
+            QTRY_VERIFY_WITH_TIMEOUT(clock.requested().contains(BrowserTool::kScriptWait), 20000);
+            clock.advance(BrowserTool::kScriptWait - std::chrono::milliseconds(1));
+        } else {
+            clock.advance(BrowserTool::kGiveUp - std::chrono::milliseconds(1));
+        }
+        QTest::qWait(100);
+        QVERIFY(!reading.done());
+        clock.advance(std::chrono::milliseconds(1));
+        // Leaving the page may take its own bound before the renderer is ended.
+        QTRY_VERIFY_WITH_TIMEOUT(reading.done(), BrowserTool::kLeaveWait.count() * 2 + 5000);
+        QCOMPARE(failureOf(reading), failure);
+        QVERIFY2(test::processGone(renderer), "the page's renderer still runs");
+
+        test::Pending<Outcome> next(browser.read(f.page(QStringLiteral("plain"))));
+        QTRY_VERIFY_WITH_TIMEOUT(clock.requested().count(BrowserTool::kSettle) == (loads ? 2 : 1), 20000);
+        clock.advance(BrowserTool::kSettle);
+        QTRY_VERIFY_WITH_TIMEOUT(next.done(), 20000);
+        QVERIFY2(!next.value().failure, qPrintable(failureOf(next)));
+        QCOMPARE(next.value().page.value(QStringLiteral("title")), QStringLiteral("A plain page"));
     }
 
     // Every operation closes its page, so that the engine can end the page's
