@@ -439,8 +439,9 @@ private Q_SLOTS:
         QSettings().remove(kFrame);
 
         window->move(window->pos() + QPoint(31, 17));
-        QTRY_VERIFY(!QSettings().value(kFrame).toByteArray().isEmpty());
-        QCOMPARE(QSettings().value(kFrame).toByteArray(), window->saveGeometry());
+        // Compared, not only present: on a loaded machine a save from before
+        // the move may land after the removal above.
+        QTRY_COMPARE(QSettings().value(kFrame).toByteArray(), window->saveGeometry());
 
         window->resize(window->size() + QSize(40, 30));
         QTRY_COMPARE(QSettings().value(kFrame).toByteArray(), window->saveGeometry());

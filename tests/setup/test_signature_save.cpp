@@ -3,6 +3,7 @@
 // page shows, and one the page could show only cleaned is never edited there
 // (it says why), so Save sends it exactly as it was.
 
+#include "core/unfinished_work.h"
 #include "page_script.h"
 #include "setup/settings_sidebar_row.h"
 #include "setup/settings_view.h"
@@ -109,6 +110,8 @@ private Q_SLOTS:
         click(view.signatureSection()->switchButton());
         QVERIFY(view.signatureSection()->isEditingSource());
         QVERIFY(!view.signatureSection()->readOnlyNote()->isVisible());
+        // The save's answer is read before the test ends.
+        QTRY_COMPARE(UnfinishedWork::instance().count(), 0);
     }
 };
 
