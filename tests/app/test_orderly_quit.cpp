@@ -5,6 +5,7 @@
 #include "fake_reply.h"
 #include "fake_server.h"
 #include "manual_clock.h"
+#include "recorded_messages.h"
 
 #include "app/orderly_quit.h"
 #include "client/owned_reply.h"
@@ -21,27 +22,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// What the process logs while one is alive.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& text) { s_lines->append(text); });
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QStringList lines() const { return m_lines; }
-
-private:
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous;
-};
+// The lines logged while log lived.
+QStringList lines(const test::RecordedMessages& log)
+{
+    QStringList texts;
+    for (const test::RecordedMessages::Message& message : log.messages())
+        texts.append(message.text);
+    return texts;
+}
 
 // A change sent the way the views send theirs: the request is made before
 // the first wait, under whatever cancellation is current.
@@ -144,7 +132,7 @@ private Q_SLOTS:
             [&ended](QNetworkReply::NetworkError error) { ended = error; });
         QTRY_COMPARE(server.requestsTo(QStringLiteral("/api/outbox/d-1")).size(), 1);
 
-        LogCapture log;
+        const test::RecordedMessages log { QString() };
         OrderlyQuit quit(clock, 10s);
         QSignalSpy finished(&quit, &OrderlyQuit::finished);
         quit.request();
@@ -155,8 +143,8 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
         QTRY_VERIFY(ended.has_value());
         QCOMPARE(*ended, QNetworkReply::OperationCanceledError);
-        QVERIFY2(log.lines().filter(QStringLiteral("PATCH /api/outbox/d-1")).size() == 1,
-            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY2(lines(log).filter(QStringLiteral("PATCH /api/outbox/d-1")).size() == 1,
+            qPrintable(lines(log).join(QLatin1Char('\n'))));
     }
 
     void aSecondRequestEndsAtOnce()
@@ -167,7 +155,7 @@ private Q_SLOTS:
         change(QStringLiteral("/slow"));
         QTRY_COMPARE(server.requestsTo(QStringLiteral("/slow")).size(), 1);
 
-        const LogCapture log;
+        const test::RecordedMessages log { QString() };
         OrderlyQuit quit(clock);
         QSignalSpy finished(&quit, &OrderlyQuit::finished);
         quit.request();
