@@ -234,9 +234,32 @@
     root.classList.toggle("empty", sections.length === 1 && sections[0].length === 0);
   }
 
+  // The application counts the documents it gives the page, and the page
+  // says how many it has drawn: each document is laid out at once, and once
+  // the frame after it has been drawn the page reports its count.
+  let given = 0;
+  let drawn = 0;
+
+  function tellDrawn() {
+    if (bridge && drawn > 0)
+      bridge.drawn(drawn);
+  }
+
+  function drawWhenLaidOut() {
+    const count = ++given;
+    void document.documentElement.offsetHeight;
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        drawn = Math.max(drawn, count);
+        tellDrawn();
+      }, 0);
+    });
+  }
+
   // Replaces whatever is shown with the rendering of this text.
   window.render = function (text) {
     show([String(text)], [-1]);
+    drawWhenLaidOut();
   };
 
   // Shows a new list of sections made from the one shown (`shown` long, or
@@ -267,6 +290,7 @@
     if (next.length === 0)
       throw new Error("no sections");
     show(next, from);
+    drawWhenLaidOut();
   };
 
   window.setScale = function (scale) {
@@ -292,6 +316,7 @@
   if (window.qt && window.qt.webChannelTransport) {
     new QWebChannel(window.qt.webChannelTransport, function (channel) {
       bridge = channel.objects.wexa;
+      tellDrawn();
     });
   }
 })();

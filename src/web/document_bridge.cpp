@@ -22,4 +22,10 @@ void DocumentBridge::post(const QVariant& message)
         m_opener.open(*address);
 }
 
+void DocumentBridge::drawn(int count)
+{
+    if (count > 0)
+        Q_EMIT documentsDrawn(count);
+}
+
 } // namespace wexa

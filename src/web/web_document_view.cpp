@@ -52,6 +52,7 @@ WebDocumentView::WebDocumentView(UrlOpener& opener, QWidget* parent)
     m_channel->registerObject(QStringLiteral("wexa"), m_bridge);
     m_page->setWebChannel(m_channel);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebDocumentView::loaded);
+    connect(m_bridge, &DocumentBridge::documentsDrawn, this, &WebDocumentView::pageDrew);
     // Zoom belongs to the scale alone: the reader's Ctrl+wheel and pinch
     // change nothing. They reach the widget the engine adds inside the view.
     m_page->setZoomFactor(1);
@@ -224,6 +225,7 @@ void WebDocumentView::loaded(bool ok)
     m_ready = true;
     m_inFlight = false;
     m_inStep = false; // a fresh page holds no sections
+    m_shown = m_drawn = 0;
     if (!m_pending && m_last)
         m_pending = m_last;
     flush();
@@ -252,7 +254,9 @@ void WebDocumentView::flush()
             return;
         self->m_inFlight = false;
         ++self->m_rendersRun;
-        if (const QString error = result.toString(); !error.isEmpty()) {
+        if (const QString error = result.toString(); error.isEmpty()) {
+            ++self->m_shown;
+        } else {
             // The page is out of step with what was sent: it gets the whole
             // document next, and at once when this was only what changed.
             qCDebug(lcDocumentView, "the page did not show the document: %s",
@@ -262,9 +266,20 @@ void WebDocumentView::flush()
                 self->m_pending = self->m_last;
         }
         self->flush();
-        if (!self->m_inFlight)
+        if (!self->m_inFlight) {
             Q_EMIT self->idle();
+            if (self && self->isDrawn())
+                Q_EMIT self->drawn();
+        }
     });
+}
+
+void WebDocumentView::pageDrew(int count)
+{
+    const bool before = isDrawn();
+    m_drawn = std::max(m_drawn, count);
+    if (!before && isDrawn())
+        Q_EMIT drawn();
 }
 
 } // namespace wexa

@@ -22,6 +22,7 @@ class DocumentPage;
 // DocumentSections): the first time every section goes, and then only the
 // sections that changed since; a document of one section goes whole to the
 // page's render function. A reload of the page shows the last document again.
+// The page says when a frame has been drawn after it laid a document out.
 class WebDocumentView : public DocumentView {
     Q_OBJECT
 
@@ -32,6 +33,9 @@ public:
     void showDocument(const QString& markdown, double scale) override;
     bool isBusy() const override { return m_inFlight || (m_pending && !m_ready); }
     int rendersRun() const override { return m_rendersRun; }
+    // Whether the latest document given is on screen: the page drew a frame
+    // after laying it out (a view that is not shown draws nothing).
+    bool isDrawn() const { return !isBusy() && m_drawn >= m_shown; }
 
     DocumentPage* page() const { return m_page; }
     QWebEngineView* webView() const { return m_view; }
@@ -46,6 +50,10 @@ public:
     static QString updateScript(
         const QList<QStringView>& shown, const QList<QStringView>& next, double scale);
 
+Q_SIGNALS:
+    // The latest document given is on screen (isDrawn() now holds).
+    void drawn();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -57,6 +65,7 @@ private:
 
     void loaded(bool ok);
     void flush();
+    void pageDrew(int count);
 
     QWebEngineView* m_view;
     DocumentPage* m_page;
@@ -69,6 +78,10 @@ private:
     bool m_ready = false;
     bool m_inFlight = false;
     int m_rendersRun = 0;
+    // Documents the page showed since it loaded, and of those the ones it
+    // says it drew.
+    int m_shown = 0;
+    int m_drawn = 0;
 };
 
 } // namespace wexa

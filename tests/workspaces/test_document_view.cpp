@@ -413,6 +413,38 @@ private Q_SLOTS:
         QVERIFY(shown(view()).value("html").toString().startsWith(QStringLiteral("<h1>Round 39</h1>")));
     }
 
+    // The view says when the latest document is on screen: once the page has
+    // drawn a frame after laying it out, never for a document that another
+    // replaced before it was drawn.
+    void theViewSaysWhenTheLatestDocumentIsDrawn()
+    {
+        render(QStringLiteral("# Start"));
+        QVERIFY(QTest::qWaitFor([&] { return view().isDrawn(); }, 30000));
+        const int before = view().rendersRun();
+        QList<int> rendersWhenDrawn;
+        const QMetaObject::Connection watch = connect(&view(), &WebDocumentView::drawn, this,
+            [&] { rendersWhenDrawn.append(view().rendersRun() - before); });
+        view().showDocument(QStringLiteral("# One"), 1.0);
+        view().showDocument(QStringLiteral("# Two"), 1.0);
+        QVERIFY(!view().isDrawn());
+        QVERIFY(QTest::qWaitFor([&] { return view().isDrawn(); }, 30000));
+        QTest::qWait(100);
+        disconnect(watch);
+        QCOMPARE(rendersWhenDrawn, QList<int> { 2 });
+        QCOMPARE(shown(view()).value("html").toString(), QStringLiteral("<h1>Two</h1>\n"));
+
+        // Built is not drawn: a view that is not shown draws no frame.
+        WebDocumentView hidden(m_opener);
+        hidden.setAttribute(Qt::WA_DontShowOnScreen);
+        hidden.resize(800, 600);
+        hidden.showDocument(QStringLiteral("# Hidden"), 1.0);
+        QVERIFY(QTest::qWaitFor([&] { return hidden.rendersRun() == 1 && !hidden.isBusy(); }, 30000));
+        QTest::qWait(300);
+        QVERIFY(!hidden.isDrawn());
+        hidden.show();
+        QVERIFY(QTest::qWaitFor([&] { return hidden.isDrawn(); }, 30000));
+    }
+
     // The size of the text changes only through the scale.
     void theReaderCannotZoomThePage_data()
     {
