@@ -66,6 +66,38 @@ private Q_SLOTS:
         QVERIFY2(lines.contains(says), qPrintable(lines));
     }
 
+    // Growth judged over every size at once: a figure one size of which a
+    // loaded machine slowed still passes, one that grows with the square of
+    // the size fails.
+    void growthOverAllSizes_data()
+    {
+        QTest::addColumn<QList<double>>("figures"); // at 128, 256, ... 4096
+        QTest::addColumn<bool>("met");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("in proportion")
+            << QList<double> { 1, 2, 4, 8, 16, 32 } << true << QStringLiteral("| 2.00x per doubling |");
+        QTest::newRow("in proportion, one size slowed by 40%")
+            << QList<double> { 1, 2, 4, 8 * 1.4, 16, 32 } << true << QStringLiteral("| 2.02x per doubling |");
+        QTest::newRow("with the square")
+            << QList<double> { 1, 4, 16, 64, 256, 1024 } << false << QStringLiteral("| 4.00x per doubling |");
+        QTest::newRow("nothing measured at one size") << QList<double> { 1, 2, 0, 8, 16,
+            32 } << false << QStringLiteral("not measured (nothing measured at 512)");
+    }
+
+    void growthOverAllSizes()
+    {
+        QFETCH(QList<double>, figures);
+        QFETCH(bool, met);
+        QFETCH(QString, says);
+        BenchVerdict verdict("bench");
+        std::vector<std::pair<int, double>> bySize;
+        for (qsizetype i = 0; i < figures.size(); ++i)
+            bySize.emplace_back(128 << i, figures[i]);
+        const QString lines = printed([&] { verdict.growth("reading", bySize, 2.5); });
+        QCOMPARE(verdict.met(), met);
+        QVERIFY2(lines.contains(says), qPrintable(lines));
+    }
+
     // A wait that timed out leaves its figure empty: it fails and says why,
     // where a figure that came passes as usual.
     void anUnmeasuredFigureFails()

@@ -111,6 +111,50 @@ public:
         }
     }
 
+    // How the figure grows over all the sizes at once: the straight line
+    // through log(figure) against log(size) that fits best (least squares),
+    // read as a factor per doubling, is at most goal. One noisy size moves
+    // it a little, where it can fail one step of perDoubling; a figure that
+    // grows faster at every size fails as surely. A size that measured
+    // nothing leaves the figure unmeasured.
+    void growth(const std::string& figure, const std::vector<std::pair<int, double>>& bySize, double goal)
+    {
+        const std::string name = figure + ", " + std::to_string(bySize.empty() ? 0 : bySize.front().first)
+            + " -> " + std::to_string(bySize.empty() ? 0 : bySize.back().first);
+        const std::string bound = "<= " + number(goal * m_scale, "x") + " per doubling";
+        for (const auto& [size, value] : bySize) {
+            if (size <= 0 || value <= 0) {
+                notMeasured(name, "nothing measured at " + std::to_string(size), bound);
+                return;
+            }
+        }
+        if (bySize.size() < 2) {
+            notMeasured(name, "fewer than two sizes", bound);
+            return;
+        }
+        double meanX = 0;
+        double meanY = 0;
+        for (const auto& [size, value] : bySize) {
+            meanX += std::log2(double(size));
+            meanY += std::log2(value);
+        }
+        meanX /= double(bySize.size());
+        meanY /= double(bySize.size());
+        double covariance = 0;
+        double variance = 0;
+        for (const auto& [size, value] : bySize) {
+            const double x = std::log2(double(size)) - meanX;
+            covariance += x * (std::log2(value) - meanY);
+            variance += x * x;
+        }
+        if (variance <= 0) {
+            notMeasured(name, "the sizes are all the same", bound);
+            return;
+        }
+        const double perDoubling = std::exp2(covariance / variance);
+        report(perDoubling <= goal * m_scale, name, number(perDoubling, "x") + " per doubling", bound);
+    }
+
     bool met() const { return m_missed == 0 && m_judged > 0; }
 
     // Prints the summary line; 0 when every figure met its goal, 1 otherwise
