@@ -28,4 +28,10 @@ void DocumentBridge::drawn(int count)
         Q_EMIT documentsDrawn(count);
 }
 
+void DocumentBridge::completed(int count)
+{
+    if (count > 0)
+        Q_EMIT documentsCompleted(count);
+}
+
 } // namespace wexa
