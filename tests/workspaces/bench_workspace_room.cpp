@@ -338,7 +338,9 @@ int main(int argc, char* argv[])
         "after end", "the lines", "stall", "stall", "", "in all");
     // The goals: at 1 MB full speed, the final document drawn at most 0.5 s
     // after the last byte and no stall of 30 ms or more (medians of the
-    // runs); the full-speed GUI CPU grows at most 2.5x per doubling.
+    // runs); the full-speed GUI CPU grows at most 2.5x per doubling (by the
+    // growth that fits all the sizes: how the network hands a burst over
+    // moves each size's figure).
     test::BenchVerdict verdict("bench_workspace_room");
     std::vector<std::pair<int, double>> cpuBySize;
     for (const Run& run : runs) {
@@ -376,6 +378,6 @@ int main(int argc, char* argv[])
             verdict.below(name + ", worst GUI stall", middle.worstStall, 30, "ms", why);
         }
     }
-    verdict.perDoubling("full speed, GUI CPU per doubling (KB)", cpuBySize, 2.5);
+    verdict.growth("full speed, GUI CPU (KB)", cpuBySize, 2.5);
     return verdict.exitCode();
 }

@@ -31,6 +31,13 @@ QVariant evaluate(WebDocumentView& view, const QString& script)
     return test::runPageScript(view.page(), script);
 }
 
+// Drawn off screen at 800 x 600 once shown.
+void placeOffScreen(WebDocumentView& view)
+{
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(800, 600);
+}
+
 // Waits until no part of the page waits to be rendered (the page renders
 // what is out of sight after the rest).
 void waitWhole(WebDocumentView& view)
@@ -103,11 +110,23 @@ class TestDocumentView : public QObject {
     {
         if (!m_view) {
             m_view = std::make_unique<WebDocumentView>(m_opener);
-            m_view->setAttribute(Qt::WA_DontShowOnScreen);
-            m_view->resize(800, 600);
+            placeOffScreen(*m_view);
             m_view->show();
         }
         return *m_view;
+    }
+
+    // A view of its own, shown off screen, that has drawn a first document;
+    // none if it did not.
+    std::unique_ptr<WebDocumentView> loadedPage()
+    {
+        auto page = std::make_unique<WebDocumentView>(m_opener);
+        placeOffScreen(*page);
+        page->show();
+        page->showDocument(QStringLiteral("# Start"), 1.0);
+        if (!QTest::qWaitFor([&] { return page->isDrawn() && page->isComplete(); }, 30000))
+            return nullptr;
+        return page;
     }
 
     std::unique_ptr<WebDocumentView> m_whole;
@@ -444,12 +463,9 @@ private Q_SLOTS:
     // replaced before it was drawn; and when it is rendered whole.
     void theViewSaysWhenTheLatestDocumentIsDrawn()
     {
-        WebDocumentView page(m_opener);
-        page.setAttribute(Qt::WA_DontShowOnScreen);
-        page.resize(800, 600);
-        page.show();
-        page.showDocument(QStringLiteral("# Start"), 1.0);
-        QVERIFY(QTest::qWaitFor([&] { return page.isDrawn() && page.isComplete(); }, 30000));
+        const std::unique_ptr<WebDocumentView> shownPage = loadedPage();
+        QVERIFY(shownPage);
+        WebDocumentView& page = *shownPage;
         const int before = page.rendersRun();
         QList<int> rendersWhenDrawn;
         connect(&page, &WebDocumentView::drawn, this,
@@ -465,8 +481,7 @@ private Q_SLOTS:
 
         // Built is not drawn: a view that is not shown draws no frame.
         WebDocumentView hidden(m_opener);
-        hidden.setAttribute(Qt::WA_DontShowOnScreen);
-        hidden.resize(800, 600);
+        placeOffScreen(hidden);
         hidden.showDocument(QStringLiteral("# Hidden"), 1.0);
         QVERIFY(QTest::qWaitFor([&] { return hidden.rendersRun() == 1 && !hidden.isBusy(); }, 30000));
         QTest::qWait(300);
@@ -481,12 +496,9 @@ private Q_SLOTS:
     // gives.
     void aLongDocumentShowsWhatIsInSightFirst()
     {
-        WebDocumentView page(m_opener);
-        page.setAttribute(Qt::WA_DontShowOnScreen);
-        page.resize(800, 600);
-        page.show();
-        page.showDocument(QStringLiteral("# Start"), 1.0);
-        QVERIFY(QTest::qWaitFor([&] { return page.isComplete(); }, 30000));
+        const std::unique_ptr<WebDocumentView> shownPage = loadedPage();
+        QVERIFY(shownPage);
+        WebDocumentView& page = *shownPage;
         QString markdown = QStringLiteral("# A long plan\n\nSee [the notes][notes].\n\n");
         for (int part = 0; part < 200; ++part) {
             markdown += QStringLiteral("## Part %1\n\n%2\n\n")
