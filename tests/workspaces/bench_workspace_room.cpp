@@ -4,8 +4,9 @@
 // document page. For each run:
 // - last byte to drawn: from the client reading the reply's last line to the
 //   page saying it drew a frame after laying out the final document (what
-//   the reader sees); "built" is the same up to the page's document being
-//   built, before its layout;
+//   the reader sees); "whole" is the same up to the page having rendered
+//   every part of it (what is out of sight comes after), and "built" up to
+//   the page's script for it having run;
 // - the interface thread's worst and 99th percentile stall (how late a 10 ms
 //   timer fires), and the longest it ran between two ticks ("busiest": its
 //   own work, which a loaded machine lengthens less than a stall);
@@ -113,6 +114,7 @@ struct Run {
 // that far, and `missing` says why.
 struct Figures {
     std::optional<double> drawnAfterEnd;
+    std::optional<double> wholeAfterEnd; // every part of it rendered, out of sight too
     std::optional<double> burst; // from the first line read to the last
     std::optional<double> builtAfterEnd;
     std::optional<double> cpuAfterEnd;
@@ -197,6 +199,7 @@ Figures measure(test::SignedInService& service, const Run& run)
     std::optional<double> lastLineRendererCpu;
     double built = -1;
     double drawn = -1;
+    double whole = -1;
     bool ended = false;
     const double cpuStart = test::threadCpuMs();
     lastTick = clock.nsecsElapsed() / 1e6;
@@ -228,6 +231,7 @@ Figures measure(test::SignedInService& service, const Run& run)
     QObject::connect(&room, &WorkspaceRoom::turnEnded, &watch, [&] { ended = true; });
     QObject::connect(view, &DocumentView::idle, &watch, [&] { built = clock.nsecsElapsed() / 1e6; });
     QObject::connect(view, &WebDocumentView::drawn, &watch, [&] { drawn = clock.nsecsElapsed() / 1e6; });
+    QObject::connect(view, &WebDocumentView::completed, &watch, [&] { whole = clock.nsecsElapsed() / 1e6; });
     const auto settled
         = [&] { return ended && !room.isStreaming() && !room.pacer().isWaiting() && view->isDrawn(); };
     const int streaming = run.linesPerSecond > 0 ? int(lines.size() * 1000 / run.linesPerSecond) : 0;
@@ -249,6 +253,8 @@ Figures measure(test::SignedInService& service, const Run& run)
 
     std::sort(lateness.begin(), lateness.end());
     figures.drawnAfterEnd = drawn - lastLine;
+    if (test::runUntil([&] { return view->isComplete(); }, 60000))
+        figures.wholeAfterEnd = whole - lastLine;
     figures.burst = lastLine - firstLine;
     figures.builtAfterEnd = built - lastLine;
     figures.cpuAfterEnd = settledCpu - lastLineCpu;
@@ -298,8 +304,9 @@ void printRow(const QString& name, const Figures& f)
     const auto cell = [](const std::optional<double>& value) {
         return value ? QString::number(*value, 'f', 0) : QStringLiteral("-");
     };
-    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8d %7ld MB%s%s\n", qPrintable(name),
-        qPrintable(cell(f.drawnAfterEnd)), qPrintable(cell(f.builtAfterEnd)), qPrintable(cell(f.cpuAfterEnd)),
+    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8d %7ld MB%s%s\n", qPrintable(name),
+        qPrintable(cell(f.drawnAfterEnd)), qPrintable(cell(f.wholeAfterEnd)),
+        qPrintable(cell(f.builtAfterEnd)), qPrintable(cell(f.cpuAfterEnd)),
         qPrintable(cell(f.rendererCpuAfterEnd)), qPrintable(cell(f.burst)), qPrintable(cell(f.worstStall)),
         qPrintable(cell(f.p99Stall)), qPrintable(cell(f.longestBusy)), qPrintable(cell(f.cpu)), f.renders,
         f.peak / 1024, f.missing.empty() ? "" : "   ", f.missing.c_str());
@@ -332,10 +339,10 @@ int main(int argc, char* argv[])
         runs.append({ QStringLiteral("1024 KB, 200 lines/s"), 1024 * 1024, 200 });
 
     std::printf("times in ms; \"after end\": from the last line read\n");
-    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8s %10s\n", "run", "drawn", "built", "GUI CPU",
-        "page CPU", "reading", "worst", "p99", "busiest", "GUI CPU", "renders", "peak RSS");
-    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "after end", "after end", "after end",
-        "after end", "the lines", "stall", "stall", "", "in all");
+    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8s %10s\n", "run", "drawn", "whole", "built",
+        "GUI CPU", "page CPU", "reading", "worst", "p99", "busiest", "GUI CPU", "renders", "peak RSS");
+    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "after end", "after end", "after end",
+        "after end", "after end", "the lines", "stall", "stall", "", "in all");
     // The goals: at 1 MB full speed, the final document drawn at most 0.5 s
     // after the last byte and no stall of 30 ms or more (medians of the
     // runs); the full-speed GUI CPU grows at most 2.5x per doubling (by the
@@ -351,6 +358,7 @@ int main(int argc, char* argv[])
         }
         Figures middle;
         middle.drawnAfterEnd = medianOf(repetitions, &Figures::drawnAfterEnd);
+        middle.wholeAfterEnd = medianOf(repetitions, &Figures::wholeAfterEnd);
         middle.burst = medianOf(repetitions, &Figures::burst);
         middle.builtAfterEnd = medianOf(repetitions, &Figures::builtAfterEnd);
         middle.cpuAfterEnd = medianOf(repetitions, &Figures::cpuAfterEnd);
