@@ -170,7 +170,6 @@
     list.forEach(function (block, index) {
       block.node.appendChild(parts[index]);
       block.node.classList.remove("waiting");
-      block.node.style.removeProperty("height");
       block.waiting = false;
     });
   }
@@ -205,15 +204,13 @@
     return Math.round(rows * 24 * scale);
   }
 
-  // Gives a block a new, empty element that waits to be rendered; once
-  // rendered, it keeps that height while it is out of sight and not yet laid
-  // out.
+  // Gives a block a new, empty element that waits to be rendered, as tall as
+  // the estimate while it is out of sight and not laid out (whether it waits
+  // or not: filling it changes no size, so no other block is laid out again).
   function wait(block) {
-    const height = estimate(block.text);
     block.node = document.createElement("div");
     block.node.className = "part waiting";
-    block.node.style.height = height + "px";
-    block.node.style.containIntrinsicSize = "auto " + height + "px";
+    block.node.style.containIntrinsicSize = "auto " + estimate(block.text) + "px";
     block.waiting = true;
   }
 
