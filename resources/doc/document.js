@@ -67,12 +67,22 @@
   // the definitions of all blocks (the first of a label wins, as in one
   // render), and when they change every block that holds a "[" is rendered
   // again.
+  //
+  // A block is rendered where the reader looks first: the new blocks near
+  // sight (a screen above it, two below) at once, the others as empty
+  // elements about as tall as they will be ("waiting"), rendered a batch at a
+  // time in tasks of their own, top first, once the frame that shows the
+  // first ones is drawn. Scrolling, a resize and a new scale render what
+  // comes near sight at once. So a long document is on screen long before
+  // all of it is rendered, and no task runs long. Blocks are laid out only
+  // near the screen (content-visibility in the style sheet).
   const outliner = window.markdownit({ html: false, linkify: true, typographer: false });
   outliner.core.ruler.enableOnly(["normalize", "block"]);
 
   let sections = []; // the texts, as sent
-  let blocks = []; // { first, count, text, definitions, last, node }
+  let blocks = []; // { first, count, text, definitions, last, node, waiting }
   let definitions = {};
+  let scale = 1;
 
   // What a block's text holds that reaches beyond it: its reference
   // definitions, and whether a "## " line after it would be inside a fenced
@@ -98,7 +108,7 @@
       const found = outline(text);
       if (!found.open || first + count >= sections.length)
         return { first: first, count: count, text: text, definitions: found.definitions,
-          last: first + count === sections.length, node: null };
+          last: first + count === sections.length, node: null, waiting: false };
       count = Math.min(count * 2, sections.length - first);
     }
   }
@@ -126,7 +136,7 @@
     });
   }
 
-  // Renders blocks into elements of their own. The sanitiser makes a
+  // Renders waiting blocks into their elements. The sanitiser makes a
   // document of its own on every call, and its cost grows faster than the
   // HTML it is given: blocks go to it in batches of about kBatch characters
   // of Markdown, their HTML joined with a marker between them (which no
@@ -141,23 +151,71 @@
       return markdown.render(block.last ? block.text : block.text + "\n", env);
     });
     const nodes = DOMPurify.sanitize(html.join(kCut), purifyOptions);
-    let index = 0;
-    let node = document.createElement("div");
+    let parts = [document.createDocumentFragment()];
     while (nodes.firstChild) {
       const next = nodes.firstChild;
       if (next.nodeName === "HR" && next.className === "wexa-cut") {
         next.remove();
-        list[index++].node = node;
-        node = document.createElement("div");
+        parts.push(document.createDocumentFragment());
         continue;
       }
-      node.appendChild(next);
+      parts[parts.length - 1].appendChild(next);
     }
-    if (index !== list.length - 1)
-      throw new Error("the blocks did not come apart");
-    list[index].node = node;
-    for (const block of list)
-      block.node.className = "part";
+    // Should the markers not share them out, each block goes on its own.
+    if (parts.length !== list.length) {
+      parts = html.map(function (one) {
+        return DOMPurify.sanitize(one, purifyOptions);
+      });
+    }
+    list.forEach(function (block, index) {
+      block.node.appendChild(parts[index]);
+      block.node.classList.remove("waiting");
+      block.waiting = false;
+    });
+  }
+
+  // About how tall a block will stand, in rows of 24 pixels at scale 1: a
+  // line that starts a paragraph, an item or a heading starts new rows, one
+  // that goes on with a paragraph adds to it, about 90 characters to a row;
+  // blank lines, headings and the starts of things add their space.
+  function estimate(text) {
+    let rows = 1;
+    let paragraph = 0; // the characters of the paragraph that goes on
+    let blank = true;
+    for (let start = 0; start <= text.length;) {
+      let end = text.indexOf("\n", start);
+      if (end < 0)
+        end = text.length;
+      const length = end - start;
+      const first = text.charAt(start);
+      if (length === 0) {
+        rows += 0.4;
+        blank = true;
+      } else if (blank || "#-*+>|0123456789".includes(first)) {
+        rows += (first === "#" ? 2 : 0.25) + Math.ceil(length / 90);
+        paragraph = length;
+        blank = false;
+      } else {
+        rows += Math.ceil((paragraph + length) / 90) - Math.ceil(paragraph / 90);
+        paragraph += length;
+      }
+      start = end + 1;
+    }
+    return Math.round(rows * 24 * scale);
+  }
+
+  // Gives a block a new, empty element that waits to be rendered, as tall as
+  // the estimate while it is out of sight and not laid out (whether it waits
+  // or not: filling it changes no size, so no other block is laid out again).
+  function wait(block) {
+    block.node = document.createElement("div");
+    block.node.className = "part waiting";
+    block.node.style.containIntrinsicSize = "auto " + estimate(block.text) + "px";
+    block.waiting = true;
+  }
+
+  function anyWaiting() {
+    return blocks.some(function (block) { return block.waiting; });
   }
 
   function renderBlocks(list) {
@@ -196,7 +254,7 @@
         same = from[i + k] === block.first + k;
       if (same) {
         blocks.push({ first: i, count: block.count, text: block.text, definitions: block.definitions,
-          last: block.last, node: block.node });
+          last: block.last, node: block.node, waiting: block.waiting });
         i += block.count;
       } else {
         const made = makeBlock(i);
@@ -208,9 +266,10 @@
     const found = collectDefinitions();
     const again = !sameDefinitions(found, definitions);
     definitions = found;
-    renderBlocks(blocks.filter(function (block) {
-      return block.node === null || (again && block.text.includes("["));
-    }));
+    for (const block of blocks) {
+      if (block.node === null || (again && block.text.includes("[")))
+        wait(block);
+    }
 
     const root = document.getElementById("document");
     const shown = new Set(blocks.map(function (block) { return block.node; }));
@@ -232,26 +291,167 @@
       held = next;
     }
     root.classList.toggle("empty", sections.length === 1 && sections[0].length === 0);
+    renderInSight();
   }
+
+  // Renders the waiting blocks in sight, a screen above it and two below it,
+  // and says whether there were any. Out of sight, a block stands at the
+  // height it last had on screen, or at its estimate (the layout within a
+  // task does not change that): once they are rendered, the ones after them
+  // may have come nearer, so it looks again.
+  function renderInSight() {
+    let any = false;
+    for (;;) {
+      const reach = window.innerHeight;
+      const list = [];
+      for (const block of blocks) {
+        if (!block.waiting)
+          continue;
+        const box = block.node.getBoundingClientRect();
+        if (box.top > 3 * reach)
+          break;
+        if (box.bottom >= -reach)
+          list.push(block);
+      }
+      if (list.length === 0)
+        return any;
+      renderBlocks(list);
+      any = true;
+    }
+  }
+
+  // Runs then(round) once the next frame is drawn.
+  function afterFrame(then, round) {
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        then(round);
+      }, 0);
+    });
+  }
+
+  // What is in sight once a frame has laid it out at its real size: blocks
+  // came nearer where the estimates were too tall. Frame after frame (a few
+  // at most) until nothing near sight waits; then done().
+  function settleInSight(done) {
+    afterFrame(function again(round) {
+      if (renderInSight() && round < 4) {
+        afterFrame(again, round + 1);
+        return;
+      }
+      done();
+    }, 0);
+  }
+
+  // The rest, a batch at a time, each in a task of its own.
+  const later = new MessageChannel();
+  let laterPosted = false;
+
+  function renderLater() {
+    if (laterPosted)
+      return;
+    if (!anyWaiting()) {
+      completed = given;
+      tellCompleted();
+      return;
+    }
+    laterPosted = true;
+    later.port2.postMessage(null);
+  }
+
+  later.port1.onmessage = function () {
+    laterPosted = false;
+    const list = [];
+    let size = 0;
+    for (const block of blocks) {
+      if (!block.waiting)
+        continue;
+      list.push(block);
+      size += block.text.length;
+      if (size >= kBatch)
+        break;
+    }
+    renderBlocks(list);
+    renderLater();
+  };
+
+  // The application counts the documents it gives the page, and the page
+  // says how many it has drawn (laid out at once, then the frame after that
+  // drawn: what is in sight is on screen) and how many it has rendered whole
+  // (nothing waits).
+  let given = 0;
+  let drawn = 0;
+  let completed = 0;
+
+  function tellDrawn() {
+    if (bridge && drawn > 0)
+      bridge.drawn(drawn);
+  }
+
+  function tellCompleted() {
+    if (bridge && completed > 0)
+      bridge.completed(completed);
+  }
+
+  // Once what is in sight is on screen, the page says the document is drawn
+  // and renders what is out of sight (at once in a page that is not on
+  // screen, which draws no frame).
+  function documentShown() {
+    const count = ++given;
+    void document.documentElement.offsetHeight;
+    settleInSight(function () {
+      drawn = Math.max(drawn, count);
+      tellDrawn();
+      renderLater();
+    });
+    if (document.hidden)
+      renderLater();
+  }
+  document.addEventListener("visibilitychange", function () {
+    if (document.hidden)
+      renderLater();
+  });
 
   // Replaces whatever is shown with the rendering of this text.
   window.render = function (text) {
     show([String(text)], [-1]);
+    documentShown();
+  };
+
+  // Texts sent ahead of an update in pieces, so that no one script is long.
+  let staged = [];
+
+  window.stage = function (pieces) {
+    for (const piece of pieces)
+      staged.push(String(piece));
   };
 
   // Shows a new list of sections made from the one shown (`shown` long, or
   // -1 when every item is a text):
-  // each item is a section's text, or [from, count] for that many sections
-  // kept from the list shown, from the index `from` on.
+  // each item is a section's text, [from, count] for that many sections
+  // kept from the list shown, from the index `from` on, or {staged: n}: the
+  // next n pieces staged, joined, are a section's text. The pieces staged go
+  // with the update, shown or not.
   window.update = function (shown, items) {
+    const pieces = staged;
+    staged = [];
     if (shown >= 0 && shown !== sections.length)
       throw new Error("the page shows " + sections.length + " sections, not " + shown);
     const next = [];
     const from = [];
+    let taken = 0;
     for (const item of items) {
       if (typeof item === "string") {
         next.push(item);
         from.push(-1);
+        continue;
+      }
+      if (item !== null && typeof item === "object" && !Array.isArray(item)) {
+        const count = item.staged;
+        if (!Number.isInteger(count) || count < 1 || taken + count > pieces.length)
+          throw new Error("no such pieces");
+        next.push(pieces.slice(taken, taken + count).join(""));
+        from.push(-1);
+        taken += count;
         continue;
       }
       const first = item[0];
@@ -267,13 +467,35 @@
     if (next.length === 0)
       throw new Error("no sections");
     show(next, from);
+    documentShown();
   };
 
-  window.setScale = function (scale) {
-    const n = Number(scale);
-    if (Number.isFinite(n) && n > 0)
-      document.documentElement.style.setProperty("--scale", String(n));
+  window.setScale = function (value) {
+    const n = Number(value);
+    if (!Number.isFinite(n) || n <= 0 || n === scale)
+      return;
+    scale = n;
+    document.documentElement.style.setProperty("--scale", String(n));
+    renderWhatCameInSight();
   };
+
+  // Scrolling, a resize or a new scale: what waits near sight is rendered
+  // now, as the sizes stand, and again after the frame that lays it out.
+  let settling = false;
+
+  function renderWhatCameInSight() {
+    if (!anyWaiting())
+      return;
+    renderInSight();
+    if (settling)
+      return;
+    settling = true;
+    settleInSight(function () {
+      settling = false;
+    });
+  }
+  window.addEventListener("scroll", renderWhatCameInSight, { passive: true });
+  window.addEventListener("resize", renderWhatCameInSight);
 
   document.addEventListener("click", function (event) {
     const link = event.target instanceof Element ? event.target.closest("a") : null;
@@ -292,6 +514,8 @@
   if (window.qt && window.qt.webChannelTransport) {
     new QWebChannel(window.qt.webChannelTransport, function (channel) {
       bridge = channel.objects.wexa;
+      tellDrawn();
+      tellCompleted();
     });
   }
 })();

@@ -22,4 +22,16 @@ void DocumentBridge::post(const QVariant& message)
         m_opener.openAt(*address, nullptr); // the note goes where the pointer clicked the page
 }
 
+void DocumentBridge::drawn(int count)
+{
+    if (count > 0)
+        Q_EMIT documentsDrawn(count);
+}
+
+void DocumentBridge::completed(int count)
+{
+    if (count > 0)
+        Q_EMIT documentsCompleted(count);
+}
+
 } // namespace wexa

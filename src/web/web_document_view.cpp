@@ -2,14 +2,14 @@
 
 #include "core/log_text.h"
 #include "web/document_bridge.h"
+#include "web/document_handover.h"
 #include "web/document_page.h"
-#include "web/document_sections.h"
 #include "web/heap_release.h"
 
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QNativeGestureEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineSettings>
@@ -52,6 +52,8 @@ WebDocumentView::WebDocumentView(UrlOpener& opener, QWidget* parent)
     m_channel->registerObject(QStringLiteral("wexa"), m_bridge);
     m_page->setWebChannel(m_channel);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebDocumentView::loaded);
+    connect(m_bridge, &DocumentBridge::documentsDrawn, this, &WebDocumentView::pageDrew);
+    connect(m_bridge, &DocumentBridge::documentsCompleted, this, &WebDocumentView::pageCompleted);
     // Zoom belongs to the scale alone: the reader's Ctrl+wheel and pinch
     // change nothing. They reach the widget the engine adds inside the view.
     m_page->setZoomFactor(1);
@@ -91,120 +93,6 @@ bool WebDocumentView::eventFilter(QObject* watched, QEvent* event)
     return DocumentView::eventFilter(watched, event);
 }
 
-namespace {
-
-// Appends text as the inside of a JSON string, escaped as Qt's JSON writer
-// escapes it (quote, backslash, the control characters, and a surrogate
-// without its pair). Written straight into UTF-16: the writer goes through
-// UTF-8 and back, which for a long document held the thread for tens of
-// milliseconds.
-void appendJsonString(QString& out, QStringView text)
-{
-    static constexpr char16_t kHex[] = u"0123456789abcdef";
-    qsizetype plain = 0; // the start of the run not yet appended
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\' && !QChar::isSurrogate(c))
-            continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size()
-            && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            ++i;
-            continue;
-        }
-        out.append(text.sliced(plain, i - plain));
-        plain = i + 1;
-        switch (c) {
-        case u'"':
-            out.append(u"\\\"");
-            break;
-        case u'\\':
-            out.append(u"\\\\");
-            break;
-        case u'\b':
-            out.append(u"\\b");
-            break;
-        case u'\f':
-            out.append(u"\\f");
-            break;
-        case u'\n':
-            out.append(u"\\n");
-            break;
-        case u'\r':
-            out.append(u"\\r");
-            break;
-        case u'\t':
-            out.append(u"\\t");
-            break;
-        default: {
-            const char16_t escaped[]
-                = { u'\\', u'u', kHex[c >> 12], kHex[(c >> 8) & 0xf], kHex[(c >> 4) & 0xf], kHex[c & 0xf] };
-            out.append(QStringView(escaped, 6));
-        }
-        }
-    }
-    out.append(text.sliced(plain));
-}
-
-} // namespace
-
-namespace {
-
-// The shortest form that reads back to the same double; 1 as "1.0".
-QString scaleText(double scale)
-{
-    QString number = QString::number(scale, 'g', QLocale::FloatingPointShortest);
-    if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e')))
-        number += QStringLiteral(".0");
-    return number;
-}
-
-// Errors come back as text rather than vanish inside the page.
-const QString kScriptEnd = QStringLiteral(");return '';}catch(e){return String(e);}})()");
-
-} // namespace
-
-QString WebDocumentView::script(const QString& markdown, double scale)
-{
-    QString script;
-    script.reserve(markdown.size() + markdown.size() / 16 + 96);
-    script.append(u"(function(){try{render([\"");
-    appendJsonString(script, markdown);
-    script.append(u"\"][0]);setScale(");
-    script.append(scaleText(scale));
-    script.append(kScriptEnd);
-    return script;
-}
-
-QString WebDocumentView::updateScript(
-    const QList<QStringView>& shown, const QList<QStringView>& next, double scale)
-{
-    const QList<DocumentSections::Item> items = DocumentSections::change(shown, next);
-    qsizetype size = 96;
-    for (const DocumentSections::Item& item : items)
-        size += item.text.size() + item.text.size() / 16 + 24;
-    QString script;
-    script.reserve(size);
-    script.append(u"(function(){try{update(");
-    script.append(shown.isEmpty() ? QStringLiteral("-1") : QString::number(shown.size()));
-    script.append(u",[");
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            script.append(QLatin1Char(','));
-        const DocumentSections::Item& item = items[i];
-        if (item.count > 0) {
-            script.append(QStringLiteral("[%1,%2]").arg(item.from).arg(item.count));
-        } else {
-            script.append(QLatin1Char('"'));
-            appendJsonString(script, item.text);
-            script.append(QLatin1Char('"'));
-        }
-    }
-    script.append(u"]);setScale(");
-    script.append(scaleText(scale));
-    script.append(kScriptEnd);
-    return script;
-}
-
 void WebDocumentView::showDocument(const QString& markdown, double scale)
 {
     m_pending = Shown { markdown, scale };
@@ -224,6 +112,9 @@ void WebDocumentView::loaded(bool ok)
     m_ready = true;
     m_inFlight = false;
     m_inStep = false; // a fresh page holds no sections
+    m_handover.reset(); // what was staged went with the old page
+    ++m_handovers;
+    m_shown = m_drawn = m_completed = 0;
     if (!m_pending && m_last)
         m_pending = m_last;
     flush();
@@ -234,25 +125,41 @@ void WebDocumentView::flush()
     if (!m_ready || m_inFlight || !m_pending || !m_page->showsBundledPage())
         return;
     const Shown shown = *std::exchange(m_pending, std::nullopt);
-    QList<QStringView> sections = DocumentSections::split(shown.markdown);
-    const bool patch = m_inStep && sections.size() > 1;
-    QString js;
-    if (sections.size() == 1)
-        js = script(shown.markdown, shown.scale);
-    else
-        js = updateScript(patch ? m_sections : QList<QStringView>(), sections, shown.scale);
+    m_handover.emplace(shown.markdown, m_inStep ? m_sections : QList<QStringView>(), shown.scale);
     // The views point into the text, which m_last now shares.
+    const bool patch = m_inStep && m_handover->sections().size() > 1;
     m_last = shown;
-    m_sections = std::move(sections);
+    m_sections = m_handover->sections();
     m_inStep = true;
     m_inFlight = true;
+    ++m_handovers;
+    handOver(patch);
+}
+
+// One script of the handover, the next in the next pass of the event loop;
+// the last one shows the document.
+void WebDocumentView::handOver(bool patch)
+{
+    const QString js = m_handover->next();
+    if (!m_handover->atEnd()) {
+        // A piece that did not arrive makes the update that uses it fail.
+        m_page->runJavaScript(js);
+        QTimer::singleShot(0, this, [this, handover = m_handovers, patch] {
+            if (handover == m_handovers && m_handover)
+                handOver(patch);
+        });
+        return;
+    }
+    m_handover.reset();
     const QPointer<WebDocumentView> self(this);
     m_page->runJavaScript(js, [self, patch](const QVariant& result) {
         if (!self)
             return;
         self->m_inFlight = false;
         ++self->m_rendersRun;
-        if (const QString error = result.toString(); !error.isEmpty()) {
+        if (const QString error = result.toString(); error.isEmpty()) {
+            ++self->m_shown;
+        } else {
             // The page is out of step with what was sent: it gets the whole
             // document next, and at once when this was only what changed.
             qCDebug(lcDocumentView, "the page did not show the document: %s",
@@ -262,9 +169,30 @@ void WebDocumentView::flush()
                 self->m_pending = self->m_last;
         }
         self->flush();
-        if (!self->m_inFlight)
+        if (!self->m_inFlight) {
             Q_EMIT self->idle();
+            if (self && self->isDrawn())
+                Q_EMIT self->drawn();
+            if (self && self->isComplete())
+                Q_EMIT self->completed();
+        }
     });
+}
+
+void WebDocumentView::pageDrew(int count)
+{
+    const bool before = isDrawn();
+    m_drawn = std::max(m_drawn, count);
+    if (!before && isDrawn())
+        Q_EMIT drawn();
+}
+
+void WebDocumentView::pageCompleted(int count)
+{
+    const bool before = isComplete();
+    m_completed = std::max(m_completed, count);
+    if (!before && isComplete())
+        Q_EMIT completed();
 }
 
 } // namespace wexa

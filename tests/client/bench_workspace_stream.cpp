@@ -5,11 +5,20 @@
 // document parts of 128 KB to 4 MB in 64-byte lines, once as a whole document
 // and once as section updates against a base document of the same size; once
 // as fast as it can, once paced (a 4,000-byte piece every millisecond, so the
-// document grows many times between merges). For each: the client thread's
-// CPU time from the start of the turn to its end and its growth per doubling
-// of the size, and the same for the merges alone, each the median of a few
-// turns. The goal: the turn's CPU time grows at most 2.5x per doubling.
-// Build in Release:
+// document grows many times between merges). For each, medians of a few
+// turns: the client thread's CPU time from the start of the turn to its end,
+// split into reading the stream and merging the document, the merges run
+// and the bytes they produced.
+//
+// How often the pacer merges depends on how the network hands over the
+// stream (1 to 3 merges at full speed, tens when paced), which moves the
+// turn's CPU time from run to run. So the goals are judged on what does not
+// depend on it: reading grows at most 2.5x per doubling of the size, and a
+// merge's CPU time per byte it produces grows at most 1.25x per doubling
+// (a merge linear in its document stays flat; one that grows with the
+// square of it doubles). Each is judged over all the sizes at once (the
+// growth that fits them best), so a size that a loaded machine slowed does
+// not fail it; the steps from size to size are shown. Build in Release:
 //   <build>/tests/client/bench_workspace_stream [runs]
 
 #include "bench_verdict.h"
@@ -119,6 +128,7 @@ public:
     QString document;
     qsizetype lines = 0;
     int merges = 0;
+    qsizetype mergedBytes = 0; // of the documents the merges made
     double mergeMs = 0;
 
 private:
@@ -128,6 +138,7 @@ private:
         if (std::optional<QString> taken = m_turn->takeDocument()) {
             document = std::move(*taken);
             ++merges;
+            mergedBytes += document.size(); // characters: the documents are ASCII
         }
         mergeMs += threadCpuMs() - started;
         return false;
@@ -142,7 +153,12 @@ struct Reading {
     double mergeMs = 0;
     qsizetype lines = 0;
     int merges = 0;
+    qsizetype mergedBytes = 0;
     QString document;
+
+    double readMs() const { return cpuMs - mergeMs; }
+    // Per MB of documents made (0 when nothing was merged).
+    double mergeMsPerMb() const { return mergedBytes > 0 ? mergeMs / (double(mergedBytes) / (1 << 20)) : 0; }
 };
 
 Reading readTurn(test::SignedInService& service, const QString& base, const QByteArray& part, bool paced)
@@ -161,7 +177,8 @@ Reading readTurn(test::SignedInService& service, const QString& base, const QByt
     QEventLoop loop;
     QObject::connect(turn.get(), &WorkspaceTurn::ended, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     loop.exec();
-    Reading reading { threadCpuMs() - started, view.mergeMs, view.lines, view.merges, view.document };
+    Reading reading { threadCpuMs() - started, view.mergeMs, view.lines, view.merges, view.mergedBytes,
+        view.document };
     service.server.clearRequests();
     return reading;
 }
@@ -185,20 +202,24 @@ int main(int argc, char* argv[])
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     test::SignedInService service;
     test::BenchVerdict verdict("bench_workspace_stream");
-    std::vector<std::pair<int, double>> turnCpu;
     service.server.clearRequests();
 
     const QList<qsizetype> sizes { 128 * 1024, 256 * 1024, 512 * 1024, 1024 * 1024, 2048 * 1024,
         4096 * 1024 };
-    std::printf("%-9s %-6s %8s %8s %7s %12s %7s %13s %7s %14s\n", "part", "stream", "size", "lines", "merges",
-        "turn CPU ms", "x prev", "merge CPU ms", "x prev", "one merge ms");
+    std::printf("%-9s %-6s %6s %7s %7s %9s %10s %9s %7s %9s %12s %7s %9s\n", "part", "stream", "size",
+        "lines", "merges", "merged", "turn CPU", "reading", "x prev", "merging", "merging per", "x prev",
+        "one merge");
+    std::printf("%-9s %-6s %6s %7s %7s %9s %10s %9s %7s %9s %12s %7s %9s\n", "", "", "", "", "", "MB", "ms",
+        "CPU ms", "", "CPU ms", "merged MB", "", "ms");
     const auto ratio = [](double now, double before) {
         return before > 0 ? QString::number(now / before, 'f', 2) : QStringLiteral("-");
     };
     for (const bool paced : { false, true }) {
         double total = 0;
         for (const bool sections : { false, true }) {
-            double previous = 0;
+            std::vector<std::pair<int, double>> readBySize;
+            std::vector<std::pair<int, double>> mergePerMbBySize;
+            double previousRead = 0;
             double previousMerge = 0;
             for (const qsizetype size : sizes) {
                 const QByteArray part = sections ? sectionUpdates(size) : wholeDocument(size);
@@ -206,41 +227,46 @@ int main(int argc, char* argv[])
                 const QString incoming = QStringLiteral("\n") + QString::fromUtf8(part);
                 const QString expected = WorkspaceStream::apply(base, incoming);
 
-                // Warm up once, then the median of a few turns (each figure's
-                // own median: the merges of the median turn by CPU time).
+                // Warm up once, then the median of each figure over a few
+                // turns (the merges and bytes shown: the median turn's).
                 readTurn(service, base, part, paced);
                 std::vector<Reading> readings;
-                std::vector<double> cpu, merge;
+                std::vector<double> cpu, read, merge, mergePerMb;
                 for (int round = 0; round < runs; ++round) {
                     readings.push_back(readTurn(service, base, part, paced));
                     cpu.push_back(readings.back().cpuMs);
+                    read.push_back(readings.back().readMs());
                     merge.push_back(readings.back().mergeMs);
+                    mergePerMb.push_back(readings.back().mergeMsPerMb());
                 }
-                std::sort(readings.begin(), readings.end(),
-                    [](const Reading& a, const Reading& b) { return a.cpuMs < b.cpuMs; });
-                Reading middle = readings[readings.size() / 2];
-                middle.cpuMs = test::median(cpu);
-                middle.mergeMs = test::median(merge);
                 for (const Reading& reading : readings) {
                     if (reading.document != expected)
                         qFatal("the document came out different from merging the whole part");
                 }
+                std::sort(readings.begin(), readings.end(),
+                    [](const Reading& a, const Reading& b) { return a.cpuMs < b.cpuMs; });
+                const Reading& middle = readings[readings.size() / 2];
+                const double cpuMs = test::median(cpu);
+                const double readMs = test::median(read);
+                const double mergeMs = test::median(merge);
+                const double perMb = test::median(mergePerMb);
 
-                std::printf("%-9s %-6s %7lldK %8lld %7d %12.1f %7s %13.1f %7s %14.2f\n",
+                std::printf("%-9s %-6s %5lldK %7lld %7d %9.1f %10.1f %9.1f %7s %9.1f %12.2f %7s %9.2f\n",
                     sections ? "sections" : "whole", paced ? "paced" : "fast", qlonglong(size / 1024),
-                    qlonglong(middle.lines), middle.merges, middle.cpuMs,
-                    qPrintable(ratio(middle.cpuMs, previous)), middle.mergeMs,
-                    qPrintable(ratio(middle.mergeMs, previousMerge)), applyMs(base, incoming));
+                    qlonglong(middle.lines), middle.merges, double(middle.mergedBytes) / (1 << 20), cpuMs,
+                    readMs, qPrintable(ratio(readMs, previousRead)), mergeMs, perMb,
+                    qPrintable(ratio(perMb, previousMerge)), applyMs(base, incoming));
                 std::fflush(stdout);
-                previous = middle.cpuMs;
-                previousMerge = middle.mergeMs;
-                total += middle.cpuMs;
-                turnCpu.emplace_back(int(size / 1024), middle.cpuMs);
+                previousRead = readMs;
+                previousMerge = perMb;
+                total += cpuMs;
+                readBySize.emplace_back(int(size / 1024), readMs);
+                mergePerMbBySize.emplace_back(int(size / 1024), perMb);
             }
-            verdict.perDoubling(std::string(paced ? "paced" : "full-speed")
-                    + (sections ? " section updates" : " whole document") + ", turn CPU per doubling (KB)",
-                turnCpu, 2.5);
-            turnCpu.clear();
+            const std::string name = std::string(paced ? "paced" : "full-speed")
+                + (sections ? " section updates" : " whole document");
+            verdict.growth(name + ", reading CPU (KB)", readBySize, 2.5);
+            verdict.growth(name + ", merge CPU per merged MB (KB)", mergePerMbBySize, 1.25);
         }
         std::printf("total turn CPU ms, %s streams: %.1f\n", paced ? "paced" : "fast", total);
     }

@@ -10,6 +10,11 @@
 //
 // WEXA_BENCH_GOAL_SCALE (a number, 1 by default) scales every goal, so that
 // a bench can be shown failing on purpose: 0.5 halves each bound, 2 doubles it.
+//
+// A figure the bench could not measure (a wait that timed out, a step that
+// measured nothing) fails and says so; it never passes as a zero:
+//
+//     FAIL | room: 1024 KB, last byte to drawn | not measured (not drawn within 60 s) | <= 500 ms
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -17,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +67,25 @@ public:
         report(value < bound, figure, number(value, unit), "< " + number(bound, unit));
     }
 
+    // The same for a figure that may not have been measured (empty): that
+    // fails, with why it was not.
+    void atMost(const std::string& figure, const std::optional<double>& value, double goal,
+        const std::string& unit, const std::string& why)
+    {
+        if (value)
+            atMost(figure, *value, goal, unit);
+        else
+            notMeasured(figure, why, "<= " + number(goal * m_scale, unit));
+    }
+    void below(const std::string& figure, const std::optional<double>& value, double goal,
+        const std::string& unit, const std::string& why)
+    {
+        if (value)
+            below(figure, *value, goal, unit);
+        else
+            notMeasured(figure, why, "< " + number(goal * m_scale, unit));
+    }
+
     // A figure that is a yes or a no, such as "no web engine before first use".
     void holds(const std::string& figure, bool met, const std::string& shown, const std::string& goal)
     {
@@ -68,16 +93,66 @@ public:
     }
 
     // Each step from one size to the next (the sizes double) grows at most
-    // goal times: one line per doubling.
+    // goal times: one line per doubling. A size that measured nothing (0 or
+    // less) leaves its steps unmeasured.
     void perDoubling(
         const std::string& figure, const std::vector<std::pair<int, double>>& bySize, double goal)
     {
         for (size_t at = 1; at < bySize.size(); ++at) {
             const auto& [fromSize, from] = bySize[at - 1];
             const auto& [toSize, to] = bySize[at];
-            atMost(figure + ", " + std::to_string(fromSize) + " -> " + std::to_string(toSize),
-                from > 0 ? to / from : 0, goal, "x");
+            const std::string step
+                = figure + ", " + std::to_string(fromSize) + " -> " + std::to_string(toSize);
+            if (from > 0 && to > 0)
+                atMost(step, to / from, goal, "x");
+            else
+                notMeasured(step, "nothing measured at " + std::to_string(from > 0 ? toSize : fromSize),
+                    "<= " + number(goal * m_scale, "x"));
         }
+    }
+
+    // How the figure grows over all the sizes at once: the straight line
+    // through log(figure) against log(size) that fits best (least squares),
+    // read as a factor per doubling, is at most goal. One noisy size moves
+    // it a little, where it can fail one step of perDoubling; a figure that
+    // grows faster at every size fails as surely. A size that measured
+    // nothing leaves the figure unmeasured.
+    void growth(const std::string& figure, const std::vector<std::pair<int, double>>& bySize, double goal)
+    {
+        const std::string name = figure + ", " + std::to_string(bySize.empty() ? 0 : bySize.front().first)
+            + " -> " + std::to_string(bySize.empty() ? 0 : bySize.back().first);
+        const std::string bound = "<= " + number(goal * m_scale, "x") + " per doubling";
+        for (const auto& [size, value] : bySize) {
+            if (size <= 0 || value <= 0) {
+                notMeasured(name, "nothing measured at " + std::to_string(size), bound);
+                return;
+            }
+        }
+        if (bySize.size() < 2) {
+            notMeasured(name, "fewer than two sizes", bound);
+            return;
+        }
+        double meanX = 0;
+        double meanY = 0;
+        for (const auto& [size, value] : bySize) {
+            meanX += std::log2(double(size));
+            meanY += std::log2(value);
+        }
+        meanX /= double(bySize.size());
+        meanY /= double(bySize.size());
+        double covariance = 0;
+        double variance = 0;
+        for (const auto& [size, value] : bySize) {
+            const double x = std::log2(double(size)) - meanX;
+            covariance += x * (std::log2(value) - meanY);
+            variance += x * x;
+        }
+        if (variance <= 0) {
+            notMeasured(name, "the sizes are all the same", bound);
+            return;
+        }
+        const double perDoubling = std::exp2(covariance / variance);
+        report(perDoubling <= goal * m_scale, name, number(perDoubling, "x") + " per doubling", bound);
     }
 
     bool met() const { return m_missed == 0 && m_judged > 0; }
@@ -93,6 +168,11 @@ public:
     }
 
 private:
+    void notMeasured(const std::string& figure, const std::string& why, const std::string& goal)
+    {
+        report(false, figure, "not measured (" + why + ")", goal);
+    }
+
     static std::string number(double value, const std::string& unit)
     {
         char text[64];

@@ -1,24 +1,37 @@
 // Measures an open workspace room while a turn streams a long document part
 // into it: the stand-in sends a whole new document of 256 KB to 4 MB as fast
 // as it can, and 1 MB at 200 lines a second; the room shows it in the real
-// document page. For each run: the time from the end of the reply (the turn's
-// end) to the final document rendered, the GUI thread's worst and 99th
-// percentile stall (how late a 10 ms timer fires), the longest the GUI thread
-// ran between two ticks (its own work, which a loaded machine does not
-// lengthen the way it lengthens a stall), the renders run, the GUI thread's
-// CPU time from the message to the final render, and the client process's
-// peak resident memory so far (the page's renderer process is not counted).
-// Build in Release for meaningful figures; run offscreen (as root with
-// QTWEBENGINE_DISABLE_SANDBOX=1, which the bench sets); --fast leaves out the
-// paced run, --size=KB runs that size alone:
-//   QT_QPA_PLATFORM=offscreen <build>/tests/workspaces/bench_workspace_room [--fast] [--size=KB]
+// document page. For each run:
+// - last byte to drawn: from the client reading the reply's last line to the
+//   page saying it drew a frame after laying out the final document (what
+//   the reader sees); "whole" is the same up to the page having rendered
+//   every part of it (what is out of sight comes after), and "built" up to
+//   the page's script for it having run;
+// - the interface thread's worst and 99th percentile stall (how late a 10 ms
+//   timer fires), and the longest it ran between two ticks ("busiest": its
+//   own work, which a loaded machine lengthens less than a stall);
+// - the CPU time after the last byte of the interface thread and of the
+//   page's renderer thread (what the machine's load does not lengthen);
+// - the renders run, the interface thread's CPU time from the message to the
+//   final document drawn, and the client's peak resident memory so far (the
+//   page's renderer process is not counted).
+// Each figure is the median of a few runs (5 unless --runs=N says). A run
+// whose wait times out leaves its figures unmeasured, and a figure with an
+// unmeasured run fails. Build in Release for meaningful figures; run
+// offscreen (as root with QTWEBENGINE_DISABLE_SANDBOX=1, which the bench
+// sets); --fast leaves out the paced run, --size=KB runs that size alone:
+//   QT_QPA_PLATFORM=offscreen <build>/tests/workspaces/bench_workspace_room [--fast] [--size=KB] [--runs=N]
 
 #include "bench_verdict.h"
+#include "client/workspace_stream.h"
+#include "client/workspace_turn.h"
 #include "platform/url_opener.h"
+#include "section_bench.h"
 #include "signed_in_service.h"
 #include "ui/main_window_bindings.h"
+#include "web/document_page.h"
 #include "web/web_document_view.h"
-#include "workspaces/document_side.h"
+#include "workspaces/document_pacer.h"
 #include "workspaces/room_conversation.h"
 #include "workspaces/workspace_room.h"
 
@@ -26,12 +39,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <optional>
 #include <vector>
 
 using namespace wexa;
@@ -40,6 +52,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kId = QStringLiteral("ws-bench");
+const QString kBase = QStringLiteral("# Bench\n");
 
 class NoOpener : public UrlOpener {
 public:
@@ -50,13 +63,6 @@ public:
     }
 };
 
-double threadCpuMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 long peakKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -66,6 +72,18 @@ long peakKb()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// The CPU time of a process's first thread (a renderer's main thread), in
+// ms; empty when it cannot be read.
+std::optional<double> mainThreadCpuMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool ok = false;
+    const double ns = stat.readAll().split(' ').value(0).toDouble(&ok);
+    return ok ? std::optional<double>(ns / 1e6) : std::nullopt;
 }
 
 // A document of sections, each a heading, paragraphs, a list and a table
@@ -96,14 +114,22 @@ struct Run {
     int linesPerSecond; // 0: as fast as it can
 };
 
+// One run's figures; the optional ones are empty when the run did not get
+// that far, and `missing` says why.
 struct Figures {
-    double finalAfterEnd = 0;
-    double worstStall = 0;
-    double p99Stall = 0;
-    double longestBusy = 0;
+    std::optional<double> drawnAfterEnd;
+    std::optional<double> wholeAfterEnd; // every part of it rendered, out of sight too
+    std::optional<double> burst; // from the first line read to the last
+    std::optional<double> builtAfterEnd;
+    std::optional<double> cpuAfterEnd;
+    std::optional<double> rendererCpuAfterEnd;
+    std::optional<double> worstStall;
+    std::optional<double> p99Stall;
+    std::optional<double> longestBusy;
+    std::optional<double> cpu;
     int renders = 0;
-    double cpu = 0;
     long peak = 0;
+    std::string missing;
 };
 
 Figures measure(test::SignedInService& service, const Run& run)
@@ -127,14 +153,14 @@ Figures measure(test::SignedInService& service, const Run& run)
             reply.chunks.append(piece);
     }
     service.server.script("POST", QStringLiteral("/api/workspaces/ws-bench/message"), reply);
+    const QString expected = WorkspaceStream::apply(kBase, QString::fromUtf8("\n" + lines.join()));
 
     MainWindowBindings bindings;
     NoOpener opener;
     WebDocumentView* view = nullptr;
     QObject turns;
     WorkspaceRoom room(
-        service.session, WorkspaceFull { kId, QStringLiteral("Bench"), QStringLiteral("# Bench\n"), {} },
-        bindings, opener,
+        service.session, WorkspaceFull { kId, QStringLiteral("Bench"), kBase, {} }, bindings, opener,
         [&view, &opener](QWidget* parent) {
             view = new WebDocumentView(opener, parent);
             return view;
@@ -142,8 +168,11 @@ Figures measure(test::SignedInService& service, const Run& run)
         turns);
     room.resize(1200, 800);
     room.show();
-    if (!QTest::qWaitFor([&] { return view && view->rendersRun() > 0 && !view->isBusy(); }, 60000))
-        std::fprintf(stderr, "the page did not load\n");
+    Figures figures;
+    if (!test::runUntil([&] { return view && view->rendersRun() > 0 && view->isDrawn(); }, 60000)) {
+        figures.missing = "the page did not show its first document within 60 s";
+        return figures;
+    }
     const int rendersBefore = view->rendersRun();
 
     // The stall probe: how late each 10 ms tick comes.
@@ -158,43 +187,134 @@ Figures measure(test::SignedInService& service, const Run& run)
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const double now = clock.nsecsElapsed() / 1e6;
-        const double cpu = threadCpuMs();
+        const double cpu = test::threadCpuMs();
         lateness.push_back(std::max(0.0, now - lastTick - 10));
         longestBusy = std::max(longestBusy, cpu - lastTickCpu);
         lastTick = now;
         lastTickCpu = cpu;
     });
 
-    double ended = -1;
-    double rendered = -1;
-    const double cpuStart = threadCpuMs();
+    // The last line read, with the CPU times then; the last document built
+    // and drawn. The final ones are those once the turn has ended and
+    // nothing waits.
+    const qint64 renderer = view->page()->renderProcessPid();
+    double lastLine = -1;
+    double lastLineCpu = 0;
+    std::optional<double> lastLineRendererCpu;
+    double built = -1;
+    double drawn = -1;
+    double whole = -1;
+    bool ended = false;
+    const double cpuStart = test::threadCpuMs();
     lastTick = clock.nsecsElapsed() / 1e6;
     lastTickCpu = cpuStart;
     probe.start();
     room.conversation()->field()->setText(QStringLiteral("Write it all"));
     room.send();
-    if (auto* turn = room.findChild<WorkspaceTurn*>())
-        QObject::connect(turn, &WorkspaceTurn::ended, [&] { ended = clock.nsecsElapsed() / 1e6; });
-    QObject::connect(view, &DocumentView::idle, [&] {
-        if (ended >= 0 && rendered < 0 && !room.isStreaming())
-            rendered = clock.nsecsElapsed() / 1e6;
+    auto* turn = turns.findChild<WorkspaceTurn*>();
+    if (!turn) {
+        figures.missing = "the room started no turn";
+        return figures;
+    }
+    double firstLine = -1;
+    double rendererSampled = -1;
+    QObject watch; // goes before what its connections use
+    QObject::connect(turn, &WorkspaceTurn::lineRead, &watch, [&] {
+        lastLine = clock.nsecsElapsed() / 1e6;
+        if (firstLine < 0)
+            firstLine = lastLine;
+        lastLineCpu = test::threadCpuMs();
+        // Reading the renderer's time is a file read: at most every 5 ms
+        // (the renderer's time as the last line came is then at most 5 ms
+        // old).
+        if (rendererSampled < 0 || lastLine - rendererSampled >= 5) {
+            rendererSampled = lastLine;
+            lastLineRendererCpu = mainThreadCpuMs(renderer);
+        }
     });
-    if (!QTest::qWaitFor([&] { return rendered >= 0; }, 600000))
-        std::fprintf(stderr, "the final document did not render\n");
-    const double cpu = threadCpuMs() - cpuStart;
+    QObject::connect(&room, &WorkspaceRoom::turnEnded, &watch, [&] { ended = true; });
+    QObject::connect(view, &DocumentView::idle, &watch, [&] { built = clock.nsecsElapsed() / 1e6; });
+    QObject::connect(view, &WebDocumentView::drawn, &watch, [&] { drawn = clock.nsecsElapsed() / 1e6; });
+    QObject::connect(view, &WebDocumentView::completed, &watch, [&] { whole = clock.nsecsElapsed() / 1e6; });
+    const auto settled
+        = [&] { return ended && !room.isStreaming() && !room.pacer().isWaiting() && view->isDrawn(); };
+    const int streaming = run.linesPerSecond > 0 ? int(lines.size() * 1000 / run.linesPerSecond) : 0;
+    const int timeout = streaming + 60000;
+    if (!test::runUntil(settled, timeout)) {
+        probe.stop();
+        figures.missing = ended
+            ? "the final document was not drawn within " + std::to_string(timeout / 1000) + " s"
+            : "the turn did not end within " + std::to_string(timeout / 1000) + " s";
+        return figures;
+    }
+    const double settledCpu = test::threadCpuMs();
+    const std::optional<double> rendererCpu = mainThreadCpuMs(renderer);
     probe.stop();
+    if (room.document() != expected) {
+        figures.missing = "the room shows another document than the one streamed";
+        return figures;
+    }
 
     std::sort(lateness.begin(), lateness.end());
-    Figures figures;
-    figures.finalAfterEnd = rendered - ended;
-    figures.worstStall = lateness.empty() ? 0 : lateness.back();
-    figures.p99Stall
-        = lateness.empty() ? 0 : lateness[std::min(lateness.size() - 1, size_t(lateness.size() * 0.99))];
+    figures.drawnAfterEnd = drawn - lastLine;
+    if (test::runUntil([&] { return view->isComplete(); }, 60000))
+        figures.wholeAfterEnd = whole - lastLine;
+    figures.burst = lastLine - firstLine;
+    figures.builtAfterEnd = built - lastLine;
+    figures.cpuAfterEnd = settledCpu - lastLineCpu;
+    if (rendererCpu && lastLineRendererCpu)
+        figures.rendererCpuAfterEnd = *rendererCpu - *lastLineRendererCpu;
+    if (!lateness.empty()) {
+        figures.worstStall = lateness.back();
+        figures.p99Stall = lateness[std::min(lateness.size() - 1, size_t(lateness.size() * 0.99))];
+    }
     figures.longestBusy = longestBusy;
     figures.renders = view->rendersRun() - rendersBefore;
-    figures.cpu = cpu;
+    figures.cpu = settledCpu - cpuStart;
     figures.peak = peakKb();
     return figures;
+}
+
+// The median of one figure over a run's repetitions; empty when any of them
+// did not measure it.
+std::optional<double> medianOf(const std::vector<Figures>& runs, std::optional<double> Figures::*field)
+{
+    std::vector<double> values;
+    for (const Figures& figures : runs) {
+        if (!(figures.*field))
+            return std::nullopt;
+        values.push_back(*(figures.*field));
+    }
+    return values.empty() ? std::nullopt : std::optional<double>(test::median(values));
+}
+
+std::string whyMissing(const std::vector<Figures>& runs)
+{
+    int missing = 0;
+    std::string why;
+    for (const Figures& figures : runs) {
+        if (!figures.missing.empty()) {
+            ++missing;
+            why = figures.missing;
+        }
+    }
+    return why.empty()
+        ? "nothing measured"
+        : why + ", " + std::to_string(missing) + " of " + std::to_string(runs.size()) + " runs";
+}
+
+void printRow(const QString& name, const Figures& f)
+{
+    const auto cell = [](const std::optional<double>& value) {
+        return value ? QString::number(*value, 'f', 0) : QStringLiteral("-");
+    };
+    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8d %7ld MB%s%s\n", qPrintable(name),
+        qPrintable(cell(f.drawnAfterEnd)), qPrintable(cell(f.wholeAfterEnd)),
+        qPrintable(cell(f.builtAfterEnd)), qPrintable(cell(f.cpuAfterEnd)),
+        qPrintable(cell(f.rendererCpuAfterEnd)), qPrintable(cell(f.burst)), qPrintable(cell(f.worstStall)),
+        qPrintable(cell(f.p99Stall)), qPrintable(cell(f.longestBusy)), qPrintable(cell(f.cpu)), f.renders,
+        f.peak / 1024, f.missing.empty() ? "" : "   ", f.missing.c_str());
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -207,9 +327,12 @@ int main(int argc, char* argv[])
     test::SignedInService service;
 
     qsizetype only = 0;
+    int repeats = 5;
     for (const QString& argument : app.arguments()) {
         if (argument.startsWith(QStringLiteral("--size=")))
             only = argument.mid(7).toLongLong();
+        if (argument.startsWith(QStringLiteral("--runs=")))
+            repeats = std::max(1, argument.mid(7).toInt());
     }
     QList<Run> runs;
     for (const qsizetype kb : { 256, 512, 1024, 2048, 4096 }) {
@@ -219,30 +342,54 @@ int main(int argc, char* argv[])
     if (!app.arguments().contains(QStringLiteral("--fast")) && (only == 0 || only == 1024))
         runs.append({ QStringLiteral("1024 KB, 200 lines/s"), 1024 * 1024, 200 });
 
-    std::printf("%-22s %14s %12s %12s %12s %8s %10s %10s\n", "run", "final after", "worst stall", "p99 stall",
-        "busiest", "renders", "GUI CPU", "peak RSS");
-    // The goals: at 1 MB full speed, the final render at most 0.5 s after the
-    // last byte and no stall of 30 ms or more; the full-speed GUI CPU grows
-    // at most 2.5x per doubling.
+    std::printf("times in ms; \"after end\": from the last line read\n");
+    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %8s %10s\n", "run", "drawn", "whole", "built",
+        "GUI CPU", "page CPU", "reading", "worst", "p99", "busiest", "GUI CPU", "renders", "peak RSS");
+    std::printf("%-26s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "", "after end", "after end", "after end",
+        "after end", "after end", "the lines", "stall", "stall", "", "in all");
+    // The goals: at 1 MB full speed, the final document drawn at most 0.5 s
+    // after the last byte and no stall of 30 ms or more (medians of the
+    // runs); the full-speed GUI CPU grows at most 2.5x per doubling (by the
+    // growth that fits all the sizes: how the network hands a burst over
+    // moves each size's figure).
     test::BenchVerdict verdict("bench_workspace_room");
-    double previousCpu = 0;
+    std::vector<std::pair<int, double>> cpuBySize;
     for (const Run& run : runs) {
-        const Figures f = measure(service, run);
-        std::printf("%-22s %11.0f ms %9.0f ms %9.0f ms %9.0f ms %8d %7.0f ms %7ld MB", qPrintable(run.name),
-            f.finalAfterEnd, f.worstStall, f.p99Stall, f.longestBusy, f.renders, f.cpu, f.peak / 1024);
-        if (run.linesPerSecond == 0 && previousCpu > 0)
-            std::printf("   CPU x%.2f", f.cpu / previousCpu);
-        std::printf("\n");
-        std::fflush(stdout);
-        if (run.linesPerSecond == 0 && previousCpu > 0)
-            verdict.atMost(
-                run.name.toStdString() + ", GUI CPU over half the size", f.cpu / previousCpu, 2.5, "x");
-        if (run.linesPerSecond == 0 && run.bytes == 1024 * 1024) {
-            verdict.atMost(run.name.toStdString() + ", last byte to rendered", f.finalAfterEnd, 500, "ms");
-            verdict.below(run.name.toStdString() + ", worst GUI stall", f.worstStall, 30, "ms");
+        std::vector<Figures> repetitions;
+        for (int repeat = 0; repeat < repeats; ++repeat) {
+            repetitions.push_back(measure(service, run));
+            printRow(QStringLiteral("%1 #%2").arg(run.name).arg(repeat + 1), repetitions.back());
         }
-        if (run.linesPerSecond == 0)
-            previousCpu = f.cpu;
+        Figures middle;
+        middle.drawnAfterEnd = medianOf(repetitions, &Figures::drawnAfterEnd);
+        middle.wholeAfterEnd = medianOf(repetitions, &Figures::wholeAfterEnd);
+        middle.burst = medianOf(repetitions, &Figures::burst);
+        middle.builtAfterEnd = medianOf(repetitions, &Figures::builtAfterEnd);
+        middle.cpuAfterEnd = medianOf(repetitions, &Figures::cpuAfterEnd);
+        middle.rendererCpuAfterEnd = medianOf(repetitions, &Figures::rendererCpuAfterEnd);
+        middle.worstStall = medianOf(repetitions, &Figures::worstStall);
+        middle.p99Stall = medianOf(repetitions, &Figures::p99Stall);
+        middle.longestBusy = medianOf(repetitions, &Figures::longestBusy);
+        middle.cpu = medianOf(repetitions, &Figures::cpu);
+        middle.peak = repetitions.back().peak;
+        std::vector<double> renders;
+        for (const Figures& figures : repetitions)
+            renders.push_back(figures.renders);
+        middle.renders = int(test::median(renders));
+        printRow(run.name + QStringLiteral(", median"), middle);
+
+        const std::string name = run.name.toStdString();
+        const std::string why = whyMissing(repetitions);
+        if (run.linesPerSecond == 0) {
+            cpuBySize.emplace_back(int(run.bytes / 1024), middle.cpu.value_or(0));
+            if (!middle.cpu)
+                std::printf("%s: %s\n", name.c_str(), why.c_str());
+        }
+        if (run.linesPerSecond == 0 && run.bytes == 1024 * 1024) {
+            verdict.atMost(name + ", last byte to drawn", middle.drawnAfterEnd, 500, "ms", why);
+            verdict.below(name + ", worst GUI stall", middle.worstStall, 30, "ms", why);
+        }
     }
+    verdict.growth("full speed, GUI CPU (KB)", cpuBySize, 2.5);
     return verdict.exitCode();
 }

@@ -66,7 +66,11 @@ int main(int argc, char* argv[])
             table.add("delete one workspace", size, deleted.stop());
             if (view.items().contains(id))
                 qFatal("the workspace did not go");
-            test::runUntil([] { return false; }, 30);
+            // The deletion outlives the view: had it not reached the stand-in
+            // yet, it would take the workspace of that id from the next run,
+            // whose list would then never come whole.
+            if (!test::runUntil([&] { return !standIn.find(id); }))
+                qFatal("the deletion did not reach the stand-in");
         }
         std::fprintf(stderr, "workspaces: %d records done\n", size);
     }

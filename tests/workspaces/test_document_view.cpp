@@ -5,6 +5,7 @@
 #include "page_script.h"
 #include "recording_url_opener.h"
 #include "web/document_bridge.h"
+#include "web/document_handover.h"
 #include "web/document_page.h"
 #include "web/heap_release.h"
 #include "web/web_document_view.h"
@@ -30,9 +31,29 @@ QVariant evaluate(WebDocumentView& view, const QString& script)
     return test::runPageScript(view.page(), script);
 }
 
+// Drawn off screen at 800 x 600 once shown.
+void placeOffScreen(WebDocumentView& view)
+{
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(800, 600);
+}
+
+// Waits until no part of the page waits to be rendered (the page renders
+// what is out of sight after the rest).
+void waitWhole(WebDocumentView& view)
+{
+    (void)QTest::qWaitFor(
+        [&] {
+            return evaluate(view, QStringLiteral("document.querySelector('#document > .waiting') === null"))
+                .toBool();
+        },
+        30000);
+}
+
 // What the page shows: its HTML, its text and its links and images.
 QJsonObject shown(WebDocumentView& view)
 {
+    waitWhole(view);
     const QString json = evaluate(view, QStringLiteral(R"((function () {
         const root = document.getElementById("document");
         return JSON.stringify({
@@ -56,6 +77,7 @@ struct Rendered {
 
 Rendered rendered(WebDocumentView& view)
 {
+    waitWhole(view);
     const QJsonObject now = QJsonDocument::fromJson(evaluate(view, QStringLiteral(R"((function () {
         const parts = Array.from(document.getElementById("document").children);
         return JSON.stringify({
@@ -88,11 +110,23 @@ class TestDocumentView : public QObject {
     {
         if (!m_view) {
             m_view = std::make_unique<WebDocumentView>(m_opener);
-            m_view->setAttribute(Qt::WA_DontShowOnScreen);
-            m_view->resize(800, 600);
+            placeOffScreen(*m_view);
             m_view->show();
         }
         return *m_view;
+    }
+
+    // A view of its own, shown off screen, that has drawn a first document;
+    // none if it did not.
+    std::unique_ptr<WebDocumentView> loadedPage()
+    {
+        auto page = std::make_unique<WebDocumentView>(m_opener);
+        placeOffScreen(*page);
+        page->show();
+        page->showDocument(QStringLiteral("# Start"), 1.0);
+        if (!QTest::qWaitFor([&] { return page->isDrawn() && page->isComplete(); }, 30000))
+            return nullptr;
+        return page;
     }
 
     std::unique_ptr<WebDocumentView> m_whole;
@@ -253,8 +287,8 @@ private Q_SLOTS:
         QFETCH(QString, markdown);
         QFETCH(double, scale);
         QFETCH(QString, call);
-        QVERIFY2(WebDocumentView::script(markdown, scale).contains(call),
-            qPrintable(WebDocumentView::script(markdown, scale)));
+        QVERIFY2(DocumentHandover::renderScript(markdown, scale).contains(call),
+            qPrintable(DocumentHandover::renderScript(markdown, scale)));
     }
 
     // Every character reaches the page as Qt's JSON writer would write it:
@@ -273,7 +307,8 @@ private Q_SLOTS:
         QFETCH(QString, markdown);
         const QString json
             = QString::fromUtf8(QJsonDocument(QJsonArray { markdown }).toJson(QJsonDocument::Compact));
-        QVERIFY(WebDocumentView::script(markdown, 1.0).contains(QStringLiteral("render(%1[0]);").arg(json)));
+        QVERIFY(DocumentHandover::renderScript(markdown, 1.0)
+                    .contains(QStringLiteral("render(%1[0]);").arg(json)));
     }
 
     void aGrowingDocumentKeepsThePartsThatDidNotChange()
@@ -361,6 +396,16 @@ private Q_SLOTS:
             << document + QStringLiteral("\n## Budget\n\n- again\n")
             << document + QStringLiteral("\n## Budget\n\n- again and again\n") << 5;
         QTest::newRow("sections go, one is left") << document << QStringLiteral("# Plan\n\nOnly this.") << 0;
+        // Longer than the view hands the page in one script: the texts go
+        // ahead in pieces.
+        const QString words
+            = QStringLiteral("Many words in a row, \u00e9t\u00e9 \U0001F600 [site][home]. ").repeated(3000);
+        QTest::newRow("a change longer than a piece") << document
+                                                      << plan + budget + QStringLiteral("## Long\n\n") + words
+                + QStringLiteral("\n\n") + risks + table + links
+                                                      << 5;
+        QTest::newRow("one section longer than a piece")
+            << document << QStringLiteral("# Plan\n\n") + words << 0;
     }
 
     void anUpdateShowsWhatTheWholeTextRenders()
@@ -411,6 +456,75 @@ private Q_SLOTS:
         QVERIFY2(
             view().rendersRun() - before <= 3, qPrintable(QString::number(view().rendersRun() - before)));
         QVERIFY(shown(view()).value("html").toString().startsWith(QStringLiteral("<h1>Round 39</h1>")));
+    }
+
+    // The view says when the latest document is on screen: once the page has
+    // drawn a frame after laying it out, never for a document that another
+    // replaced before it was drawn; and when it is rendered whole.
+    void theViewSaysWhenTheLatestDocumentIsDrawn()
+    {
+        const std::unique_ptr<WebDocumentView> shownPage = loadedPage();
+        QVERIFY(shownPage);
+        WebDocumentView& page = *shownPage;
+        const int before = page.rendersRun();
+        QList<int> rendersWhenDrawn;
+        connect(&page, &WebDocumentView::drawn, this,
+            [&] { rendersWhenDrawn.append(page.rendersRun() - before); });
+        page.showDocument(QStringLiteral("# One"), 1.0);
+        page.showDocument(QStringLiteral("# Two"), 1.0);
+        QVERIFY(!page.isDrawn());
+        QVERIFY(!page.isComplete());
+        QVERIFY(QTest::qWaitFor([&] { return page.isDrawn() && page.isComplete(); }, 30000));
+        QTest::qWait(100);
+        QCOMPARE(rendersWhenDrawn, QList<int> { 2 });
+        QCOMPARE(shown(page).value("html").toString(), QStringLiteral("<h1>Two</h1>\n"));
+
+        // Built is not drawn: a view that is not shown draws no frame.
+        WebDocumentView hidden(m_opener);
+        placeOffScreen(hidden);
+        hidden.showDocument(QStringLiteral("# Hidden"), 1.0);
+        QVERIFY(QTest::qWaitFor([&] { return hidden.rendersRun() == 1 && !hidden.isBusy(); }, 30000));
+        QTest::qWait(300);
+        QVERIFY(!hidden.isDrawn());
+        hidden.show();
+        QVERIFY(QTest::qWaitFor([&] { return hidden.isDrawn(); }, 30000));
+    }
+
+    // A long document: what is in sight (and a little around it) is rendered
+    // before update() returns, the rest waits out of sight and is rendered
+    // soon after, and the page then shows what rendering it all at once
+    // gives.
+    void aLongDocumentShowsWhatIsInSightFirst()
+    {
+        const std::unique_ptr<WebDocumentView> shownPage = loadedPage();
+        QVERIFY(shownPage);
+        WebDocumentView& page = *shownPage;
+        QString markdown = QStringLiteral("# A long plan\n\nSee [the notes][notes].\n\n");
+        for (int part = 0; part < 200; ++part) {
+            markdown += QStringLiteral("## Part %1\n\n%2\n\n")
+                            .arg(part)
+                            .arg(QStringLiteral("Words of the part. ").repeated(60));
+        }
+        markdown += QStringLiteral("## Notes\n\n[notes]: https://example.com/notes\n");
+        const QString text
+            = QString::fromUtf8(QJsonDocument(QJsonArray { markdown }).toJson(QJsonDocument::Compact));
+        const QJsonObject first = QJsonDocument::fromJson(evaluate(page,
+                                                              QStringLiteral(R"((function () {
+            update(-1, %1[0].split(/\n(?=## )/));
+            const parts = Array.from(document.querySelectorAll("#document > .part"));
+            const waiting = parts.filter(part => part.classList.contains("waiting"));
+            return JSON.stringify({
+                waiting: waiting.length,
+                inSight: waiting.filter(part => part.getBoundingClientRect().top < innerHeight).length
+            });
+        })())")
+                                                                  .arg(text))
+                                                              .toString()
+                                                              .toUtf8())
+                                      .object();
+        QVERIFY2(first.value("waiting").toInt() > 150, qPrintable(QJsonDocument(first).toJson()));
+        QCOMPARE(first.value("inSight").toInt(), 0);
+        QCOMPARE(rendered(page).html, renderedWhole(markdown));
     }
 
     // The size of the text changes only through the scale.
