@@ -135,6 +135,7 @@ class TestOutboxView : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
+        slowTokens.release();
         view.reset();
         // What the view was asked for finishes after it: its answers are in
         // before the next test fills the stand-in.
@@ -433,14 +434,25 @@ private Q_SLOTS:
         Q_EMIT card->toggleRequested();
         card->bodyEditor()->moveCursor(QTextCursor::End);
         slowTokens.slowNext();
-        for (const QString& typed : { QStringLiteral(" RACEF"), QStringLiteral("G"), QStringLiteral("H") }) {
+        QTest::keyClicks(card->bodyEditor(), QStringLiteral(" RACEF"));
+        shell.clock.advance(DraftCard::kSaveDelay);
+        // The later edits come while the first save's exchange is held: the
+        // first exchange of all, so the first save's.
+        QTRY_COMPARE(slowTokens.held(), 1);
+        QCOMPARE(slowTokens.seen(), 1);
+        for (const QString& typed : { QStringLiteral("G"), QStringLiteral("H") }) {
             QTest::keyClicks(card->bodyEditor(), typed);
             shell.clock.advance(DraftCard::kSaveDelay);
-            QTest::qWait(100);
         }
+        // Time enough for a save that does not wait for the first to land.
+        QVERIFY(!QTest::qWaitFor([&] { return !requests("PATCH", kOutbox).isEmpty(); }, 1000));
+        slowTokens.release();
         // Until every save has been answered, the slow one too.
         QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
-        QCOMPARE(requests("PATCH", kOutbox).size(), 2);
+        const QList<fake::FakeRequest> saves = requests("PATCH", kOutbox);
+        QCOMPARE(saves.size(), 2);
+        QCOMPARE(saves[0].json()[QStringLiteral("body")].toString(), QStringLiteral("Body of a RACEF"));
+        QCOMPARE(saves[1].json()[QStringLiteral("body")].toString(), QStringLiteral("Body of a RACEFGH"));
         QCOMPARE(
             outbox.drafts().first()[QStringLiteral("body")].toString(), QStringLiteral("Body of a RACEFGH"));
     }

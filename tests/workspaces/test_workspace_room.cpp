@@ -160,6 +160,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_slowTokens->release();
         m_room.reset();
         m_turnKeeper.reset();
         // Requests the room left running (a rename, a save) end before the next test.
@@ -648,8 +649,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, renaming);
         WorkspaceRoom& room = open(QStringLiteral("# Plan"));
-        m_slowTokens->slowNext();
-        for (const QString& text : { QStringLiteral("First"), QStringLiteral("Second") }) {
+        const auto change = [&](const QString& text) {
             if (renaming) {
                 QTest::mouseClick(room.header()->titleButton(), Qt::LeftButton);
                 room.header()->titleField()->setText(text);
@@ -662,13 +662,24 @@ private Q_SLOTS:
                 editor->insert(QStringLiteral("\n\n") + text, std::nullopt);
                 QTest::mouseClick(room.header()->doneButton(), Qt::LeftButton);
             }
-            QTest::qWait(100);
-        }
+        };
+        m_slowTokens->slowNext();
+        change(QStringLiteral("First"));
+        // The second goes once the first save's exchange is held: the first
+        // exchange of all, so the first save's.
+        QTRY_COMPARE(m_slowTokens->held(), 1);
+        QCOMPARE(m_slowTokens->seen(), 1);
+        change(QStringLiteral("Second"));
         const QString last
             = renaming ? QStringLiteral("Second") : QStringLiteral("# Plan\n\nFirst\n\nSecond");
         QCOMPARE(renaming ? room.title() : room.document(), last);
+        // Time enough for a save that does not wait for the first to land.
+        const QString path = QStringLiteral("/api/workspaces/ws-1");
+        QVERIFY(!QTest::qWaitFor([&] { return !service().server.requestsTo(path).isEmpty(); }, 1000));
+        m_slowTokens->release();
         QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
         QCOMPARE(renaming ? m_standIn->find(kId)->title : m_standIn->find(kId)->document, last);
+        QCOMPARE(service().server.requestsTo(path).size(), 2);
     }
 
     // A turn under way when the room goes reads its stream to the end,
