@@ -549,6 +549,68 @@ private Q_SLOTS:
         QTRY_COMPARE(m_standIn->find(kId)->document, QStringLiteral("# Plan\n\nMine"));
     }
 
+    // The service merges a turn into the document it holds: a message sent
+    // while the hand edit is still being saved waits for the save, saying
+    // so, and goes once it is saved. A refused save says why and leaves the
+    // message in the composer, to send again.
+    void aTurnWaitsForTheHandEditToBeSaved_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused") << true;
+    }
+    void aTurnWaitsForTheHandEditToBeSaved()
+    {
+        QFETCH(bool, refused);
+        const QString path = QStringLiteral("/api/workspaces/ws-1");
+        if (refused)
+            service().server.script("PATCH", path, fake::FakeReply::json(500, QJsonObject {}));
+        WorkspaceRoom& room = open(QStringLiteral("# Plan"));
+        room.header()->editAction()->trigger();
+        MarkdownEditor* editor = room.documentSide()->editorPane()->editor();
+        editor->select({ 6, 0 });
+        editor->insert(QStringLiteral("\n\nMine"), std::nullopt);
+        m_slowTokens->slowNext();
+        QTest::mouseClick(room.header()->doneButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_slowTokens->held(), 1);
+        QCOMPARE(m_slowTokens->seen(), 1); // the save's
+
+        say(room, QStringLiteral("Add the tiles"));
+        QVERIFY(!room.isStreaming());
+        QCOMPARE(room.conversation()->heldReason()->text(), QStringLiteral("Saving the document\u2026"));
+        QVERIFY(room.conversation()->heldReason()->isVisible());
+        QVERIFY(!room.conversation()->sendButton()->isEnabled());
+        QVERIFY(!room.header()->editAction()->isEnabled());
+        QCOMPARE(texts(room), QStringList());
+        QVERIFY(service().server.requestsTo(kMessagePath).isEmpty());
+
+        QSignalSpy ended(&room, &WorkspaceRoom::turnEnded);
+        m_slowTokens->release();
+        QTRY_VERIFY(!room.conversation()->heldReason()->isVisible());
+        if (refused) {
+            QVERIFY(room.conversation()->notice()->text().startsWith(
+                QStringLiteral("Couldn't save the document: ")));
+            QCOMPARE(room.conversation()->field()->text(), QStringLiteral("Add the tiles"));
+            QVERIFY(room.conversation()->sendButton()->isEnabled());
+            QVERIFY(room.header()->editAction()->isEnabled());
+            QVERIFY(!room.isStreaming());
+            QVERIFY(service().server.requestsTo(kMessagePath).isEmpty());
+            return;
+        }
+        QVERIFY(ended.wait(10000));
+        QStringList order;
+        for (const fake::FakeRequest& request : service().server.requests()) {
+            if (request.path == path || request.path == kMessagePath)
+                order.append(QString::fromLatin1(request.method));
+        }
+        QCOMPARE(order, (QStringList { "PATCH", "POST" }));
+        const QString stored = m_standIn->find(kId)->document;
+        QVERIFY2(stored.startsWith(QStringLiteral("# Plan\n\nMine\n")), qPrintable(stored));
+        QVERIFY2(stored.contains(QStringLiteral("## Latest request\n> Add the tiles")), qPrintable(stored));
+        QCOMPARE(room.document(), stored);
+        QCOMPARE(texts(room).constFirst(), QStringLiteral("Add the tiles"));
+    }
+
     void editWaitsForTheTurn()
     {
         service().server.script("POST", kMessagePath, streamed({ "Slow", "reply" }, 200ms));
