@@ -457,6 +457,58 @@ private Q_SLOTS:
             outbox.drafts().first()[QStringLiteral("body")].toString(), QStringLiteral("Body of a RACEFGH"));
     }
 
+    // Coming back to the Outbox loads it again. A draft whose edit waits for
+    // its delayed save, is on its way or was refused keeps the edit over the
+    // service's older copy, and does not take that copy for a change to
+    // save: the service ends with the edit once a save of it succeeds.
+    void aRevisitDuringASaveKeepsTheEdit_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("waiting for its delay") << "waiting";
+        QTest::newRow("on its way") << "on its way";
+        QTest::newRow("refused") << "refused";
+    }
+    void aRevisitDuringASaveKeepsTheEdit()
+    {
+        QFETCH(QString, save);
+        const QString edited = QStringLiteral("Body of a, edited");
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        if (save == QLatin1String("refused"))
+            service.server.script("PATCH", kOutbox, refused());
+        const QPointer<DraftCard> card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->bodyEditor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(card->bodyEditor(), QStringLiteral(", edited"));
+        if (save == QLatin1String("on its way")) {
+            slowTokens.slowNext();
+            shell.clock.advance(DraftCard::kSaveDelay);
+            QTRY_COMPARE(slowTokens.held(), 1);
+            QCOMPARE(slowTokens.seen(), 1);
+        } else if (save == QLatin1String("refused")) {
+            shell.clock.advance(DraftCard::kSaveDelay);
+            QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
+            QTRY_VERIFY(UnfinishedWork::instance().count() == 0);
+        }
+
+        // The reload is in once the draft the service has since shows.
+        outbox.addDraft(draftJson(QStringLiteral("b"), QStringLiteral("b@x.test")));
+        view->hide();
+        view->show();
+        QTRY_VERIFY(find(QStringLiteral("b")));
+        QCOMPARE(find(QStringLiteral("a"))->body, edited);
+        QVERIFY(card);
+        QCOMPARE(card->bodyEditor()->toPlainText(), edited);
+        QCOMPARE(card->hasPendingSave(), save == QLatin1String("waiting"));
+
+        slowTokens.release();
+        shell.clock.advance(DraftCard::kSaveDelay);
+        QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
+        QCOMPARE(requests("PATCH", kOutbox).size(), 1);
+        QCOMPARE(outbox.drafts().first()[QStringLiteral("body")].toString(),
+            save == QLatin1String("refused") ? QStringLiteral("Body of a") : edited);
+        QCOMPARE(card->bodyEditor()->toPlainText(), edited);
+    }
+
     // A body edit still waiting for its delayed save is saved at once when
     // the client quits or the section goes, not dropped.
     void aBodyEditWaitingForItsSaveIsNotLost_data()
