@@ -2,6 +2,7 @@
 
 #include "client/outbox_client.h"
 #include "client/save_order.h"
+#include "core/cancellation.h"
 #include "core/clock.h"
 #include "core/left_to_finish.h"
 #include "core/spaces_and_tabs.h"
@@ -80,6 +81,24 @@ QCoro::Task<Result<T, ServiceFailure>> onRefusal(
     if (!result.ok() && owner)
         refused();
     co_return result;
+}
+
+// The service rewrites the body it holds: the rewrite waits until the
+// draft's saves have landed, and is not asked for when the last one was
+// refused (it would rewrite the body without the edit). Its request is made
+// under the cancellation current when it began, as leftToFinish wants.
+ServiceOutcome<std::optional<QString>> reviseAfterSaves(Session* session, QString id, QString instruction)
+{
+    const std::shared_ptr<Cancellation> cancellation = Cancellation::current();
+    auto settling = SaveOrder::instance().settled(saveKey(id));
+    const auto saved = co_await std::move(settling);
+    if (!saved)
+        co_return fail(saved.error());
+    auto revising = [&] {
+        const Cancellation::Current current(cancellation);
+        return OutboxClient(*session).revise(id, instruction);
+    }();
+    co_return co_await std::move(revising);
 }
 
 QString isoNow()
@@ -565,11 +584,17 @@ void OutboxView::applyRevision(const QString& id)
     const QString instruction = m_instruction.trimmed();
     if (instruction.isEmpty())
         return;
+    // An edit the service may lack is saved now, and the rewrite goes after it.
+    DraftCard* shown = card(id);
+    const bool pending = shown && shown->cancelPendingSave();
+    const bool unsaved = m_unsaved.contains(id) && !SaveOrder::instance().isSaving(saveKey(id));
+    if (const WexaDraft* draft = m_drafts.find(id); draft && (pending || unsaved))
+        saveFields(id, *draft);
     const std::optional<QString> wasBusy = std::exchange(m_revisionBusy, id);
     refreshRows({ id, wasBusy.value_or(id) });
-    m_scope.spawn([this, id, instruction]() -> ScopedTask {
-        const auto result
-            = co_await leftToFinish([&] { return OutboxClient(m_context.session).revise(id, instruction); });
+    Session* session = &m_context.session;
+    m_scope.spawn([this, session, id, instruction]() -> ScopedTask {
+        const auto result = co_await leftToFinish([&] { return reviseAfterSaves(session, id, instruction); });
         m_revisionBusy.reset();
         if (result) {
             m_revising.reset();

@@ -611,6 +611,67 @@ private Q_SLOTS:
         QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
     }
 
+    // The service rewrites the body it holds: an edit still waiting for its
+    // delayed save, or on its way, is saved before the rewrite is asked for,
+    // so the rewrite keeps it. When that save is refused, nothing is
+    // rewritten and the edit stays.
+    void aRewriteKeepsTheEditBeforeIt_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("waiting for its delay") << "waiting";
+        QTest::newRow("on its way") << "on its way";
+        QTest::newRow("refused") << "refused";
+    }
+    void aRewriteKeepsTheEditBeforeIt()
+    {
+        QFETCH(QString, save);
+        const QString edited = QStringLiteral("Body of a, edited");
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        if (save == QLatin1String("refused"))
+            service.server.script("PATCH", kOutbox, refused());
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->bodyEditor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(card->bodyEditor(), QStringLiteral(", edited"));
+        if (save == QLatin1String("on its way")) {
+            slowTokens.slowNext();
+            shell.clock.advance(DraftCard::kSaveDelay);
+            QTRY_COMPARE(slowTokens.held(), 1);
+            QCOMPARE(slowTokens.seen(), 1);
+        }
+        card->reviseButton()->click();
+        QTest::keyClicks(card->instructionField(), QStringLiteral("warmer"));
+        QTest::keyClick(card->instructionField(), Qt::Key_Return);
+        QVERIFY(card->isSending());
+        if (save == QLatin1String("on its way")) {
+            // Time enough for a rewrite that does not wait to reach the service.
+            QVERIFY(!QTest::qWaitFor([&] { return !requests("POST", kRevise).isEmpty(); }, 1000));
+            slowTokens.release();
+        }
+        QTRY_VERIFY(!card->isSending());
+
+        if (save == QLatin1String("refused")) {
+            QCOMPARE(view->message(), QStringLiteral("Wexa couldn't revise that."));
+            QVERIFY(requests("POST", kRevise).isEmpty());
+            QCOMPARE(card->bodyEditor()->toPlainText(), edited);
+            QVERIFY(card->reviseRow()->isVisible());
+            return;
+        }
+        const QString rewritten = edited + QStringLiteral("\n\n(warmer)");
+        QCOMPARE(card->bodyEditor()->toPlainText(), rewritten);
+        QStringList order;
+        for (const fake::FakeRequest& request : service.server.requests()) {
+            if (request.path == kOutbox || request.path == kRevise)
+                order.append(QString::fromLatin1(request.method));
+        }
+        QCOMPARE(order, (QStringList { "PATCH", "POST" }));
+        QCOMPARE(requests("PATCH", kOutbox).first().json()[QStringLiteral("body")].toString(), edited);
+        // The rewrite is a change of the body, saved after its delay.
+        shell.clock.advance(DraftCard::kSaveDelay);
+        QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
+        QCOMPARE(outbox.drafts().first()[QStringLiteral("body")].toString(), rewritten);
+    }
+
     void rewriteReplies_data()
     {
         QTest::addColumn<int>("status");
