@@ -38,6 +38,8 @@ Q_SIGNALS:
 // The saves of one thing: the one waiting (at most one), while one is sent.
 struct SaveOrder::Line {
     std::shared_ptr<Ticket> waiting;
+    // Answered with the last save's answer when none is left (settled()).
+    std::shared_ptr<Ticket> settled;
     // Counted from the first save asked for until the last is answered, so
     // quitting waits for a save queued behind another.
     UnfinishedWork::Hold hold;
@@ -54,7 +56,7 @@ QCoro::Task<SaveOrder::Answer> SaveOrder::save(QString key, Send send)
     const auto ticket = std::make_shared<Ticket>(std::move(send));
     const auto found = m_lines.constFind(key);
     if (found == m_lines.constEnd()) {
-        m_lines.insert(key, std::make_shared<Line>(Line { ticket, {} }));
+        m_lines.insert(key, std::make_shared<Line>(Line { ticket, {}, {} }));
         run(key); // sends at once, before this returns
     } else {
         Line& line = **found;
@@ -68,13 +70,30 @@ QCoro::Task<SaveOrder::Answer> SaveOrder::save(QString key, Send send)
     co_return *ticket->reply;
 }
 
+QCoro::Task<SaveOrder::Answer> SaveOrder::settled(QString key)
+{
+    const auto found = m_lines.constFind(key);
+    if (found == m_lines.constEnd())
+        co_return Answer {};
+    Line& line = **found;
+    if (!line.settled)
+        line.settled = std::make_shared<Ticket>(Send {});
+    const std::shared_ptr<Ticket> ticket = line.settled;
+    co_await qCoro(ticket.get(), &Ticket::answered);
+    co_return *ticket->reply;
+}
+
 QCoro::Task<> SaveOrder::run(QString key)
 {
+    Answer last;
     for (;;) {
         const std::shared_ptr<Line> line = m_lines.value(key);
         const std::shared_ptr<Ticket> next = line ? std::exchange(line->waiting, nullptr) : nullptr;
         if (!next) {
             m_lines.remove(key);
+            // Gone from the lines first: a save asked for by a waiter starts a new line.
+            if (line && line->settled)
+                line->settled->answer(last);
             co_return;
         }
         // The request is made outside the asking view's cancellation, as
@@ -85,6 +104,7 @@ QCoro::Task<> SaveOrder::run(QString key)
             return send();
         }();
         const Answer answer = co_await std::move(sending);
+        last = answer;
         next->answer(answer);
         for (const std::shared_ptr<Ticket>& rider : next->riders)
             rider->answer(answer);

@@ -43,6 +43,12 @@ public:
     // Whether a save of key is under way or waiting.
     bool isSaving(const QString& key) const { return m_lines.contains(key); }
 
+    // Waits until no save of key is under way or waiting, and gives the
+    // answer of the last one (what the service holds comes from it); a
+    // success at once when none is. Saves asked for meanwhile are waited for
+    // too.
+    QCoro::Task<Answer> settled(QString key);
+
 private:
     struct Ticket;
     struct Line;

@@ -2,6 +2,7 @@
 
 #include "client/outbox_client.h"
 #include "client/save_order.h"
+#include "core/cancellation.h"
 #include "core/clock.h"
 #include "core/left_to_finish.h"
 #include "core/spaces_and_tabs.h"
@@ -39,6 +40,8 @@ constexpr int kCardsWidth = 780;
 constexpr int kPadding = 20;
 const QString kDraft = QStringLiteral("draft");
 const QString kSent = QStringLiteral("sent");
+
+QString saveKey(const QString& id) { return QStringLiteral("draft:") + id; }
 
 qsizetype indexOf(const QList<DraftAttachment>& attachments, const QString& id)
 {
@@ -78,6 +81,24 @@ QCoro::Task<Result<T, ServiceFailure>> onRefusal(
     if (!result.ok() && owner)
         refused();
     co_return result;
+}
+
+// The service rewrites the body it holds: the rewrite waits until the
+// draft's saves have landed, and is not asked for when the last one was
+// refused (it would rewrite the body without the edit). Its request is made
+// under the cancellation current when it began, as leftToFinish wants.
+ServiceOutcome<std::optional<QString>> reviseAfterSaves(Session* session, QString id, QString instruction)
+{
+    const std::shared_ptr<Cancellation> cancellation = Cancellation::current();
+    auto settling = SaveOrder::instance().settled(saveKey(id));
+    const auto saved = co_await std::move(settling);
+    if (!saved)
+        co_return fail(saved.error());
+    auto revising = [&] {
+        const Cancellation::Current current(cancellation);
+        return OutboxClient(*session).revise(id, instruction);
+    }();
+    co_return co_await std::move(revising);
 }
 
 QString isoNow()
@@ -252,18 +273,41 @@ void OutboxView::showEvent(QShowEvent* event)
 void OutboxView::reload()
 {
     Session* session = &m_context.session;
+    m_keepOverLoad = QSet<QString>(m_unsaved.keyBegin(), m_unsaved.keyEnd());
     m_loader.load(
         [session] {
             return withFailureText(
                 OutboxClient(*session).drafts(), QStringLiteral("Couldn't load your Outbox."));
         },
         [this](QList<WexaDraft> drafts) {
+            for (WexaDraft& draft : drafts)
+                keepEdits(draft);
             {
                 const QScopedValueRollback hold(m_holdRender, true);
                 m_drafts.replace(std::move(drafts));
             }
             render();
         });
+}
+
+void OutboxView::keepEdits(WexaDraft& loaded) const
+{
+    // The service answers a load with what it holds, which lacks an edit
+    // whose save waits for its delay, is on its way (it may land after the
+    // load was answered) or was refused: the card would show the older
+    // text, take it for a change and save it over the edit.
+    const WexaDraft* held = m_drafts.find(loaded.id);
+    if (!held || held->status != kDraft || loaded.status != kDraft)
+        return;
+    const DraftCard* shown = card(loaded.id);
+    if (!m_keepOverLoad.contains(loaded.id) && !m_unsaved.contains(loaded.id)
+        && !SaveOrder::instance().isSaving(saveKey(loaded.id)) && !(shown && shown->hasPendingSave()))
+        return;
+    loaded.to = held->to;
+    loaded.cc = held->cc;
+    loaded.bcc = held->bcc;
+    loaded.subject = held->subject;
+    loaded.body = held->body;
 }
 
 void OutboxView::setTab(Tab tab)
@@ -431,8 +475,11 @@ QWidget* OutboxView::makeCard(int row, QWidget* parent)
         [this, id](const QString& attachmentId) { detach(id, attachmentId); });
     connect(card, &DraftCard::instructionEdited, this, [this](const QString& text) { m_instruction = text; });
     connect(card, &DraftCard::draftEdited, this, [this](const WexaDraft& edited) {
-        if (m_drafts.contains(edited.id))
-            m_drafts.set(edited.id, edited);
+        if (!m_drafts.contains(edited.id))
+            return;
+        m_unsaved.insert(edited.id, ++m_editCount);
+        m_keepOverLoad.insert(edited.id);
+        m_drafts.set(edited.id, edited);
     });
     showRow(card, m_shown.record(row));
     return card;
@@ -476,17 +523,20 @@ void OutboxView::sendIt(const QString& id)
     if (m_sending.contains(id))
         return;
     const WexaDraft sending = *draft;
+    const quint64 edit = m_unsaved.value(id);
     // What is sent carries the latest edits: a pending save would only write
     // them onto a sent draft.
     DraftCard* shown = card(id);
     const bool hadPendingSave = shown && shown->cancelPendingSave();
     m_sending.insert(id);
     refreshRows({ id });
-    m_scope.spawn([this, sending, hadPendingSave]() -> ScopedTask {
+    m_scope.spawn([this, sending, hadPendingSave, edit]() -> ScopedTask {
         const auto result
             = co_await leftToFinish([&] { return OutboxClient(m_context.session).sendDraft(sending); });
         m_sending.remove(sending.id);
         if (result) {
+            if (m_unsaved.value(sending.id) == edit)
+                m_unsaved.remove(sending.id);
             m_drafts.update(sending.id, [](WexaDraft& draft) {
                 draft.status = kSent;
                 draft.sentAt = isoNow();
@@ -534,11 +584,17 @@ void OutboxView::applyRevision(const QString& id)
     const QString instruction = m_instruction.trimmed();
     if (instruction.isEmpty())
         return;
+    // An edit the service may lack is saved now, and the rewrite goes after it.
+    DraftCard* shown = card(id);
+    const bool pending = shown && shown->cancelPendingSave();
+    const bool unsaved = m_unsaved.contains(id) && !SaveOrder::instance().isSaving(saveKey(id));
+    if (const WexaDraft* draft = m_drafts.find(id); draft && (pending || unsaved))
+        saveFields(id, *draft);
     const std::optional<QString> wasBusy = std::exchange(m_revisionBusy, id);
     refreshRows({ id, wasBusy.value_or(id) });
-    m_scope.spawn([this, id, instruction]() -> ScopedTask {
-        const auto result
-            = co_await leftToFinish([&] { return OutboxClient(m_context.session).revise(id, instruction); });
+    Session* session = &m_context.session;
+    m_scope.spawn([this, session, id, instruction]() -> ScopedTask {
+        const auto result = co_await leftToFinish([&] { return reviseAfterSaves(session, id, instruction); });
         m_revisionBusy.reset();
         if (result) {
             m_revising.reset();
@@ -558,13 +614,17 @@ void OutboxView::saveFields(const QString& id, const WexaDraft& fallback)
         return;
     const WexaDraft* draft = m_drafts.find(id);
     const WexaDraft saving = draft ? *draft : fallback;
+    const quint64 edit = m_unsaved.value(id);
     Session* session = &m_context.session;
     // One save of a draft at a time: a newer edit goes after the one under
     // way, with the latest text.
-    m_scope.spawn([session, saving]() -> ScopedTask {
-        auto saved = SaveOrder::instance().save(QStringLiteral("draft:") + saving.id,
-            [session, saving] { return OutboxClient(*session).saveDraft(saving); });
-        co_await std::move(saved);
+    m_scope.spawn([this, session, saving, edit]() -> ScopedTask {
+        auto request = SaveOrder::instance().save(
+            saveKey(saving.id), [session, saving] { return OutboxClient(*session).saveDraft(saving); });
+        const auto saved = co_await std::move(request);
+        // The service holds the edits this save carried, unless newer ones came.
+        if (saved && m_unsaved.value(saving.id) == edit)
+            m_unsaved.remove(saving.id);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "ui/optimistic_change.h"
 #include "ui/section_context.h"
 
+#include <QHash>
 #include <QSet>
 #include <QWidget>
 
@@ -93,6 +94,8 @@ private:
 
     // Sends at once every body edit that waits for its delayed save.
     void savePendingEdits();
+    // Gives a loaded draft the edits made here that its copy may lack.
+    void keepEdits(WexaDraft& loaded) const;
     // Lists the tab's drafts afresh, with the counts.
     void render();
     void showCounts();
@@ -138,6 +141,13 @@ private:
     std::optional<QString> m_open;
     QString m_query;
     std::optional<QString> m_attaching;
+    // Drafts with an edit that no save has brought to the service yet, by
+    // the number of their latest edit (a save that carried it forgets it).
+    QHash<QString, quint64> m_unsaved;
+    quint64 m_editCount = 0;
+    // Drafts whose edits are kept over the answer of the load under way:
+    // those not saved when it began or edited since.
+    QSet<QString> m_keepOverLoad;
 
     Segment* m_draftsSegment;
     Segment* m_sentSegment;

@@ -5,6 +5,7 @@
 #include "client/session.h"
 #include "client/wexa_mac_config.h"
 #include "client/workspaces_client.h"
+#include "core/cancellation.h"
 #include "platform/url_opener.h"
 #include "ui/divider_line.h"
 #include "ui/main_window_bindings.h"
@@ -27,6 +28,15 @@
 #include <QVBoxLayout>
 
 namespace wexa {
+
+namespace {
+
+QString couldNotSave(const ServiceFailure& failure)
+{
+    return QStringLiteral("Couldn't save the document: %1").arg(failure.text());
+}
+
+} // namespace
 
 WorkspaceRoom::WorkspaceRoom(Session& session, WorkspaceFull workspace, MainWindowBindings& bindings,
     UrlOpener& opener, DocumentViewFactory documents, QObject& turnKeeper, QWidget* parent)
@@ -63,6 +73,13 @@ WorkspaceRoom::WorkspaceRoom(Session& session, WorkspaceFull workspace, MainWind
     connect(m_header, &RoomHeader::doneRequested, this, &WorkspaceRoom::saveEdit);
     m_header->setDocumentEmpty(true);
 }
+
+QString WorkspaceRoom::documentSaveKey(const QString& id)
+{
+    return QStringLiteral("workspace-document:") + id;
+}
+
+QString WorkspaceRoom::titleSaveKey(const QString& id) { return QStringLiteral("workspace-title:") + id; }
 
 WorkspaceRoom::~WorkspaceRoom()
 {
@@ -121,8 +138,15 @@ void WorkspaceRoom::send()
     // A turn would change the document behind the hand edit, and the edit
     // would then be saved over it: the draft waits for Done.
     const QString text = m_conversation->field()->text().trimmed();
-    if (text.isEmpty() || m_turn || m_editing)
+    if (text.isEmpty() || m_turn || m_editing || m_awaitingSave)
         return;
+    // The service merges a turn into the document it holds: one sent while
+    // the hand edit is still being saved would leave the edit out, and the
+    // save landing after it would replace the turn's result.
+    if (const QString key = documentSaveKey(m_workspace.id); SaveOrder::instance().isSaving(key)) {
+        sendWhenSaved(key);
+        return;
+    }
     m_conversation->field()->clear();
     m_conversation->setNotice({});
     Turn mine;
@@ -145,6 +169,28 @@ void WorkspaceRoom::send()
     connect(m_turn, &WorkspaceTurn::ended, this, &WorkspaceRoom::finishTurn);
     // The turn goes when it ends, whether or not the room is still there.
     connect(m_turn, &WorkspaceTurn::ended, m_turn, &QObject::deleteLater);
+}
+
+void WorkspaceRoom::sendWhenSaved(const QString& key)
+{
+    m_awaitingSave = true;
+    m_conversation->setHeld(QStringLiteral("Saving the document\u2026"));
+    m_header->setEditAllowed(false);
+    m_scope.spawn([this, key]() -> ScopedTask {
+        auto settling = SaveOrder::instance().settled(key);
+        const auto saved = co_await std::move(settling);
+        m_awaitingSave = false;
+        m_conversation->setHeld({});
+        m_header->setEditAllowed(true);
+        // A failed save says so; the message stays in the composer. The
+        // turn belongs to its keeper, not to this task.
+        if (saved) {
+            const Cancellation::Current outside(nullptr);
+            send();
+        } else {
+            m_conversation->setNotice(couldNotSave(saved.error()));
+        }
+    });
 }
 
 void WorkspaceRoom::pullReply()
@@ -188,9 +234,9 @@ void WorkspaceRoom::setFocusMode(RoomFocus focus)
 
 void WorkspaceRoom::startEditing()
 {
-    // An edit begins from a finished document: a turn under way would go on
-    // changing it behind the editor.
-    if (m_turn || m_editing)
+    // An edit begins from a finished document: a turn under way (or about
+    // to go) would go on changing it behind the editor.
+    if (m_turn || m_editing || m_awaitingSave)
         return;
     m_editing = true;
     m_side->editorPane()->editor()->setText(m_document);
@@ -214,12 +260,11 @@ void WorkspaceRoom::saveEdit()
     const QString id = m_workspace.id;
     Session* session = &m_session;
     m_scope.spawn([this, session, id, text]() -> ScopedTask {
-        auto saving = SaveOrder::instance().save(QStringLiteral("workspace-document:") + id,
+        auto saving = SaveOrder::instance().save(documentSaveKey(id),
             [session, id, text] { return WorkspacesClient(*session).saveWorkspaceDocument(id, text); });
         const auto saved = co_await std::move(saving);
         if (!saved)
-            m_conversation->setNotice(
-                QStringLiteral("Couldn't save the document: %1").arg(saved.error().text()));
+            m_conversation->setNotice(couldNotSave(saved.error()));
     });
 }
 
@@ -229,7 +274,7 @@ void WorkspaceRoom::rename(const QString& title)
     const QString id = m_workspace.id;
     Session* session = &m_session;
     m_scope.spawn([this, session, id, title]() -> ScopedTask {
-        auto renaming = SaveOrder::instance().save(QStringLiteral("workspace-title:") + id,
+        auto renaming = SaveOrder::instance().save(titleSaveKey(id),
             [session, id, title] { return WorkspacesClient(*session).renameWorkspace(id, title); });
         const auto renamed = co_await std::move(renaming);
         if (!renamed)

@@ -27,8 +27,10 @@ class UrlOpener;
 // the header row with the title and the document actions. A message sent is
 // one turn whose reply and document stream in; the document part is merged
 // into the document as it stood when the message went, and taken from the
-// turn only as fast as the document view can show it. The room fills itself
-// from the workspace once, when it first comes on screen.
+// turn only as fast as the document view can show it. A message sent while
+// the hand edit is still being saved waits for the save (the service merges
+// the turn into the document it holds). The room fills itself from the
+// workspace once, when it first comes on screen.
 //
 // What the user asked of the service outlives the room: a save or a rename
 // under way finishes after the room is gone, and a turn under way reads its
@@ -49,6 +51,10 @@ public:
     void present();
     void copyDocument();
     void openWebPage();
+
+    // What the saves of a workspace's document and of its title go by (SaveOrder).
+    static QString documentSaveKey(const QString& id);
+    static QString titleSaveKey(const QString& id);
 
     const WorkspaceFull& workspace() const { return m_workspace; }
     QString document() const { return m_document; }
@@ -80,6 +86,8 @@ private:
     void fill();
     void setDocument(const QString& document);
     bool pullDocument();
+    // Holds the composer until no save of the document is left, then sends.
+    void sendWhenSaved(const QString& key);
     void pullReply();
     void finishTurn(const WorkspaceTurn::Outcome& outcome);
     void rename(const QString& title);
@@ -97,6 +105,7 @@ private:
     bool m_filled = false;
     bool m_editing = false;
     bool m_replyPending = false;
+    bool m_awaitingSave = false; // a message waits for the hand edit's save
     QPointer<WorkspaceTurn> m_turn;
     QPointer<PresentationWindow> m_presentation;
 

@@ -1,5 +1,6 @@
 #include "workspaces/workspaces_view.h"
 
+#include "client/save_order.h"
 #include "client/session.h"
 #include "client/workspaces_client.h"
 #include "core/left_to_finish.h"
@@ -224,6 +225,13 @@ void WorkspacesView::create()
 void WorkspacesView::enter(const QString& id)
 {
     m_visit->spawn([this, id]() -> ScopedTask {
+        // A save or a rename from a room left a moment ago lands first: the
+        // room shows what the user last wrote, and a hand edit made in it
+        // starts from that rather than saving an older document over it.
+        auto document = SaveOrder::instance().settled(WorkspaceRoom::documentSaveKey(id));
+        co_await std::move(document);
+        auto title = SaveOrder::instance().settled(WorkspaceRoom::titleSaveKey(id));
+        co_await std::move(title);
         const auto opened = co_await WorkspacesClient(m_session).workspace(id);
         if (opened)
             open(opened.value());

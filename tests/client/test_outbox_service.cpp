@@ -554,7 +554,33 @@ private Q_SLOTS:
         QCOMPARE(test::failureOf(outbox().sendDraft(sent)),
             std::optional(Failure::server(QStringLiteral("That reply has already gone."))));
 
-        QCOMPARE(test::failureOf(outbox().discardDraft(first[1].id)), std::nullopt);
+        // A discarded draft's files go with it, from the state file too; the
+        // other drafts' files stay.
+        const auto storedFiles
+            = [&] { return m_outbox->saveState().value(QStringLiteral("files")).toObject(); };
+        const QString discarded = first[1].id;
+        QCOMPARE(first[1].attachments.size(), 1);
+        const QString discardedFile = first[1].attachments.first().id;
+        QVERIFY(storedFiles().contains(discardedFile));
+        QCOMPARE(test::failureOf(outbox().discardDraft(discarded)), std::nullopt);
+        QCOMPARE(drafts().size(), first.size() - 1);
+        QVERIFY(!storedFiles().contains(discardedFile));
+        const QStringList kept = storedFiles().keys();
+        QVERIFY(!kept.isEmpty());
+        for (const QString& id : kept)
+            QVERIFY(m_outbox->attachment(QStringLiteral("dr-4"), id));
+
+        // A state file written before that, still holding the files of a
+        // draft that is gone, loads without them.
+        QJsonObject state = m_outbox->saveState();
+        QJsonObject files = state.value(QStringLiteral("files")).toObject();
+        files.insert(discardedFile,
+            QJsonObject { { QStringLiteral("name"), QStringLiteral("Proof of payment.txt") },
+                { QStringLiteral("contentType"), QStringLiteral("text/plain") },
+                { QStringLiteral("bytes"), QStringLiteral("UGFpZA==") } });
+        state.insert(QStringLiteral("files"), files);
+        m_outbox->loadState(state);
+        QCOMPARE(storedFiles().keys(), kept);
         QCOMPARE(drafts().size(), first.size() - 1);
     }
 };

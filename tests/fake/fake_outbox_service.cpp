@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <mutex>
 
@@ -146,6 +147,9 @@ struct FakeOutboxService::State {
         const QString id = body.value(QStringLiteral("id")).toString();
         for (qsizetype i = 0; i < drafts.size(); ++i) {
             if (drafts[i].value(QStringLiteral("id")).toString() == id) {
+                // Its files go with it: nothing can reach them any more.
+                for (const QJsonValue& attachment : drafts[i].value(QStringLiteral("attachments")).toArray())
+                    files.remove(attachment.toObject().value(QStringLiteral("id")).toString());
                 drafts.removeAt(i);
                 return accepted();
             }
@@ -335,8 +339,17 @@ void FakeOutboxService::loadState(const QJsonObject& state)
     std::lock_guard lock(m_state->mutex);
     m_state->drafts = state_json::objects(state.value(QStringLiteral("drafts")));
     m_state->files.clear();
+    // Only the files of a draft kept: a state file written before discarding
+    // forgot them may still hold files of drafts that are gone.
+    QSet<QString> attached;
+    for (const QJsonObject& draft : std::as_const(m_state->drafts)) {
+        for (const QJsonValue& attachment : draft.value(QStringLiteral("attachments")).toArray())
+            attached.insert(attachment.toObject().value(QStringLiteral("id")).toString());
+    }
     const QJsonObject files = state.value(QStringLiteral("files")).toObject();
     for (auto file = files.begin(); file != files.end(); ++file) {
+        if (!attached.contains(file.key()))
+            continue;
         const QJsonObject stored = file.value().toObject();
         m_state->files.insert(file.key(),
             StoredAttachment { stored.value(QStringLiteral("name")).toString(),

@@ -135,6 +135,7 @@ class TestOutboxView : public QObject {
 private Q_SLOTS:
     void cleanup()
     {
+        slowTokens.release();
         view.reset();
         // What the view was asked for finishes after it: its answers are in
         // before the next test fills the stand-in.
@@ -433,16 +434,79 @@ private Q_SLOTS:
         Q_EMIT card->toggleRequested();
         card->bodyEditor()->moveCursor(QTextCursor::End);
         slowTokens.slowNext();
-        for (const QString& typed : { QStringLiteral(" RACEF"), QStringLiteral("G"), QStringLiteral("H") }) {
+        QTest::keyClicks(card->bodyEditor(), QStringLiteral(" RACEF"));
+        shell.clock.advance(DraftCard::kSaveDelay);
+        // The later edits come while the first save's exchange is held: the
+        // first exchange of all, so the first save's.
+        QTRY_COMPARE(slowTokens.held(), 1);
+        QCOMPARE(slowTokens.seen(), 1);
+        for (const QString& typed : { QStringLiteral("G"), QStringLiteral("H") }) {
             QTest::keyClicks(card->bodyEditor(), typed);
             shell.clock.advance(DraftCard::kSaveDelay);
-            QTest::qWait(100);
         }
+        // Time enough for a save that does not wait for the first to land.
+        QVERIFY(!QTest::qWaitFor([&] { return !requests("PATCH", kOutbox).isEmpty(); }, 1000));
+        slowTokens.release();
         // Until every save has been answered, the slow one too.
         QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
-        QCOMPARE(requests("PATCH", kOutbox).size(), 2);
+        const QList<fake::FakeRequest> saves = requests("PATCH", kOutbox);
+        QCOMPARE(saves.size(), 2);
+        QCOMPARE(saves[0].json()[QStringLiteral("body")].toString(), QStringLiteral("Body of a RACEF"));
+        QCOMPARE(saves[1].json()[QStringLiteral("body")].toString(), QStringLiteral("Body of a RACEFGH"));
         QCOMPARE(
             outbox.drafts().first()[QStringLiteral("body")].toString(), QStringLiteral("Body of a RACEFGH"));
+    }
+
+    // Coming back to the Outbox loads it again. A draft whose edit waits for
+    // its delayed save, is on its way or was refused keeps the edit over the
+    // service's older copy, and does not take that copy for a change to
+    // save: the service ends with the edit once a save of it succeeds.
+    void aRevisitDuringASaveKeepsTheEdit_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("waiting for its delay") << "waiting";
+        QTest::newRow("on its way") << "on its way";
+        QTest::newRow("refused") << "refused";
+    }
+    void aRevisitDuringASaveKeepsTheEdit()
+    {
+        QFETCH(QString, save);
+        const QString edited = QStringLiteral("Body of a, edited");
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        if (save == QLatin1String("refused"))
+            service.server.script("PATCH", kOutbox, refused());
+        const QPointer<DraftCard> card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->bodyEditor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(card->bodyEditor(), QStringLiteral(", edited"));
+        if (save == QLatin1String("on its way")) {
+            slowTokens.slowNext();
+            shell.clock.advance(DraftCard::kSaveDelay);
+            QTRY_COMPARE(slowTokens.held(), 1);
+            QCOMPARE(slowTokens.seen(), 1);
+        } else if (save == QLatin1String("refused")) {
+            shell.clock.advance(DraftCard::kSaveDelay);
+            QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
+            QTRY_VERIFY(UnfinishedWork::instance().count() == 0);
+        }
+
+        // The reload is in once the draft the service has since shows.
+        outbox.addDraft(draftJson(QStringLiteral("b"), QStringLiteral("b@x.test")));
+        view->hide();
+        view->show();
+        QTRY_VERIFY(find(QStringLiteral("b")));
+        QCOMPARE(find(QStringLiteral("a"))->body, edited);
+        QVERIFY(card);
+        QCOMPARE(card->bodyEditor()->toPlainText(), edited);
+        QCOMPARE(card->hasPendingSave(), save == QLatin1String("waiting"));
+
+        slowTokens.release();
+        shell.clock.advance(DraftCard::kSaveDelay);
+        QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
+        QCOMPARE(requests("PATCH", kOutbox).size(), 1);
+        QCOMPARE(outbox.drafts().first()[QStringLiteral("body")].toString(),
+            save == QLatin1String("refused") ? QStringLiteral("Body of a") : edited);
+        QCOMPARE(card->bodyEditor()->toPlainText(), edited);
     }
 
     // A body edit still waiting for its delayed save is saved at once when
@@ -545,6 +609,67 @@ private Q_SLOTS:
         QCOMPARE(card->instructionField()->text(), QString());
         shell.clock.advance(900ms);
         QTRY_COMPARE(requests("PATCH", kOutbox).size(), 1);
+    }
+
+    // The service rewrites the body it holds: an edit still waiting for its
+    // delayed save, or on its way, is saved before the rewrite is asked for,
+    // so the rewrite keeps it. When that save is refused, nothing is
+    // rewritten and the edit stays.
+    void aRewriteKeepsTheEditBeforeIt_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::newRow("waiting for its delay") << "waiting";
+        QTest::newRow("on its way") << "on its way";
+        QTest::newRow("refused") << "refused";
+    }
+    void aRewriteKeepsTheEditBeforeIt()
+    {
+        QFETCH(QString, save);
+        const QString edited = QStringLiteral("Body of a, edited");
+        open({ draftJson(QStringLiteral("a"), QStringLiteral("a@x.test")) });
+        if (save == QLatin1String("refused"))
+            service.server.script("PATCH", kOutbox, refused());
+        DraftCard* card = view->card(QStringLiteral("a"));
+        Q_EMIT card->toggleRequested();
+        card->bodyEditor()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(card->bodyEditor(), QStringLiteral(", edited"));
+        if (save == QLatin1String("on its way")) {
+            slowTokens.slowNext();
+            shell.clock.advance(DraftCard::kSaveDelay);
+            QTRY_COMPARE(slowTokens.held(), 1);
+            QCOMPARE(slowTokens.seen(), 1);
+        }
+        card->reviseButton()->click();
+        QTest::keyClicks(card->instructionField(), QStringLiteral("warmer"));
+        QTest::keyClick(card->instructionField(), Qt::Key_Return);
+        QVERIFY(card->isSending());
+        if (save == QLatin1String("on its way")) {
+            // Time enough for a rewrite that does not wait to reach the service.
+            QVERIFY(!QTest::qWaitFor([&] { return !requests("POST", kRevise).isEmpty(); }, 1000));
+            slowTokens.release();
+        }
+        QTRY_VERIFY(!card->isSending());
+
+        if (save == QLatin1String("refused")) {
+            QCOMPARE(view->message(), QStringLiteral("Wexa couldn't revise that."));
+            QVERIFY(requests("POST", kRevise).isEmpty());
+            QCOMPARE(card->bodyEditor()->toPlainText(), edited);
+            QVERIFY(card->reviseRow()->isVisible());
+            return;
+        }
+        const QString rewritten = edited + QStringLiteral("\n\n(warmer)");
+        QCOMPARE(card->bodyEditor()->toPlainText(), rewritten);
+        QStringList order;
+        for (const fake::FakeRequest& request : service.server.requests()) {
+            if (request.path == kOutbox || request.path == kRevise)
+                order.append(QString::fromLatin1(request.method));
+        }
+        QCOMPARE(order, (QStringList { "PATCH", "POST" }));
+        QCOMPARE(requests("PATCH", kOutbox).first().json()[QStringLiteral("body")].toString(), edited);
+        // The rewrite is a change of the body, saved after its delay.
+        shell.clock.advance(DraftCard::kSaveDelay);
+        QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
+        QCOMPARE(outbox.drafts().first()[QStringLiteral("body")].toString(), rewritten);
     }
 
     void rewriteReplies_data()

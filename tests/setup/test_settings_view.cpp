@@ -120,11 +120,17 @@ private Q_SLOTS:
         auto view = makeView();
         QVERIFY(loaded(*view));
         m_slowTokens->slowNext();
-        for (const QString& name : { QStringLiteral("First"), QStringLiteral("Second") }) {
-            view->nameField()->setText(name);
-            click(view->saveButton(SettingsPage::general));
-            QTest::qWait(100);
-        }
+        view->nameField()->setText(QStringLiteral("First"));
+        click(view->saveButton(SettingsPage::general));
+        // The second goes while the first save's exchange is held: the first
+        // exchange of all, so the first save's.
+        QTRY_COMPARE(m_slowTokens->held(), 1);
+        QCOMPARE(m_slowTokens->seen(), 1);
+        view->nameField()->setText(QStringLiteral("Second"));
+        click(view->saveButton(SettingsPage::general));
+        // Time enough for a save that does not wait for the first to land.
+        QVERIFY(!QTest::qWaitFor([this] { return !saves().isEmpty(); }, 1000));
+        m_slowTokens->release();
         QVERIFY(QTest::qWaitFor([this] { return saves().size() == 2; }, 10000));
         QCOMPARE(saves().at(0)[QStringLiteral("displayName")].toString(), QStringLiteral("First"));
         QCOMPARE(saves().at(1)[QStringLiteral("displayName")].toString(), QStringLiteral("Second"));

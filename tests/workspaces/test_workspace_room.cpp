@@ -160,6 +160,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        m_slowTokens->release();
         m_room.reset();
         m_turnKeeper.reset();
         // Requests the room left running (a rename, a save) end before the next test.
@@ -548,6 +549,68 @@ private Q_SLOTS:
         QTRY_COMPARE(m_standIn->find(kId)->document, QStringLiteral("# Plan\n\nMine"));
     }
 
+    // The service merges a turn into the document it holds: a message sent
+    // while the hand edit is still being saved waits for the save, saying
+    // so, and goes once it is saved. A refused save says why and leaves the
+    // message in the composer, to send again.
+    void aTurnWaitsForTheHandEditToBeSaved_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused") << true;
+    }
+    void aTurnWaitsForTheHandEditToBeSaved()
+    {
+        QFETCH(bool, refused);
+        const QString path = QStringLiteral("/api/workspaces/ws-1");
+        if (refused)
+            service().server.script("PATCH", path, fake::FakeReply::json(500, QJsonObject {}));
+        WorkspaceRoom& room = open(QStringLiteral("# Plan"));
+        room.header()->editAction()->trigger();
+        MarkdownEditor* editor = room.documentSide()->editorPane()->editor();
+        editor->select({ 6, 0 });
+        editor->insert(QStringLiteral("\n\nMine"), std::nullopt);
+        m_slowTokens->slowNext();
+        QTest::mouseClick(room.header()->doneButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_slowTokens->held(), 1);
+        QCOMPARE(m_slowTokens->seen(), 1); // the save's
+
+        say(room, QStringLiteral("Add the tiles"));
+        QVERIFY(!room.isStreaming());
+        QCOMPARE(room.conversation()->heldReason()->text(), QStringLiteral("Saving the document\u2026"));
+        QVERIFY(room.conversation()->heldReason()->isVisible());
+        QVERIFY(!room.conversation()->sendButton()->isEnabled());
+        QVERIFY(!room.header()->editAction()->isEnabled());
+        QCOMPARE(texts(room), QStringList());
+        QVERIFY(service().server.requestsTo(kMessagePath).isEmpty());
+
+        QSignalSpy ended(&room, &WorkspaceRoom::turnEnded);
+        m_slowTokens->release();
+        QTRY_VERIFY(!room.conversation()->heldReason()->isVisible());
+        if (refused) {
+            QVERIFY(room.conversation()->notice()->text().startsWith(
+                QStringLiteral("Couldn't save the document: ")));
+            QCOMPARE(room.conversation()->field()->text(), QStringLiteral("Add the tiles"));
+            QVERIFY(room.conversation()->sendButton()->isEnabled());
+            QVERIFY(room.header()->editAction()->isEnabled());
+            QVERIFY(!room.isStreaming());
+            QVERIFY(service().server.requestsTo(kMessagePath).isEmpty());
+            return;
+        }
+        QVERIFY(ended.wait(10000));
+        QStringList order;
+        for (const fake::FakeRequest& request : service().server.requests()) {
+            if (request.path == path || request.path == kMessagePath)
+                order.append(QString::fromLatin1(request.method));
+        }
+        QCOMPARE(order, (QStringList { "PATCH", "POST" }));
+        const QString stored = m_standIn->find(kId)->document;
+        QVERIFY2(stored.startsWith(QStringLiteral("# Plan\n\nMine\n")), qPrintable(stored));
+        QVERIFY2(stored.contains(QStringLiteral("## Latest request\n> Add the tiles")), qPrintable(stored));
+        QCOMPARE(room.document(), stored);
+        QCOMPARE(texts(room).constFirst(), QStringLiteral("Add the tiles"));
+    }
+
     void editWaitsForTheTurn()
     {
         service().server.script("POST", kMessagePath, streamed({ "Slow", "reply" }, 200ms));
@@ -648,8 +711,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, renaming);
         WorkspaceRoom& room = open(QStringLiteral("# Plan"));
-        m_slowTokens->slowNext();
-        for (const QString& text : { QStringLiteral("First"), QStringLiteral("Second") }) {
+        const auto change = [&](const QString& text) {
             if (renaming) {
                 QTest::mouseClick(room.header()->titleButton(), Qt::LeftButton);
                 room.header()->titleField()->setText(text);
@@ -662,13 +724,24 @@ private Q_SLOTS:
                 editor->insert(QStringLiteral("\n\n") + text, std::nullopt);
                 QTest::mouseClick(room.header()->doneButton(), Qt::LeftButton);
             }
-            QTest::qWait(100);
-        }
+        };
+        m_slowTokens->slowNext();
+        change(QStringLiteral("First"));
+        // The second goes once the first save's exchange is held: the first
+        // exchange of all, so the first save's.
+        QTRY_COMPARE(m_slowTokens->held(), 1);
+        QCOMPARE(m_slowTokens->seen(), 1);
+        change(QStringLiteral("Second"));
         const QString last
             = renaming ? QStringLiteral("Second") : QStringLiteral("# Plan\n\nFirst\n\nSecond");
         QCOMPARE(renaming ? room.title() : room.document(), last);
+        // Time enough for a save that does not wait for the first to land.
+        const QString path = QStringLiteral("/api/workspaces/ws-1");
+        QVERIFY(!QTest::qWaitFor([&] { return !service().server.requestsTo(path).isEmpty(); }, 1000));
+        m_slowTokens->release();
         QTRY_VERIFY_WITH_TIMEOUT(UnfinishedWork::instance().count() == 0, 10000);
         QCOMPARE(renaming ? m_standIn->find(kId)->title : m_standIn->find(kId)->document, last);
+        QCOMPARE(service().server.requestsTo(path).size(), 2);
     }
 
     // A turn under way when the room goes reads its stream to the end,

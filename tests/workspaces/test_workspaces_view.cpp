@@ -6,6 +6,7 @@
 #include "recording_document_view.h"
 #include "recording_url_opener.h"
 #include "signed_in_service.h"
+#include "slow_token_exchange.h"
 #include "ui/capsule_button.h"
 #include "ui/door.h"
 #include "ui/ghost_button.h"
@@ -18,6 +19,7 @@
 #include "workspaces/fitted_placeholder_field.h"
 #include "workspaces/markdown_editor.h"
 #include "workspaces/room_header.h"
+#include "workspaces/title_button.h"
 #include "workspaces/workspace_card.h"
 #include "workspaces/workspace_room.h"
 #include "workspaces/workspaces_view.h"
@@ -45,6 +47,7 @@ class TestWorkspacesView : public QObject {
 
     std::unique_ptr<test::SignedInService> m_service;
     std::unique_ptr<fake::FakeWorkspacesService> m_standIn;
+    std::unique_ptr<test::SlowTokenExchange> m_slowTokens;
     MainWindowBindings m_bindings;
     test::RecordingUrlOpener m_opener;
     std::unique_ptr<WorkspacesView> m_view;
@@ -84,6 +87,7 @@ private Q_SLOTS:
     {
         m_service = std::make_unique<test::SignedInService>();
         m_standIn = std::make_unique<fake::FakeWorkspacesService>(service().server);
+        m_slowTokens = std::make_unique<test::SlowTokenExchange>(service().server);
         m_standIn->setLinePause(0ms);
     }
 
@@ -94,7 +98,11 @@ private Q_SLOTS:
         m_bindings.setViewing(std::nullopt);
     }
 
-    void cleanup() { m_view.reset(); }
+    void cleanup()
+    {
+        m_slowTokens->release();
+        m_view.reset();
+    }
 
     void cleanupTestCase()
     {
@@ -277,6 +285,60 @@ private Q_SLOTS:
         QCOMPARE(view.room(), room);
         QVERIFY(room->isEditing());
         QCOMPARE(editor->text(), typed);
+    }
+
+    // A room left while its hand edit or rename is being saved, and opened
+    // again: it opens once the save has landed, with what the user wrote,
+    // so an edit made in it does not start from the older document.
+    void aRoomOpenedDuringItsSaveShowsWhatWasWritten_data()
+    {
+        QTest::addColumn<bool>("renaming");
+        QTest::newRow("hand edit") << false;
+        QTest::newRow("rename") << true;
+    }
+    void aRoomOpenedDuringItsSaveShowsWhatWasWritten()
+    {
+        QFETCH(bool, renaming);
+        seedThree();
+        WorkspacesView& view = show();
+        QTRY_COMPARE(view.loader().state(), ListLoader::State::Loaded);
+        view.enter(QStringLiteral("ws-c"));
+        QTRY_VERIFY(view.room());
+        WorkspaceRoom* room = view.room();
+        m_slowTokens->slowNext();
+        if (renaming) {
+            QTest::mouseClick(room->header()->titleButton(), Qt::LeftButton);
+            room->header()->titleField()->setText(QStringLiteral("Gamma, renamed"));
+            QTest::keyClick(room->header()->titleField(), Qt::Key_Return);
+        } else {
+            room->startEditing();
+            MarkdownEditor* editor = room->documentSide()->editorPane()->editor();
+            editor->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor, QStringLiteral(" typed by hand"));
+            QTest::mouseClick(room->header()->doneButton(), Qt::LeftButton);
+        }
+        QTRY_COMPARE(m_slowTokens->held(), 1);
+        QCOMPARE(m_slowTokens->seen(), 1);
+        QTest::mouseClick(room->header()->backButton(), Qt::LeftButton);
+        QVERIFY(!view.room());
+
+        const QString path = QStringLiteral("/api/workspaces/ws-c");
+        const auto opens = [&] {
+            qsizetype count = 0;
+            for (const fake::FakeRequest& request : service().server.requestsTo(path))
+                count += request.method == "GET" ? 1 : 0;
+            return count;
+        };
+        view.enter(QStringLiteral("ws-c"));
+        // Time enough for a load that does not wait to reach the service.
+        QVERIFY(!QTest::qWaitFor([&] { return opens() > 1; }, 1000));
+        QVERIFY(!view.room());
+        m_slowTokens->release();
+        QTRY_VERIFY_WITH_TIMEOUT(view.room(), 10000);
+        QCOMPARE(view.room()->workspace().title,
+            renaming ? QStringLiteral("Gamma, renamed") : QStringLiteral("Gamma"));
+        QCOMPARE(view.room()->workspace().document,
+            renaming ? QStringLiteral("Notes") : QStringLiteral("Notes typed by hand"));
     }
 
     void theCardsShowTheirTexts_data()
