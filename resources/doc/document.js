@@ -80,7 +80,7 @@
   outliner.core.ruler.enableOnly(["normalize", "block"]);
 
   let sections = []; // the texts, as sent
-  let blocks = []; // { first, count, text, definitions, last, node, waiting }
+  let blocks = []; // { first, count, text, definitions, last, node, waiting, height }
   let definitions = {};
   let scale = 1;
 
@@ -108,7 +108,7 @@
       const found = outline(text);
       if (!found.open || first + count >= sections.length)
         return { first: first, count: count, text: text, definitions: found.definitions,
-          last: first + count === sections.length, node: null, waiting: false };
+          last: first + count === sections.length, node: null, waiting: false, height: 0 };
       count = Math.min(count * 2, sections.length - first);
     }
   }
@@ -174,7 +174,7 @@
     });
   }
 
-  // About how tall a block will stand, in rows of 24 pixels at scale 1: a
+  // About how tall a block will stand at scale 1, in rows of 24 pixels: a
   // line that starts a paragraph, an item or a heading starts new rows, one
   // that goes on with a paragraph adds to it, about 90 characters to a row;
   // blank lines, headings and the starts of things add their space.
@@ -201,16 +201,22 @@
       }
       start = end + 1;
     }
-    return Math.round(rows * 24 * scale);
+    return rows * 24;
   }
 
-  // Gives a block a new, empty element that waits to be rendered, as tall as
-  // the estimate while it is out of sight and not laid out (whether it waits
-  // or not: filling it changes no size, so no other block is laid out again).
+  // A block stands at its estimate at the scale shown while it is out of
+  // sight and not laid out (whether it waits or not: filling it changes no
+  // size, so no other block is laid out again).
+  function standAtEstimate(block) {
+    block.node.style.containIntrinsicSize = "auto " + Math.round(block.height * scale) + "px";
+  }
+
+  // Gives a block a new, empty element that waits to be rendered.
   function wait(block) {
     block.node = document.createElement("div");
     block.node.className = "part waiting";
-    block.node.style.containIntrinsicSize = "auto " + estimate(block.text) + "px";
+    block.height = estimate(block.text);
+    standAtEstimate(block);
     block.waiting = true;
   }
 
@@ -254,7 +260,7 @@
         same = from[i + k] === block.first + k;
       if (same) {
         blocks.push({ first: i, count: block.count, text: block.text, definitions: block.definitions,
-          last: block.last, node: block.node, waiting: block.waiting });
+          last: block.last, node: block.node, waiting: block.waiting, height: block.height });
         i += block.count;
       } else {
         const made = makeBlock(i);
@@ -350,7 +356,7 @@
     if (laterPosted)
       return;
     if (!anyWaiting()) {
-      completed = given;
+      completed = Math.max(completed, latest);
       tellCompleted();
       return;
     }
@@ -374,11 +380,13 @@
     renderLater();
   };
 
-  // The application counts the documents it gives the page, and the page
-  // says how many it has drawn (laid out at once, then the frame after that
-  // drawn: what is in sight is on screen) and how many it has rendered whole
-  // (nothing waits).
-  let given = 0;
+  // The application numbers the documents it gives the page, higher each
+  // time, also across loads of the page; the page says the number of the
+  // latest it has drawn (laid out at once, then the frame after that drawn:
+  // what is in sight is on screen) and of the latest it has rendered whole
+  // (nothing waits). A number from an earlier load of the page is lower than
+  // any the application gave since. A document without a number is not told.
+  let latest = 0;
   let drawn = 0;
   let completed = 0;
 
@@ -395,11 +403,12 @@
   // Once what is in sight is on screen, the page says the document is drawn
   // and renders what is out of sight (at once in a page that is not on
   // screen, which draws no frame).
-  function documentShown() {
-    const count = ++given;
+  function documentShown(number) {
+    latest = Number.isInteger(number) && number > 0 ? number : 0;
+    const shown = latest;
     void document.documentElement.offsetHeight;
     settleInSight(function () {
-      drawn = Math.max(drawn, count);
+      drawn = Math.max(drawn, shown);
       tellDrawn();
       renderLater();
     });
@@ -411,10 +420,11 @@
       renderLater();
   });
 
-  // Replaces whatever is shown with the rendering of this text.
-  window.render = function (text) {
+  // Replaces whatever is shown with the rendering of this text; `number`,
+  // when given, is the application's number of this document.
+  window.render = function (text, number) {
     show([String(text)], [-1]);
-    documentShown();
+    documentShown(number);
   };
 
   // Texts sent ahead of an update in pieces, so that no one script is long.
@@ -430,8 +440,9 @@
   // each item is a section's text, [from, count] for that many sections
   // kept from the list shown, from the index `from` on, or {staged: n}: the
   // next n pieces staged, joined, are a section's text. The pieces staged go
-  // with the update, shown or not.
-  window.update = function (shown, items) {
+  // with the update, shown or not; an update that leaves some of them unused
+  // is refused (they were staged for another). `number` as for render.
+  window.update = function (shown, items, number) {
     const pieces = staged;
     staged = [];
     if (shown >= 0 && shown !== sections.length)
@@ -464,19 +475,28 @@
         from.push(first + k);
       }
     }
+    if (taken !== pieces.length)
+      throw new Error((pieces.length - taken) + " pieces staged and not used");
     if (next.length === 0)
       throw new Error("no sections");
     show(next, from);
-    documentShown();
+    documentShown(number);
   };
 
+  // Comes before the render or update of the same script, so that the
+  // blocks it leaves waiting stand at their estimate at this scale; the
+  // blocks there are stand at it from now (one laid out before stands at
+  // the height it had then). What waits near sight is rendered once the
+  // script has run (its render or update renders that at once).
   window.setScale = function (value) {
     const n = Number(value);
     if (!Number.isFinite(n) || n <= 0 || n === scale)
       return;
     scale = n;
     document.documentElement.style.setProperty("--scale", String(n));
-    renderWhatCameInSight();
+    for (const block of blocks)
+      standAtEstimate(block);
+    queueMicrotask(renderWhatCameInSight);
   };
 
   // Scrolling, a resize or a new scale: what waits near sight is rendered

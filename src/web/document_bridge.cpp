@@ -22,16 +22,16 @@ void DocumentBridge::post(const QVariant& message)
         m_opener.openAt(*address, nullptr); // the note goes where the pointer clicked the page
 }
 
-void DocumentBridge::drawn(int count)
+void DocumentBridge::drawn(int number)
 {
-    if (count > 0)
-        Q_EMIT documentsDrawn(count);
+    if (number > 0)
+        Q_EMIT documentsDrawn(number);
 }
 
-void DocumentBridge::completed(int count)
+void DocumentBridge::completed(int number)
 {
-    if (count > 0)
-        Q_EMIT documentsCompleted(count);
+    if (number > 0)
+        Q_EMIT documentsCompleted(number);
 }
 
 } // namespace wexa

@@ -10,8 +10,8 @@ class UrlOpener;
 // The object the document page reaches as "wexa" over the web channel. The
 // page posts {"open": address} when the reader follows a link; only a web
 // address (see isWebAddress) is opened, anything else is dropped without a word.
-// It also says how many of the documents it was given it has drawn, and how
-// many it has rendered whole.
+// It also says which of the documents it was given it has drawn, and which
+// it has rendered whole, by the numbers the view gave them.
 class DocumentBridge : public QObject {
     Q_OBJECT
 
@@ -20,15 +20,15 @@ public:
 
     // Handles one message from the page.
     Q_INVOKABLE void post(const QVariant& message);
-    // The page drew a frame after laying out the first `count` documents it
-    // was given since it loaded.
-    Q_INVOKABLE void drawn(int count);
-    // The page rendered every part of the first `count` documents.
-    Q_INVOKABLE void completed(int count);
+    // The page drew a frame after laying out the document numbered `number`
+    // (the numbers grow: the documents before it are drawn or replaced).
+    Q_INVOKABLE void drawn(int number);
+    // The page rendered every part of the document numbered `number`.
+    Q_INVOKABLE void completed(int number);
 
 Q_SIGNALS:
-    void documentsDrawn(int count);
-    void documentsCompleted(int count);
+    void documentsDrawn(int number);
+    void documentsCompleted(int number);
 
 private:
     UrlOpener& m_opener;

@@ -79,18 +79,30 @@ QString scaleText(double scale)
 // Errors come back as text rather than vanish inside the page.
 const QString kScriptEnd = QStringLiteral(";return '';}catch(e){return String(e);}})()");
 
-// update(N, items); setScale(S); where the page shows N sections (-1:
-// unknown, every section is text). With `pieces`, a text item is the number
-// of pieces staged for it.
-QString updateScriptOf(
-    qsizetype shown, const QList<DocumentSections::Item>& items, const QList<int>& pieces, double scale)
+// The start of a last script: the scale first.
+void appendStart(QString& script, double scale)
 {
-    qsizetype size = 96;
-    for (const DocumentSections::Item& item : items)
-        size += item.text.size() + item.text.size() / 16 + 24;
+    script.append(u"(function(){try{setScale(");
+    script.append(scaleText(scale));
+    script.append(u");");
+}
+
+// setScale(S); update(N, items, number); where the page shows N sections
+// (-1: unknown, every section is text). With `pieces`, a text item is the
+// number of pieces staged for it, and the script holds none of the texts.
+QString updateScriptOf(qsizetype shown, const QList<DocumentSections::Item>& items, const QList<int>& pieces,
+    double scale, int number)
+{
+    qsizetype size = 128;
+    for (const DocumentSections::Item& item : items) {
+        size += 24;
+        if (item.count == 0 && pieces.isEmpty()) // a text the script carries
+            size += item.text.size() + item.text.size() / 16;
+    }
     QString script;
     script.reserve(size);
-    script.append(u"(function(){try{update(");
+    appendStart(script, scale);
+    script.append(u"update(");
     script.append(QString::number(shown));
     script.append(u",[");
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -104,8 +116,8 @@ QString updateScriptOf(
         else
             appendJsonText(script, item.text);
     }
-    script.append(u"]);setScale(");
-    script.append(scaleText(scale));
+    script.append(u"],");
+    script.append(QString::number(number));
     script.append(u")");
     script.append(kScriptEnd);
     return script;
@@ -113,24 +125,27 @@ QString updateScriptOf(
 
 } // namespace
 
-QString DocumentHandover::renderScript(const QString& markdown, double scale)
+QString DocumentHandover::renderScript(const QString& markdown, double scale, int number)
 {
     QString script;
-    script.reserve(markdown.size() + markdown.size() / 16 + 96);
-    script.append(u"(function(){try{render([");
+    script.reserve(markdown.size() + markdown.size() / 16 + 128);
+    appendStart(script, scale);
+    script.append(u"render([");
     appendJsonText(script, markdown);
-    script.append(u"][0]);setScale(");
-    script.append(scaleText(scale));
+    script.append(u"][0],");
+    script.append(QString::number(number));
     script.append(u")");
     script.append(kScriptEnd);
     return script;
 }
 
-DocumentHandover::DocumentHandover(QString markdown, const QList<QStringView>& shown, double scale)
+DocumentHandover::DocumentHandover(
+    QString markdown, const QList<QStringView>& shown, double scale, int number)
     : m_markdown(std::move(markdown))
     , m_sections(DocumentSections::split(m_markdown))
     , m_shown(shown.isEmpty() || m_sections.size() == 1 ? -1 : shown.size())
     , m_scale(scale)
+    , m_number(number)
 {
     if (m_sections.size() == 1)
         m_items = { DocumentSections::Item { 0, 0, m_markdown } };
@@ -140,6 +155,7 @@ DocumentHandover::DocumentHandover(QString markdown, const QList<QStringView>& s
     for (const DocumentSections::Item& item : std::as_const(m_items))
         texts += item.text.size();
     m_inPieces = texts > kPiece;
+    m_unstaged = texts;
     if (m_inPieces)
         m_pieces.fill(0, m_items.size());
 }
@@ -163,9 +179,11 @@ QString DocumentHandover::next()
 QString DocumentHandover::stageScript()
 {
     QString script;
-    script.reserve(kPiece + kPiece / 16 + 96);
+    // Room for what is left (an empty text too), at most a piece.
+    const qsizetype piece = std::clamp<qsizetype>(m_unstaged, 1, kPiece);
+    script.reserve(piece + piece / 16 + 96);
     script.append(u"(function(){try{stage([");
-    qsizetype room = kPiece;
+    qsizetype room = piece;
     bool first = true;
     while (room > 0 && m_item < m_items.size()) {
         const QStringView text = m_items[m_item].text;
@@ -177,6 +195,7 @@ QString DocumentHandover::stageScript()
         ++m_pieces[m_item];
         room -= length;
         m_offset += length;
+        m_unstaged -= length;
         if (m_offset < text.size())
             continue;
         m_offset = 0;
@@ -192,8 +211,8 @@ QString DocumentHandover::stageScript()
 QString DocumentHandover::finalScript() const
 {
     if (m_sections.size() == 1 && !m_inPieces)
-        return renderScript(m_markdown, m_scale);
-    return updateScriptOf(m_shown, m_items, m_pieces, m_scale);
+        return renderScript(m_markdown, m_scale, m_number);
+    return updateScriptOf(m_shown, m_items, m_pieces, m_scale, m_number);
 }
 
 } // namespace wexa

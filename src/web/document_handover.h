@@ -17,14 +17,18 @@ namespace wexa {
 // together from the sections kept and the pieces staged. Run each script in
 // its own pass of the event loop: then neither making a script nor handing
 // it to the page holds the thread for long, however long the document.
-// Every script returns "" when it ran, or the error the page threw.
+// The last script sets the scale before it renders (the page estimates the
+// height of what waits to be rendered at the scale), and gives the page the
+// document's number, by which the page says it drew it. Every script returns
+// "" when it ran, or the error the page threw.
 class DocumentHandover {
 public:
     static constexpr qsizetype kPiece = 64 * 1024;
 
     // `shown`: the sections the page shows (read here only), or none when
-    // they are not known, which sends every section as text.
-    DocumentHandover(QString markdown, const QList<QStringView>& shown, double scale);
+    // they are not known, which sends every section as text. `number`: the
+    // document's number for the page, higher than any given before.
+    DocumentHandover(QString markdown, const QList<QStringView>& shown, double scale, int number);
 
     // The new document's sections (views into its text, which the caller
     // keeps alive by keeping a copy of it).
@@ -34,9 +38,9 @@ public:
     bool atEnd() const { return m_done; }
     QString next();
 
-    // The one script that shows markdown at scale: render(J[0]); setScale(S);
-    // with the text as a JSON string inside an array.
-    static QString renderScript(const QString& markdown, double scale);
+    // The one script that shows markdown at scale: setScale(S);
+    // render(J[0], number); with the text as a JSON string inside an array.
+    static QString renderScript(const QString& markdown, double scale, int number);
 
 private:
     QString stageScript();
@@ -47,11 +51,13 @@ private:
     QList<DocumentSections::Item> m_items; // for one section: its whole text
     qsizetype m_shown; // sections the page shows, -1 when unknown
     double m_scale;
+    int m_number;
     bool m_inPieces = false;
     bool m_done = false;
     QList<int> m_pieces; // per item, the pieces of its text staged
     qsizetype m_item = 0; // the next text to stage, and how much of it went
     qsizetype m_offset = 0;
+    qsizetype m_unstaged = 0; // characters of the texts still to stage
 };
 
 } // namespace wexa

@@ -114,9 +114,8 @@ void WebDocumentView::loaded(bool ok)
     m_inStep = false; // a fresh page holds no sections
     m_handover.reset(); // what was staged went with the old page
     ++m_handovers;
-    m_shown = m_drawn = m_completed = 0;
     if (!m_pending && m_last)
-        m_pending = m_last;
+        m_pending = Shown { m_last->markdown, m_last->scale };
     flush();
 }
 
@@ -125,48 +124,53 @@ void WebDocumentView::flush()
     if (!m_ready || m_inFlight || !m_pending || !m_page->showsBundledPage())
         return;
     const Shown shown = *std::exchange(m_pending, std::nullopt);
-    m_handover.emplace(shown.markdown, m_inStep ? m_sections : QList<QStringView>(), shown.scale);
+    m_latest = ++m_handovers;
+    m_handover.emplace(shown.markdown, m_inStep ? m_sections : QList<QStringView>(), shown.scale, m_latest);
     // The views point into the text, which m_last now shares.
-    const bool patch = m_inStep && m_handover->sections().size() > 1;
     m_last = shown;
     m_sections = m_handover->sections();
     m_inStep = true;
     m_inFlight = true;
-    ++m_handovers;
-    handOver(patch);
+    handOver();
 }
 
 // One script of the handover, the next in the next pass of the event loop;
 // the last one shows the document.
-void WebDocumentView::handOver(bool patch)
+void WebDocumentView::handOver()
 {
     const QString js = m_handover->next();
     if (!m_handover->atEnd()) {
         // A piece that did not arrive makes the update that uses it fail.
         m_page->runJavaScript(js);
-        QTimer::singleShot(0, this, [this, handover = m_handovers, patch] {
+        QTimer::singleShot(0, this, [this, handover = m_handovers] {
             if (handover == m_handovers && m_handover)
-                handOver(patch);
+                handOver();
         });
         return;
     }
     m_handover.reset();
     const QPointer<WebDocumentView> self(this);
-    m_page->runJavaScript(js, [self, patch](const QVariant& result) {
-        if (!self)
+    m_page->runJavaScript(js, [self, handover = m_handovers](const QVariant& result) {
+        // After a load of the page the answer of the page before is no
+        // answer: the load handed the document over again.
+        if (!self || handover != self->m_handovers)
             return;
         self->m_inFlight = false;
         ++self->m_rendersRun;
-        if (const QString error = result.toString(); error.isEmpty()) {
-            ++self->m_shown;
-        } else {
-            // The page is out of step with what was sent: it gets the whole
-            // document next, and at once when this was only what changed.
+        // A script that did not run (its page went) gives no text.
+        const QString error = result.typeId() == QMetaType::QString
+            ? result.toString()
+            : QStringLiteral("the script did not run");
+        if (!error.isEmpty()) {
+            // The page is out of step with what was sent and has not shown
+            // this document (it is not said drawn). It gets the whole text
+            // next: of a newer document that waits, or else of this one, at
+            // once and only once.
             qCDebug(lcDocumentView, "the page did not show the document: %s",
                 qPrintable(LogText::escaped(error)));
             self->m_inStep = false;
-            if (patch && !self->m_pending)
-                self->m_pending = self->m_last;
+            if (!self->m_pending && !self->m_last->again)
+                self->m_pending = Shown { self->m_last->markdown, self->m_last->scale, true };
         }
         self->flush();
         if (!self->m_inFlight) {
@@ -179,18 +183,18 @@ void WebDocumentView::handOver(bool patch)
     });
 }
 
-void WebDocumentView::pageDrew(int count)
+void WebDocumentView::pageDrew(int number)
 {
     const bool before = isDrawn();
-    m_drawn = std::max(m_drawn, count);
+    m_drawn = std::max(m_drawn, number);
     if (!before && isDrawn())
         Q_EMIT drawn();
 }
 
-void WebDocumentView::pageCompleted(int count)
+void WebDocumentView::pageCompleted(int number)
 {
     const bool before = isComplete();
-    m_completed = std::max(m_completed, count);
+    m_completed = std::max(m_completed, number);
     if (!before && isComplete())
         Q_EMIT completed();
 }

@@ -23,9 +23,11 @@ class DocumentPage;
 // first time every section goes, and then only the sections that changed
 // since; a document of one section goes whole to the page's render function.
 // A long change goes in pieces, one script per pass of the event loop (see
-// DocumentHandover). A reload of the page shows the last document again.
-// The page says when a document is on screen (drawn in a frame after its
-// layout) and when it is rendered whole.
+// DocumentHandover). A reload of the page shows the last document again,
+// and what was under way for the page before goes unanswered. A document
+// the page did not show (it threw, or refused the update) goes whole once
+// again. The page says when a document is on screen (drawn in a frame after
+// its layout) and when it is rendered whole, by the number the view gave it.
 class WebDocumentView : public DocumentView {
     Q_OBJECT
 
@@ -37,11 +39,12 @@ public:
     bool isBusy() const override { return m_inFlight || (m_pending && !m_ready); }
     int rendersRun() const override { return m_rendersRun; }
     // Whether the latest document given is on screen: the page drew a frame
-    // after laying it out (a view that is not shown draws nothing).
-    bool isDrawn() const { return !isBusy() && m_drawn >= m_shown; }
+    // after laying it out (a view that is not shown draws nothing). Never
+    // after a render that failed.
+    bool isDrawn() const { return !isBusy() && m_drawn >= m_latest; }
     // Whether every part of the latest document given is rendered (the page
     // renders what is out of sight after what is in sight).
-    bool isComplete() const { return !isBusy() && m_completed >= m_shown; }
+    bool isComplete() const { return !isBusy() && m_completed >= m_latest; }
 
     DocumentPage* page() const { return m_page; }
     QWebEngineView* webView() const { return m_view; }
@@ -60,13 +63,14 @@ private:
     struct Shown {
         QString markdown;
         double scale = 1;
+        bool again = false; // the whole text once more, after the page did not show it
     };
 
     void loaded(bool ok);
     void flush();
-    void handOver(bool patch);
-    void pageDrew(int count);
-    void pageCompleted(int count);
+    void handOver();
+    void pageDrew(int number);
+    void pageCompleted(int number);
 
     QWebEngineView* m_view;
     DocumentPage* m_page;
@@ -75,15 +79,18 @@ private:
     std::optional<Shown> m_pending; // waits for the page or the render under way
     std::optional<Shown> m_last; // what the page shows, again after a reload
     std::optional<DocumentHandover> m_handover; // the scripts of the render under way
-    int m_handovers = 0; // which render a script still to come belongs to
+    // Counts the handovers and the loads of the page: a script or answer of
+    // an earlier one is dropped. A handover's count is its document's number.
+    int m_handovers = 0;
     QList<QStringView> m_sections; // m_last's, held by the page while m_inStep
     bool m_inStep = false;
     bool m_ready = false;
     bool m_inFlight = false;
     int m_rendersRun = 0;
-    // Documents the page showed since it loaded, and how many of them it
-    // says it drew and rendered whole.
-    int m_shown = 0;
+    // The number of the latest document handed to the page, and the highest
+    // the page says it drew and rendered whole (a page of an earlier load
+    // can only name a lower one).
+    int m_latest = 0;
     int m_drawn = 0;
     int m_completed = 0;
 };

@@ -98,6 +98,38 @@ private Q_SLOTS:
         QVERIFY2(lines.contains(says), qPrintable(lines));
     }
 
+    // A time runs forwards: from a moment to an earlier one (a page drew
+    // the document before its last line was read), to the same, or from or
+    // to one not seen, it was not measured, and its figure fails.
+    void aTimeIsMeasuredOnlyForwards_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<double>("time"); // negative: not measured
+        QTest::newRow("to a later moment") << 100.0 << 350.5 << 250.5;
+        QTest::newRow("to an earlier moment") << 100.0 << 40.0 << -1.0;
+        QTest::newRow("to the same moment") << 100.0 << 100.0 << -1.0;
+        QTest::newRow("to a moment not seen") << 100.0 << -1.0 << -1.0;
+        QTest::newRow("from a moment not seen") << -1.0 << 100.0 << -1.0;
+    }
+
+    void aTimeIsMeasuredOnlyForwards()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(double, time);
+        const std::optional<double> measured = timeAfter(from, to);
+        QCOMPARE(measured.has_value(), time >= 0);
+        if (measured)
+            QCOMPARE(*measured, time);
+        BenchVerdict verdict("bench");
+        const QString lines
+            = printed([&] { verdict.atMost("drawn", measured, 500, "ms", "drawn too soon"); });
+        QCOMPARE(verdict.met(), time >= 0);
+        QVERIFY2(
+            time >= 0 || lines.contains(QStringLiteral("not measured (drawn too soon)")), qPrintable(lines));
+    }
+
     // A wait that timed out leaves its figure empty: it fails and says why,
     // where a figure that came passes as usual.
     void anUnmeasuredFigureFails()

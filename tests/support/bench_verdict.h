@@ -40,6 +40,17 @@ inline double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The time from one moment to a later one, both read from one clock that
+// starts at 0 (a moment not seen is negative); none when either was not
+// seen or the second does not come after the first. A bench reports no time
+// it did not measure, least of all a negative or zero one.
+inline std::optional<double> timeAfter(double from, double to)
+{
+    if (from < 0 || to <= from)
+        return std::nullopt;
+    return to - from;
+}
+
 class BenchVerdict {
 public:
     explicit BenchVerdict(std::string bench)

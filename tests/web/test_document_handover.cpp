@@ -14,7 +14,7 @@ using namespace wexa;
 namespace {
 
 // The JSON between a script's call and the end of its arguments:
-// "stage([...])" gives [...], "update(N,[...])" gives [N,[...]].
+// "stage([...])" gives [...], "update(N,[...],M)" gives [N,[...],M].
 QJsonArray arguments(const QString& script, const QString& call, const QString& end)
 {
     const qsizetype from = script.indexOf(call + QLatin1Char('('));
@@ -37,12 +37,10 @@ QStringList afterScripts(const QStringList& scripts, const QStringList& shown)
     }
     const QString last = scripts.last();
     if (last.contains(QStringLiteral("render(")))
-        return { arguments(last, QStringLiteral("render"), QStringLiteral("[0]);setScale"))
-                     .at(0)
-                     .toArray()
-                     .at(0)
-                     .toString() };
-    const QJsonArray update = arguments(last, QStringLiteral("update"), QStringLiteral(");setScale"));
+        return {
+            arguments(last, QStringLiteral("render"), QStringLiteral("[0],")).at(0).toArray().at(0).toString()
+        };
+    const QJsonArray update = arguments(last, QStringLiteral("update"), QStringLiteral(");return"));
     QStringList sections;
     qsizetype taken = 0;
     for (const QJsonValue& item : update.at(1).toArray()) {
@@ -116,11 +114,17 @@ private Q_SLOTS:
         QFETCH(QString, after);
         QFETCH(int, scripts);
         const QList<QStringView> shown = DocumentSections::split(before);
-        DocumentHandover handover(after, before.isEmpty() ? QList<QStringView>() : shown, 1.0);
+        DocumentHandover handover(after, before.isEmpty() ? QList<QStringView>() : shown, 1.0, 1);
         QStringList made;
         while (!handover.atEnd()) {
             made.append(handover.next());
             QVERIFY(made.size() <= scripts);
+            // What was staged is not held again: no script keeps room for
+            // much more than it says.
+            QVERIFY2(made.last().capacity() <= 2 * made.last().size() + 1024,
+                qPrintable(QStringLiteral("%1 characters in room for %2")
+                               .arg(made.last().size())
+                               .arg(made.last().capacity())));
         }
         QCOMPARE(made.size(), scripts);
         for (qsizetype i = 0; i + 1 < made.size(); ++i) {

@@ -16,10 +16,12 @@
 //   final document drawn, and the client's peak resident memory so far (the
 //   page's renderer process is not counted).
 // Each figure is the median of a few runs (5 unless --runs=N says). A run
-// whose wait times out leaves its figures unmeasured, and a figure with an
-// unmeasured run fails. Build in Release for meaningful figures; run
-// offscreen (as root with QTWEBENGINE_DISABLE_SANDBOX=1, which the bench
-// sets); --fast leaves out the paced run, --size=KB runs that size alone:
+// whose wait times out leaves its figures unmeasured, as a run whose
+// document was on screen before its last line was read leaves the times
+// from that line; a figure with an unmeasured run fails. Build in Release
+// for meaningful figures; run offscreen (as root with
+// QTWEBENGINE_DISABLE_SANDBOX=1, which the bench sets); --fast leaves out
+// the paced run, --size=KB runs that size alone:
 //   QT_QPA_PLATFORM=offscreen <build>/tests/workspaces/bench_workspace_room [--fast] [--size=KB] [--runs=N]
 
 #include "bench_verdict.h"
@@ -255,12 +257,25 @@ Figures measure(test::SignedInService& service, const Run& run)
         return figures;
     }
 
+    if (lastLine < 0) {
+        figures.missing = "no line of the document was read";
+        return figures;
+    }
+
+    // A document on screen before its last line was read (a small or paced
+    // one can be) leaves the time from the last line unmeasured.
+    const auto afterEnd = [&](double moment, const char* what) {
+        const std::optional<double> time = test::timeAfter(lastLine, moment);
+        if (!time && figures.missing.empty())
+            figures.missing = std::string("the document was ") + what + " before its last line was read";
+        return time;
+    };
     std::sort(lateness.begin(), lateness.end());
-    figures.drawnAfterEnd = drawn - lastLine;
+    figures.drawnAfterEnd = afterEnd(drawn, "drawn");
     if (test::runUntil([&] { return view->isComplete(); }, 60000))
-        figures.wholeAfterEnd = whole - lastLine;
+        figures.wholeAfterEnd = afterEnd(whole, "rendered whole");
     figures.burst = lastLine - firstLine;
-    figures.builtAfterEnd = built - lastLine;
+    figures.builtAfterEnd = afterEnd(built, "built");
     figures.cpuAfterEnd = settledCpu - lastLineCpu;
     if (rendererCpu && lastLineRendererCpu)
         figures.rendererCpuAfterEnd = *rendererCpu - *lastLineRendererCpu;

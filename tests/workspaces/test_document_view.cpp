@@ -17,6 +17,7 @@
 #include <QNativeGestureEvent>
 #include <QPointer>
 #include <QPointingDevice>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
 #include <QWheelEvent>
@@ -96,6 +97,35 @@ void markElements(WebDocumentView& view)
     evaluate(view,
         QStringLiteral(
             "Array.from(document.getElementById('document').children).forEach(p => p.marked = true); 'ok'"));
+}
+
+// A plan of 200 parts, each a heading and a paragraph of `words` 60 times
+// over (some 230,000 characters); a link in the first uses a definition in
+// the last.
+QString longPlan(const QString& words)
+{
+    QString markdown = QStringLiteral("# A long plan\n\nSee [the notes][notes].\n\n");
+    for (int part = 0; part < 200; ++part)
+        markdown += QStringLiteral("## Part %1\n\n%2\n\n").arg(part).arg(words.repeated(60));
+    markdown += QStringLiteral("## Notes\n\n[notes]: https://example.com/notes\n");
+    return markdown;
+}
+
+// The heights at which the page's blocks stand while they are not laid out
+// (their estimates), in pixels.
+QList<double> standingHeights(WebDocumentView& view)
+{
+    const QJsonArray heights = QJsonDocument::fromJson(evaluate(view, QStringLiteral(R"((function () {
+        return JSON.stringify(Array.from(document.querySelectorAll("#document > .part"))
+            .map(part => parseFloat(part.style.containIntrinsicSize.split(" ")[1])));
+    })())"))
+                                                           .toString()
+                                                           .toUtf8())
+                                   .array();
+    QList<double> list;
+    for (const QJsonValue& height : heights)
+        list.append(height.toDouble());
+    return list;
 }
 
 } // namespace
@@ -277,9 +307,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("markdown");
         QTest::addColumn<double>("scale");
         QTest::addColumn<QString>("call");
-        QTest::newRow("one") << "a\"b" << 1.0 << "render([\"a\\\"b\"][0]);setScale(1.0);";
-        QTest::newRow("sum") << "" << (1.4 + 0.15) << "render([\"\"][0]);setScale(1.5499999999999998);";
-        QTest::newRow("line") << "x\ny" << 2.4 << "render([\"x\\ny\"][0]);setScale(2.4);";
+        QTest::newRow("one") << "a\"b" << 1.0 << "setScale(1.0);render([\"a\\\"b\"][0],7);";
+        QTest::newRow("sum") << "" << (1.4 + 0.15) << "setScale(1.5499999999999998);render([\"\"][0],7);";
+        QTest::newRow("line") << "x\ny" << 2.4 << "setScale(2.4);render([\"x\\ny\"][0],7);";
     }
 
     void theScriptCarriesTheTextAsJson()
@@ -287,8 +317,8 @@ private Q_SLOTS:
         QFETCH(QString, markdown);
         QFETCH(double, scale);
         QFETCH(QString, call);
-        QVERIFY2(DocumentHandover::renderScript(markdown, scale).contains(call),
-            qPrintable(DocumentHandover::renderScript(markdown, scale)));
+        QVERIFY2(DocumentHandover::renderScript(markdown, scale, 7).contains(call),
+            qPrintable(DocumentHandover::renderScript(markdown, scale, 7)));
     }
 
     // Every character reaches the page as Qt's JSON writer would write it:
@@ -307,8 +337,8 @@ private Q_SLOTS:
         QFETCH(QString, markdown);
         const QString json
             = QString::fromUtf8(QJsonDocument(QJsonArray { markdown }).toJson(QJsonDocument::Compact));
-        QVERIFY(DocumentHandover::renderScript(markdown, 1.0)
-                    .contains(QStringLiteral("render(%1[0]);").arg(json)));
+        QVERIFY(DocumentHandover::renderScript(markdown, 1.0, 1)
+                    .contains(QStringLiteral("render(%1[0],1);").arg(json)));
     }
 
     void aGrowingDocumentKeepsThePartsThatDidNotChange()
@@ -490,6 +520,188 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return hidden.isDrawn(); }, 30000));
     }
 
+    // The page loads again (its renderer went, say) after a document was
+    // drawn, or while a long one is handed over: what the page of the
+    // earlier load said it drew, arriving late, is no word of the new page,
+    // which draws nothing while the view is hidden. Shown again, the view
+    // says drawn once the new page has drawn the whole document.
+    void anAnswerOfAnEarlierPageLoadIsDropped_data()
+    {
+        QTest::addColumn<bool>("longUnderWay");
+        QTest::newRow("reloaded after the document was drawn") << false;
+        QTest::newRow("reloaded while a long document is handed over") << true;
+    }
+
+    void anAnswerOfAnEarlierPageLoadIsDropped()
+    {
+        QFETCH(bool, longUnderWay);
+        const std::unique_ptr<WebDocumentView> shownPage = loadedPage();
+        QVERIFY(shownPage);
+        WebDocumentView& page = *shownPage;
+        auto* bridge = page.findChild<DocumentBridge*>();
+        QVERIFY(bridge);
+        QSignalSpy answers(bridge, &DocumentBridge::documentsDrawn);
+        QString markdown = QStringLiteral("# Before the reload\n\n## A\n\none\n");
+        page.showDocument(markdown, 1.0);
+        QVERIFY(QTest::qWaitFor([&] { return page.isDrawn() && !answers.isEmpty(); }, 30000));
+        const int earlierAnswer = answers.last().at(0).toInt();
+
+        page.hide();
+        QSignalSpy loads(page.page(), &QWebEnginePage::loadFinished);
+        if (longUnderWay) {
+            markdown = longPlan(QStringLiteral("Words of the part. "));
+            page.showDocument(markdown, 1.0);
+        }
+        page.page()->triggerAction(QWebEnginePage::Reload);
+        QVERIFY(QTest::qWaitFor([&] { return !loads.isEmpty() && !page.isBusy(); }, 30000));
+        QTest::qWait(300);
+        bridge->drawn(earlierAnswer);
+        QVERIFY(!page.isDrawn());
+
+        page.show();
+        QVERIFY(QTest::qWaitFor([&] { return page.isDrawn(); }, 30000));
+        QCOMPARE(rendered(page).html, renderedWhole(markdown));
+    }
+
+    // A document the page did not show (its render threw, or it refused the
+    // update, also when given the whole text once more) is not said drawn,
+    // nor rendered whole.
+    void aFailedRenderIsNotSaidDrawn_data()
+    {
+        QTest::addColumn<QString>("breaking");
+        QTest::addColumn<QString>("markdown");
+        QTest::newRow("the render throws")
+            << QStringLiteral("window.render = function () { throw new Error('broken'); }; 'ok'")
+            << QStringLiteral("# One section");
+        QTest::newRow("every update is refused")
+            << QStringLiteral("(function () { const update = window.update;"
+                              "  window.update = function (shown, items, number) {"
+                              "    return update(shown + 1, items, number); }; })(); 'ok'")
+            << QStringLiteral("# Plan\n\n## A\n\none\n");
+    }
+
+    void aFailedRenderIsNotSaidDrawn()
+    {
+        QFETCH(QString, breaking);
+        QFETCH(QString, markdown);
+        const std::unique_ptr<WebDocumentView> shownPage = loadedPage();
+        QVERIFY(shownPage);
+        WebDocumentView& page = *shownPage;
+        QCOMPARE(evaluate(page, breaking).toString(), QStringLiteral("ok"));
+        QSignalSpy drawn(&page, &WebDocumentView::drawn);
+        QSignalSpy completed(&page, &WebDocumentView::completed);
+        const int before = page.rendersRun();
+        page.showDocument(markdown, 1.0);
+        QVERIFY(QTest::qWaitFor([&] { return page.rendersRun() > before && !page.isBusy(); }, 30000));
+        QTest::qWait(300);
+        QVERIFY(!page.isDrawn());
+        QVERIFY(!page.isComplete());
+        QCOMPARE(drawn.count(), 0);
+        QCOMPARE(completed.count(), 0);
+    }
+
+    // Texts are staged for the update that comes next: one that leaves some
+    // unused is refused, and the page keeps showing what it showed.
+    void anUpdateWithStagedTextLeftOverIsRefused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("a piece more than the update takes")
+            << QStringLiteral("stage(['# New\\n', '## Left over']); update(-1, [{ staged: 1 }]);");
+        QTest::newRow("a piece before an update of texts")
+            << QStringLiteral("stage(['## Left over']); update(-1, ['# New']);");
+    }
+
+    void anUpdateWithStagedTextLeftOverIsRefused()
+    {
+        QFETCH(QString, script);
+        render(QStringLiteral("# Before"));
+        const QString error = evaluate(view(),
+            QStringLiteral("(function () { try { %1 return ''; } catch (e) { return String(e); } })()")
+                .arg(script))
+                                  .toString();
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(shown(view()).value("html").toString(), QStringLiteral("<h1>Before</h1>\n"));
+    }
+
+    // Texts staged for another update (one to an earlier load of the page)
+    // come before the view's own: the page refuses the view's update, and
+    // the view hands the whole text over again.
+    void aRefusedUpdateIsHandedOverWholeAgain()
+    {
+        render(QStringLiteral("# Plan\n\n## A\n\none\n"));
+        evaluate(view(), QStringLiteral("stage(['## Staged for another update\\n']); 'ok'"));
+        const QString markdown = longPlan(QStringLiteral("Words of the part. "));
+        render(markdown);
+        QCOMPARE(rendered(view()).html, renderedWhole(markdown));
+        QVERIFY(QTest::qWaitFor([&] { return view().isDrawn(); }, 30000));
+    }
+
+    // What waits to be rendered stands at its estimated height at the scale
+    // shown: the blocks of a document given with a new scale, and those that
+    // wait when the scale changes.
+    void whatWaitsStandsAtItsHeightAtTheScale()
+    {
+        const std::unique_ptr<WebDocumentView> shownPage = loadedPage();
+        QVERIFY(shownPage);
+        WebDocumentView& page = *shownPage;
+        // Two documents of the same shape, so of the same estimates.
+        const QStringList documents { longPlan(QStringLiteral("Words of the part. ")),
+            longPlan(QStringLiteral("Sword of the part. ")) };
+        const auto showAt = [&](const QString& markdown, double scale) {
+            const int before = page.rendersRun();
+            page.showDocument(markdown, scale);
+            return QTest::qWaitFor([&] { return page.rendersRun() > before && !page.isBusy(); }, 30000);
+        };
+        const auto near = [](const QList<double>& heights, const QList<double>& at1, double scale) {
+            if (heights.size() != at1.size())
+                return false;
+            for (qsizetype i = 0; i < heights.size(); ++i) {
+                if (std::abs(heights[i] - at1[i] * scale) > 2)
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(showAt(documents[0], 1.0));
+        const QList<double> at1 = standingHeights(page);
+        QVERIFY(at1.size() > 200);
+        int round = 0;
+        for (const double scale : { 2.0, 0.5, 1.25 }) {
+            QVERIFY(showAt(documents[++round % 2], scale));
+            const QList<double> heights = standingHeights(page);
+            QVERIFY2(near(heights, at1, scale),
+                qPrintable(QStringLiteral("at %1: %2 where %3 at 1")
+                               .arg(scale)
+                               .arg(heights.value(1))
+                               .arg(at1.value(1))));
+        }
+
+        // Blocks that wait when the scale changes, from 1.25 to 3.
+        const QString text
+            = QString::fromUtf8(QJsonDocument(QJsonArray { documents[0] }).toJson(QJsonDocument::Compact));
+        const QJsonObject changed = QJsonDocument::fromJson(evaluate(page,
+                                                                QStringLiteral(R"((function () {
+            update(-1, %1[0].split(/\n(?=## )/));
+            const waiting = Array.from(document.querySelectorAll("#document > .part.waiting"));
+            const heights = () => waiting.map(part => parseFloat(part.style.containIntrinsicSize.split(" ")[1]));
+            const before = heights();
+            setScale(3);
+            return JSON.stringify({ before: before, after: heights() });
+        })())")
+                                                                    .arg(text))
+                                                                .toString()
+                                                                .toUtf8())
+                                        .object();
+        QList<double> before;
+        QList<double> after;
+        for (const QJsonValue& height : changed.value("before").toArray())
+            before.append(height.toDouble() / 1.25);
+        for (const QJsonValue& height : changed.value("after").toArray())
+            after.append(height.toDouble());
+        QVERIFY(before.size() > 150);
+        QVERIFY2(near(after, before, 3),
+            qPrintable(QStringLiteral("%1 from %2").arg(after.value(0)).arg(before.value(0))));
+    }
+
     // A long document: what is in sight (and a little around it) is rendered
     // before update() returns, the rest waits out of sight and is rendered
     // soon after, and the page then shows what rendering it all at once
@@ -499,13 +711,7 @@ private Q_SLOTS:
         const std::unique_ptr<WebDocumentView> shownPage = loadedPage();
         QVERIFY(shownPage);
         WebDocumentView& page = *shownPage;
-        QString markdown = QStringLiteral("# A long plan\n\nSee [the notes][notes].\n\n");
-        for (int part = 0; part < 200; ++part) {
-            markdown += QStringLiteral("## Part %1\n\n%2\n\n")
-                            .arg(part)
-                            .arg(QStringLiteral("Words of the part. ").repeated(60));
-        }
-        markdown += QStringLiteral("## Notes\n\n[notes]: https://example.com/notes\n");
+        const QString markdown = longPlan(QStringLiteral("Words of the part. "));
         const QString text
             = QString::fromUtf8(QJsonDocument(QJsonArray { markdown }).toJson(QJsonDocument::Compact));
         const QJsonObject first = QJsonDocument::fromJson(evaluate(page,
