@@ -67,6 +67,11 @@ FilingView::FilingView(
     auto* bar = new QHBoxLayout(m_crumbBar);
     bar->setContentsMargins(20, 0, 20, 0);
     bar->setSpacing(4);
+    // The section's one message stands beside the crumbs (they go before it):
+    // there it covers no crumb, and none of the tiles and rows under the bar.
+    m_message = new SectionMessage(clock, SectionMessage::Look::problem(), kMessageTime, m_crumbBar);
+    bar->addSpacing(8);
+    bar->addWidget(m_message);
     bar->addStretch(1);
     m_history = new GhostButton(QStringLiteral("Show older versions"), m_crumbBar);
     m_history->setFocusPolicy(Qt::TabFocus);
@@ -160,10 +165,6 @@ FilingView::FilingView(
     connect(&m_foldersLoader, &ListLoader::stateChanged, this, &FilingView::foldersStateChanged);
     connect(&m_filesLoader, &ListLoader::stateChanged, this, &FilingView::filesStateChanged);
 
-    m_message = new SectionMessage(clock, SectionMessage::Look::problem(), kMessageTime, this);
-    m_message->setTop(54);
-    // At the top centre it would cover the new-folder row.
-    m_message->keepClearOf({ m_name, m_add });
     refresh();
 }
 
@@ -313,7 +314,8 @@ ScopedTask FilingView::openTask(WexaFiledFile file)
         say(kNotOpened);
         co_return;
     }
-    // Saved but with nothing on this computer to open it is a failure too.
+    // Saved but with nothing on this computer to open it is a failure too,
+    // told by the section's own message: open, unlike openAt, adds no note.
     m_opener.open(*saved, [view = QPointer(this)](bool opened) {
         if (view && !opened)
             view->say(kNotOpened);

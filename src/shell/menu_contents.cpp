@@ -106,10 +106,8 @@ MenuContents::MenuContents(std::function<void()> askNow, MachineState& machine, 
     connect(updates, &MenuRow::clicked, this, [this, &updater] {
         m_updateNote->setText(updater.checkForUpdates());
         m_updateNote->show();
+        // The popover fits itself to the new height where its icon lets it.
         adjustSize();
-        // The popover grows to hold the note.
-        if (QWidget* popover = window(); popover != this)
-            popover->setFixedHeight(std::max(popover->height(), popover->sizeHint().height()));
     });
     connect(quitRow, &MenuRow::clicked, this, [quit = std::move(quit)] { quit(); });
 

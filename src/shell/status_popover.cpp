@@ -32,7 +32,18 @@ StatusPopover::StatusPopover(QWidget* content, QWidget* parent)
     fitContent();
 }
 
-void StatusPopover::fitContent() { setFixedSize(kWidth, m_content->sizeHint().height()); }
+void StatusPopover::fitContent()
+{
+    const QSize size(kWidth, m_content->sizeHint().height());
+    if (isVisible() && !m_icon.isNull()) {
+        // Placed again for its new size, in one step: it is never seen
+        // reaching over its icon or past the screen's edge.
+        setMinimumSize(size.boundedTo(minimumSize()));
+        setMaximumSize(size.expandedTo(maximumSize()));
+        setGeometry(QRect(placement(m_icon, size, m_area), size));
+    }
+    setFixedSize(size);
+}
 
 bool StatusPopover::eventFilter(QObject* watched, QEvent* event)
 {
@@ -61,7 +72,9 @@ void StatusPopover::showAt(const QRect& anchor)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     fitContent();
-    move(placement(icon, size(), screen ? screen->availableGeometry() : QRect(QPoint(), size())));
+    m_icon = icon;
+    m_area = screen ? screen->availableGeometry() : QRect(QPoint(), size());
+    move(placement(m_icon, size(), m_area));
     show();
     raise();
     activateWindow();

@@ -19,6 +19,8 @@ public:
     explicit StatusPopover(QWidget* content, QWidget* parent = nullptr);
 
     // Shows the popover at anchor (the icon, global coordinates), or closes it.
+    // While it shows it stays at that icon as its content grows or shrinks:
+    // above an icon at the bottom of the screen it grows upwards.
     void toggle(const QRect& anchor);
     void showAt(const QRect& anchor);
 
@@ -37,6 +39,9 @@ private:
     void fitContent();
 
     QWidget* m_content;
+    // The icon it was shown at, and the screen's available area there.
+    QRect m_icon;
+    QRect m_area;
     // A click on the icon while the popover is open first closes it as a
     // click outside; the icon's own click that follows must not reopen it.
     QElapsedTimer m_hidden;

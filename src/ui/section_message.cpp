@@ -4,6 +4,7 @@
 #include "ui/wexa_mac_theme.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -15,6 +16,18 @@ namespace {
 
 constexpr int kPadX = 14;
 constexpr int kPadY = 8;
+
+bool holds(const QLayout* layout, const QWidget* widget)
+{
+    if (!layout)
+        return false;
+    for (int index = 0; index < layout->count(); ++index) {
+        QLayoutItem* item = layout->itemAt(index);
+        if (item->widget() == widget || holds(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -39,6 +52,8 @@ SectionMessage::SectionMessage(
     setTextFormat(Qt::PlainText);
     setFont(look.font);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // In a layout: no wider than its text, and its own height.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(QStringLiteral("Message"));
     hide();
     parent->installEventFilter(this);
@@ -111,6 +126,13 @@ QSize SectionMessage::sizeHint() const
     return { metrics.horizontalAdvance(text()) + 2 * kPadX, metrics.height() + 2 * kPadY };
 }
 
+QSize SectionMessage::minimumSizeHint() const
+{
+    const QSize whole = sizeHint();
+    const int least = QFontMetrics(font()).horizontalAdvance(QChar(0x2026)) + 2 * kPadX;
+    return { std::min(whole.width(), least), whole.height() };
+}
+
 bool SectionMessage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parent() && event->type() == QEvent::Resize)
@@ -129,11 +151,18 @@ void SectionMessage::paintEvent(QPaintEvent*)
     painter.fillPath(capsule, m_look.fill);
     // The text is drawn as written: it is never read as rich text.
     painter.setPen(m_look.text);
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    const QString shown = width() < sizeHint().width()
+        ? QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 2 * kPadX)
+        : text();
+    painter.drawText(rect(), Qt::AlignCenter, shown);
 }
+
+bool SectionMessage::standsInLayout() const { return holds(parentWidget()->layout(), this); }
 
 void SectionMessage::place()
 {
+    if (standsInLayout())
+        return;
     auto* host = parentWidget();
     QRect area(QPoint((host->width() - width()) / 2, m_top), size());
     int below = area.top();

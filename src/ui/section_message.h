@@ -12,9 +12,11 @@ namespace wexa {
 
 class Clock;
 
-// A message a section shows over itself for a while: one line of plain text
-// on a capsule, centred across its parent a set distance below the parent's
-// top edge. It takes no clicks and follows the parent's width.
+// A message a section shows for a while: one line of plain text on a capsule.
+// It floats over its parent, centred across it a set distance below its top
+// edge and following its width; or, put in a layout of its parent, it stands
+// where the layout puts it, beside the controls of a row, and takes no room
+// while it says nothing. It takes no clicks.
 class SectionMessage : public QLabel {
     Q_OBJECT
 
@@ -49,11 +51,12 @@ public:
 
     SectionMessage(Clock& clock, const Look& look, std::chrono::milliseconds shownFor, QWidget* parent);
 
+    // How far below the parent's top a floating message stands.
     void setTop(int top);
     void setRenewal(Renewal renewal) { m_renewal = renewal; }
     void setAnnouncement(Announcement announcement);
-    // Controls the message must not cover (a row in the way of the top
-    // centre): when it would meet one, it goes just below the lowest.
+    // Controls a floating message must not cover (a row in the way of the
+    // top centre): when it would meet one, it goes just below the lowest.
     void keepClearOf(const QList<QWidget*>& controls);
 
     // Shows text for the message's time.
@@ -65,6 +68,9 @@ public:
     std::chrono::milliseconds shownFor() const { return m_shownFor; }
 
     QSize sizeHint() const override;
+    // In a row with no room for the whole text the capsule narrows and the
+    // text ends in an ellipsis, so the row never needs more room for it.
+    QSize minimumSizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +79,7 @@ protected:
 private:
     void showText(const QString& text);
     void place();
+    bool standsInLayout() const;
 
     Clock& m_clock;
     Look m_look;

@@ -21,7 +21,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
 
@@ -435,6 +437,58 @@ private Q_SLOTS:
         QFETCH(QRect, anchor);
         QFETCH(QPoint, expected);
         QCOMPARE(StatusPopover::placement(anchor, QSize(268, 300), QRect(0, 0, 1440, 900)), expected);
+    }
+
+    // At an icon on a bottom panel the popover stands above the icon and
+    // grows upwards as the update note shows or a row appears, never over the
+    // icon nor off the screen; at an icon at the top it keeps its top.
+    void aPopoverThatGrowsStaysAboveABottomIcon_data()
+    {
+        QTest::addColumn<bool>("bottom");
+        QTest::addColumn<bool>("paired"); // else the update note grows it
+        QTest::newRow("bottom icon, the update note") << true << false;
+        QTest::newRow("bottom icon, the pause row as the computer pairs") << true << true;
+        QTest::newRow("top icon, the update note") << false << false;
+    }
+    void aPopoverThatGrowsStaysAboveABottomIcon()
+    {
+        QFETCH(bool, bottom);
+        QFETCH(bool, paired);
+        test::ShellFixture f(*m_service, false);
+        UpdaterBridge updater;
+        auto* contents = new MenuContents([] {}, *f.machine, updater, [] {}, [] {});
+        StatusPopover popover(contents);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect icon(area.center().x(), bottom ? area.bottom() + 1 - 24 : area.top(), 24, 24);
+        popover.showAt(icon);
+        QVERIFY(QTest::qWaitForWindowExposed(&popover));
+        const QRect before = popover.geometry();
+        QVERIFY(area.contains(before));
+        QVERIFY(!before.intersects(icon));
+
+        if (paired) {
+            m_service->answer("POST", QStringLiteral("/api/agent/pair"),
+                R"({"machineId":"m-2","machineName":"Laptop","apiKey":"key-2"})");
+            QCOMPARE(test::waitFor(f.machine->pair(QStringLiteral("ABCD-1234"))),
+                MachineState::PairResult::Paired);
+            QVERIFY(rowTitled(*contents, QStringLiteral("Pause")));
+        } else {
+            QTest::mouseClick(rowTitled(*contents, QStringLiteral("Check for updates")), Qt::LeftButton);
+        }
+        QTRY_VERIFY(popover.height() > before.height());
+        const QRect after = popover.geometry();
+        QVERIFY2(area.contains(after),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(after.x())
+                           .arg(after.y())
+                           .arg(after.width())
+                           .arg(after.height())));
+        QVERIFY(!after.intersects(icon));
+        if (bottom)
+            QCOMPARE(after.bottom(), before.bottom());
+        else
+            QCOMPARE(after.top(), before.top());
+        QCOMPARE(after.left(), before.left());
     }
 
     void mainWindowFirstSize_data()

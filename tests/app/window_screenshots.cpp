@@ -1,8 +1,9 @@
 // Draws the main window as a person meets it, at the first size the window
 // takes on a 1440 by 900 screen and at its smallest size, with the email
-// reader open over the notifications and with the booking sheet and the
-// booking confirmation over the booking page, and saves PNG files of the
-// screen there, for a person to look at (not run by ctest):
+// reader open over the notifications, with the booking sheet and the
+// booking confirmation over the booking page, and with the filing cabinet
+// saying a document could not be opened, and saves PNG files of the screen
+// there, for a person to look at (not run by ctest):
 //   tests/support/with-xvfb <build>/tests/app/window_screenshots <folder>
 // The screen is captured rather than the window, so that whatever opens as
 // a window of its own shows where it opens.
@@ -19,13 +20,18 @@
 #include "fake_mail_service.h"
 #include "mail/email_reader.h"
 #include "mail/notifications_view.h"
+#include "records/file_row.h"
+#include "records/filing_view.h"
 #include "shell/main_window.h"
 #include "ui/door.h"
 #include "ui/flow_chips.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
@@ -77,6 +83,20 @@ int main(int argc, char* argv[])
     mail.seedDemo();
     filing.seedDemo();
     booking.seedDemo();
+    // A folder with subfolders and a document of its own, whose download fails.
+    QString household;
+    for (const QJsonValue& folder : filing.folders()) {
+        if (folder[QStringLiteral("name")].toString() == QLatin1String("Household"))
+            household = folder[QStringLiteral("id")].toString();
+    }
+    filing.addFile({ { QStringLiteral("folderId"), household },
+                       { QStringLiteral("name"), QStringLiteral("Council rates 2026.pdf") },
+                       { QStringLiteral("contentType"), QStringLiteral("application/pdf") },
+                       { QStringLiteral("from"), QStringLiteral("rates@city.test") } },
+        "%PDF");
+    service.server.script("GET", QStringLiteral("/api/filing/download"),
+        fake::FakeReply::json(
+            404, QJsonObject { { QStringLiteral("error"), QStringLiteral("Not found.") } }));
     test::ShellFixture f(service, true);
 
     const QSize first = AppDelegate::initialWindowSize(QGuiApplication::primaryScreen()->availableGeometry());
@@ -114,6 +134,19 @@ int main(int argc, char* argv[])
                 sheet->confirmButton()->click();
                 (void)QTest::qWaitFor([page] { return page->made().has_value(); }, 10000);
                 saveScreen(&frame, folder, QStringLiteral("booked") + suffix);
+            }
+        }
+
+        auto* cabinet = shown<FilingView>(*main, Surface::filing);
+        if (cabinet) {
+            cabinet->setCurrent(household);
+            (void)QTest::qWaitFor([cabinet] { return !cabinet->rows().isEmpty(); }, 10000);
+            if (!cabinet->rows().isEmpty()) {
+                FileRow* row = cabinet->rows().first();
+                QCursor::setPos(row->mapToGlobal(row->rect().center()));
+                row->click();
+                (void)QTest::qWaitFor([cabinet] { return !cabinet->message().isEmpty(); }, 10000);
+                saveScreen(&frame, folder, QStringLiteral("filing_not_opened") + suffix);
             }
         }
         frame.hide();

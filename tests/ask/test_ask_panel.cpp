@@ -97,6 +97,9 @@ private Q_SLOTS:
         m_stand = std::make_unique<FakeAskService>(m_service->server);
     }
     void init() { m_service->reset(); }
+    // A test that pretends a compositor runs or not leaves the desktop's own
+    // answer to the next, also when it fails half-way.
+    void cleanup() { DesktopCompositor::setRunningForTests(std::nullopt); }
     void cleanupTestCase()
     {
         m_stand.reset();
@@ -155,12 +158,13 @@ private Q_SLOTS:
             }
         };
         checkShape();
+        if (QTest::currentTestFailed())
+            return;
         server().script("POST", kAsk, test::answerReply(QStringLiteral("A longer answer.")));
         QVERIFY(ask(panel.view(), QStringLiteral("What now?")));
         QVERIFY(panel.window()->height() > AskPanelView::kInputHeight);
         checkShape();
         panel.close();
-        DesktopCompositor::setRunningForTests(std::nullopt);
     }
 
     void everyShowStartsAFreshPanel()

@@ -26,6 +26,23 @@ struct Told {
     QList<bool> outcomes;
 };
 
+// The desktop's opener, noting every address that reaches it and the outcome
+// each opening told.
+class WatchedOpener : public DesktopUrlOpener {
+public:
+    void open(const QUrl& address, Outcome outcome) override
+    {
+        reached.append(address);
+        DesktopUrlOpener::open(address, [this, outcome = std::move(outcome)](bool opened) {
+            told.append(opened);
+            if (outcome)
+                outcome(opened);
+        });
+    }
+    QList<QUrl> reached;
+    QList<bool> told;
+};
+
 QWidget* visibleNote()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -126,16 +143,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>(
             "pointer"); // "on": over the control, "off": elsewhere, "gone": control hidden
         QTest::addColumn<bool>("told");
+        QTest::addColumn<bool>("reaches"); // the desktop's program
         QTest::newRow("opened: no note") << 0 << "https://example.test/"
-                                         << "on" << false;
+                                         << "on" << false << true;
         QTest::newRow("failed, pointer on the control") << 4 << "https://example.test/"
-                                                        << "on" << true;
+                                                        << "on" << true << true;
         QTest::newRow("failed, from the keyboard") << 4 << "https://example.test/"
-                                                   << "off" << true;
+                                                   << "off" << true << true;
         QTest::newRow("failed, control gone") << 4 << "https://example.test/"
-                                              << "gone" << true;
+                                              << "gone" << true << true;
         QTest::newRow("not to be opened: dropped, no note") << 4 << "javascript:alert(1)"
-                                                            << "on" << false;
+                                                            << "on" << false << false;
     }
     void aFailureIsToldAtTheClick()
     {
@@ -143,6 +161,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(QString, pointer);
         QFETCH(bool, told);
+        QFETCH(bool, reaches);
         test::FakeDesktopProgram desktop;
         desktop.add(QStringLiteral("xdg-open"), exitStatus);
         QWidget window;
@@ -154,13 +173,18 @@ private Q_SLOTS:
         const QPoint onLink = link->mapToGlobal(QPoint(30, 10));
         QCursor::setPos(pointer == QLatin1String("on") ? onLink : window.mapToGlobal(QPoint(20, 20)));
 
-        DesktopUrlOpener opener;
+        WatchedOpener opener;
         opener.openAt(QUrl(address), link);
         if (pointer == QLatin1String("gone"))
             link->hide();
         if (!told) {
-            QTest::qWait(300);
+            // No note once what reached the desktop's program has ended and
+            // told how it went; an address not to be opened reached nothing.
+            QCOMPARE(opener.reached, reaches ? QList { QUrl(address) } : QList<QUrl>());
+            QTRY_COMPARE(desktop.ended(), int(opener.reached.size()));
+            QTRY_COMPARE(opener.told.size(), opener.reached.size());
             QVERIFY(!visibleNote());
+            QCOMPARE(desktop.runs().size(), reaches ? 1 : 0);
             return;
         }
         QTRY_VERIFY(visibleNote());
@@ -176,7 +200,7 @@ private Q_SLOTS:
             QVERIFY2((note - at).manhattanLength() < 60,
                 qPrintable(QStringLiteral("%1,%2").arg(note.x()).arg(note.y())));
         }
-        QCOMPARE(desktop.runs().size(), 1);
+        QCOMPARE(desktop.runs().size(), reaches ? 1 : 0);
     }
 };
 

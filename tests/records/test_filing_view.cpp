@@ -1,5 +1,7 @@
+#include "fake_desktop_program.h"
 #include "fake_filing_service.h"
 #include "outside_text_check.h"
+#include "platform/desktop_url_opener.h"
 #include "records/crumb.h"
 #include "records/file_row.h"
 #include "records/filing_view.h"
@@ -11,8 +13,10 @@
 #include "ui/load_state_view.h"
 #include "ui/section_message.h"
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -56,6 +60,7 @@ class TestFilingView : public QObject {
     test::RecordingOpener m_opener;
     test::ManualClock m_clock;
     QString m_lease, m_insurance;
+    QString m_car; // a row of subfolders and a document of its own
 
     std::unique_ptr<FilingView> open()
     {
@@ -83,6 +88,13 @@ private Q_SLOTS:
             if (name == QLatin1String("Insurance"))
                 m_insurance = folder[QStringLiteral("id")].toString();
         }
+        m_car = m_stand.addFolder(QStringLiteral("Car"));
+        for (const char* name : { "Service", "Insurance", "Fines", "Licence" })
+            m_stand.addFolder(QString::fromLatin1(name), m_car);
+        m_stand.addFile({ { QStringLiteral("folderId"), m_car },
+                            { QStringLiteral("name"), QStringLiteral("Registration.pdf") },
+                            { QStringLiteral("contentType"), QStringLiteral("application/pdf") } },
+            "%PDF");
     }
     void init() { m_service.reset(); }
 
@@ -286,34 +298,63 @@ private Q_SLOTS:
             QRegularExpression(QStringLiteral("/Lease agreement \\(version 1, fi-[0-9]+\\)\\.pdf\\z"))));
     }
 
-    // The message stands at the top centre, but never over the new-folder
-    // row, at the section's width in the first window and in the smallest.
-    void theMessageKeepsClearOfTheNewFolderRow_data()
+    // When a document does not open, whether its download is refused or
+    // nothing on the computer opens the file, the cabinet says so once, in its
+    // breadcrumb bar: whole, over no crumb, field, tile or row, at the
+    // section's width in the first window and in the smallest; the desktop's
+    // own note of a failed opening does not show as well.
+    void theOneMessageCoversNothing_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("first window") << 951;
-        QTest::newRow("smallest window") << 651;
+        QTest::addColumn<bool>("downloads");
+        QTest::newRow("first window, download refused") << 951 << false;
+        QTest::newRow("smallest window, download refused") << 651 << false;
+        QTest::newRow("first window, nothing opens it") << 951 << true;
+        QTest::newRow("smallest window, nothing opens it") << 651 << true;
     }
-
-    void theMessageKeepsClearOfTheNewFolderRow()
+    void theOneMessageCoversNothing()
     {
         QFETCH(int, width);
-        const auto view = open();
-        view->resize(width, 600);
-        view->setCurrent(m_insurance);
-        QTRY_COMPARE(view->rows().size(), 1);
-        m_service.server.script("GET", QStringLiteral("/api/filing/download"), test::refusal(404));
-        view->rows().first()->click();
-        QTRY_COMPARE(view->message(), QStringLiteral("Couldn't open that document."));
-        auto* message = view->findChild<SectionMessage*>();
+        QFETCH(bool, downloads);
+        test::FakeDesktopProgram desktop;
+        desktop.add(QStringLiteral("xdg-open"), 3); // finds no program for the file
+        DesktopUrlOpener opener;
+        FilingView view(m_service.session, m_bindings, opener, m_clock);
+        view.resize(width, 600);
+        view.show();
+        QTRY_VERIFY(view.isLoaded());
+        view.setCurrent(m_car);
+        QTRY_COMPARE(view.rows().size(), 1);
+        QTRY_COMPARE(view.tiles().size(), 4);
+        if (!downloads)
+            m_service.server.script("GET", QStringLiteral("/api/filing/download"), test::refusal(404));
+        FileRow* row = view.rows().first();
+        QCursor::setPos(row->mapToGlobal(row->rect().center()));
+        row->click();
+        QTRY_COMPARE(view.message(), QStringLiteral("Couldn't open that document."));
+        QCOMPARE(desktop.runs().size(), downloads ? 1 : 0);
+
+        auto* message = view.findChild<SectionMessage*>();
         QVERIFY(message && message->isVisible());
-        QVERIFY(qAbs(message->geometry().center().x() - width / 2) <= 1);
-        for (QWidget* control :
-            { static_cast<QWidget*>(view->nameField()), static_cast<QWidget*>(view->addButton()) }) {
-            const QRect spot(control->mapTo(view.get(), QPoint(0, 0)), control->size());
-            QVERIFY2(!message->geometry().intersects(spot), qPrintable(control->accessibleName()));
+        const QRect spot(message->mapTo(&view, QPoint(0, 0)), message->size());
+        QVERIFY(view.rect().contains(spot));
+        QCOMPARE(message->size(), message->sizeHint());
+        QList<QWidget*> covered { view.nameField(), view.addButton(), view.historyButton() };
+        for (Crumb* crumb : view.crumbs())
+            covered.append(crumb);
+        for (FolderTile* tile : view.tiles())
+            covered.append(tile);
+        for (FileRow* document : view.rows())
+            covered.append(document);
+        for (QWidget* control : std::as_const(covered)) {
+            if (!control->isVisibleTo(&view))
+                continue;
+            const QRect place(control->mapTo(&view, QPoint(0, 0)), control->size());
+            QVERIFY2(!spot.intersects(place), control->metaObject()->className());
         }
+        QVERIFY(!QToolTip::isVisible());
         m_clock.advance(FilingView::kMessageTime);
+        QToolTip::hideText();
     }
 
     void failuresShowTheirMessages()

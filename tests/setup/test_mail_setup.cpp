@@ -171,7 +171,8 @@ private Q_SLOTS:
     void theAddressHasTheKeyboardWhenItsStageShows()
     {
         auto setup = makeSetup();
-        m_stand->service.server.script("GET", kAddressPath, json(R"({"ready":false})", 200, 300ms));
+        // Time enough for the window to become active first, on a slow machine too.
+        m_stand->service.server.script("GET", kAddressPath, json(R"({"ready":false})", 200, 2s));
         setup = makeSetupKeepingScripts();
         setup->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(setup.get()));

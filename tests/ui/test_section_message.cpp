@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QTest>
 
 using namespace wexa;
@@ -111,6 +113,56 @@ private Q_SLOTS:
         QCOMPARE(made->message->y(), expectedTop);
         QVERIFY(qAbs(made->message->geometry().center().x() - width / 2) <= 1);
         QCOMPARE(made->message->size(), made->message->sizeHint());
+    }
+
+    // In a row of controls the message stands where the row puts it: beside
+    // the controls before it, centred in the row's height, at its own width
+    // where there is room and narrower where there is not (the row never
+    // needs more room for it), over nothing, also once the section is resized.
+    void inALayoutItStandsBesideTheControls_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("room to spare") << 700 << true;
+        QTest::newRow("a narrow row") << 330 << false;
+    }
+    void inALayoutItStandsBesideTheControls()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, whole);
+        QWidget section;
+        section.resize(900, 46);
+        auto* row = new QHBoxLayout(&section);
+        row->setContentsMargins(20, 0, 20, 0);
+        row->setSpacing(4);
+        auto* crumb = new QPushButton(QStringLiteral("Home"), &section);
+        crumb->setFixedSize(60, 26);
+        row->addWidget(crumb);
+        auto* message = new SectionMessage(m_clock, SectionMessage::Look::problem(), 3s, &section);
+        message->setTop(54);
+        row->addWidget(message);
+        row->addStretch(1);
+        auto* button = new QPushButton(QStringLiteral("Show older versions"), &section);
+        button->setFixedSize(140, 26);
+        row->addWidget(button);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+
+        message->say(QStringLiteral("Couldn't open that document."));
+        section.resize(width, 46);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(message->isVisible());
+        const QRect spot = message->geometry();
+        QCOMPARE(spot.left(), crumb->geometry().right() + 1 + row->spacing());
+        QVERIFY(!spot.intersects(button->geometry()));
+        QVERIFY(section.rect().contains(spot));
+        QVERIFY(qAbs(spot.center().y() - section.height() / 2) <= 1);
+        QVERIFY(row->minimumSize().width() <= width);
+        if (whole)
+            QCOMPARE(spot.size(), message->sizeHint());
+        else
+            QVERIFY(spot.width() < message->sizeHint().width());
+        QCOMPARE(message->shown(), QStringLiteral("Couldn't open that document."));
     }
 
     void itTakesNoClicks()
