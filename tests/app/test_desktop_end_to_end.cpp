@@ -4,6 +4,7 @@
 
 #include "local_service_process.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -100,6 +101,10 @@ private Q_SLOTS:
 
         for (const char* folder : { "config", "data", "runtime" })
             QDir(m_home.path()).mkpath(QString::fromLatin1(folder));
+        // Qt takes a runtime folder only when it is the user's alone; else it
+        // falls back to the shared one, where another client may answer.
+        QVERIFY(QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
         m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
