@@ -1,6 +1,6 @@
 // The one way out of the client: what it sends first, what it waits for, the
-// bound past which it gives up (naming what it gave up in the log), and a
-// second request that ends it at once.
+// bound past which it gives up (naming what it gave up in the log), a second
+// request that ends it at once, and a second beginning that does not.
 
 #include "fake_reply.h"
 #include "fake_server.h"
@@ -144,6 +144,32 @@ private Q_SLOTS:
         QTRY_VERIFY(ended.has_value());
         QCOMPARE(*ended, QNetworkReply::OperationCanceledError);
         QVERIFY2(lines(log).filter(QStringLiteral("PATCH /api/outbox/d-1")).size() == 1,
+            qPrintable(lines(log).join(QLatin1Char('\n'))));
+    }
+
+    // What the desktop sends may come twice (a session that stops sends
+    // SIGTERM and SIGHUP together): beginning again lets the wait go on, and
+    // the change is answered rather than given up.
+    void beginningAgainLetsTheWaitGoOn()
+    {
+        fake::FakeReply slow = fake::FakeReply::json(200, QJsonObject {});
+        slow.delay = 300ms;
+        server.script("PATCH", QStringLiteral("/slow"), slow);
+        std::optional<QNetworkReply::NetworkError> ended;
+        change(QStringLiteral("/slow"), [&ended](QNetworkReply::NetworkError error) { ended = error; });
+
+        const test::RecordedMessages log { QString() };
+        OrderlyQuit quit(clock);
+        QSignalSpy waiting(&quit, &OrderlyQuit::waiting);
+        QSignalSpy finished(&quit, &OrderlyQuit::finished);
+        quit.begin();
+        quit.begin();
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(ended.has_value());
+        QCOMPARE(*ended, QNetworkReply::NoError);
+        QVERIFY2(lines(log).filter(QStringLiteral("quitting:")).isEmpty(),
             qPrintable(lines(log).join(QLatin1Char('\n'))));
     }
 
