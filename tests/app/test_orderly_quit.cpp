@@ -9,6 +9,7 @@
 
 #include "app/orderly_quit.h"
 #include "client/owned_reply.h"
+#include "client/save_order.h"
 #include "core/left_to_finish.h"
 #include "core/task_scope.h"
 
@@ -40,6 +41,15 @@ QCoro::Task<QNetworkReply::NetworkError> patch(QNetworkAccessManager& network, Q
     co_return reply ? reply->error() : QNetworkReply::OperationCanceledError;
 }
 
+// The same as a save's send, with the answer a save gives.
+QCoro::Task<SaveOrder::Answer> patchSaved(QNetworkAccessManager& network, QUrl address)
+{
+    const QNetworkReply::NetworkError error = co_await patch(network, std::move(address));
+    if (error != QNetworkReply::NoError)
+        co_return fail(ServiceFailure::offline());
+    co_return SaveOrder::Answer();
+}
+
 } // namespace
 
 class TestOrderlyQuit : public QObject {
@@ -57,6 +67,19 @@ class TestOrderlyQuit : public QObject {
             const auto error = co_await leftToFinish([&] { return patch(network, server.url(path)); });
             if (then)
                 then(error);
+        });
+    }
+
+    // A save of one thing, in its order with the others of that key; its
+    // answer goes to answer.
+    void save(const QString& path, std::optional<SaveOrder::Answer>& answer)
+    {
+        scope.spawn([this, path, &answer]() -> ScopedTask {
+            QNetworkAccessManager* sending = &network;
+            const QUrl address = server.url(path);
+            auto saving = SaveOrder::instance().save(
+                path, [sending, address] { return patchSaved(*sending, address); });
+            answer = co_await std::move(saving);
         });
     }
 
@@ -171,6 +194,39 @@ private Q_SLOTS:
         QCOMPARE(*ended, QNetworkReply::NoError);
         QVERIFY2(lines(log).filter(QStringLiteral("quitting:")).isEmpty(),
             qPrintable(lines(log).join(QLatin1Char('\n'))));
+    }
+
+    // Saves of one draft queued behind the one under way when quitting gives
+    // up at its bound are given up with it: never sent (the client would cut
+    // them off as it ends), answered as failed, and counted in the log.
+    void aSaveQueuedBehindOneGivenUpIsNotSent()
+    {
+        const QString path = QStringLiteral("/api/outbox/drafts/d-1");
+        fake::FakeReply never = fake::FakeReply::json(200, QJsonObject {});
+        never.delay = 60s;
+        server.script("PATCH", path, never);
+        // The second waits behind the first and is dropped for the third,
+        // which carries it.
+        std::optional<SaveOrder::Answer> first, second, third;
+        save(path, first);
+        save(path, second);
+        save(path, third);
+        QTRY_COMPARE(server.requestsTo(path).size(), 1);
+
+        const test::RecordedMessages log { QString() };
+        OrderlyQuit quit(clock, 10s);
+        QSignalSpy finished(&quit, &OrderlyQuit::finished);
+        quit.request();
+        clock.advance(10s);
+        QCOMPARE(finished.size(), 1);
+        QTRY_VERIFY(first && second && third);
+        QVERIFY(!*first && !*second && !*third);
+        QTest::qWait(100);
+        QCOMPARE(server.requestsTo(path).size(), 1);
+        const QStringList logged = lines(log);
+        QVERIFY2(logged.filter(QStringLiteral("quitting: gave up on PATCH ") + path).size() == 1
+                && logged.filter(QStringLiteral("quitting: 1 change(s) had not been sent")).size() == 1,
+            qPrintable(logged.join(QLatin1Char('\n'))));
     }
 
     void aSecondRequestEndsAtOnce()
