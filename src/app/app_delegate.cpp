@@ -187,6 +187,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
             // The requests aborted with the views end on the next turn of
             // the event loop, freeing what waited for them.
             QTimer::singleShot(0, this, [this] {
+                m_ended = true;
                 Q_EMIT ended();
                 QCoreApplication::quit();
             });

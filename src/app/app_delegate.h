@@ -77,6 +77,8 @@ public:
     // the session's logout (commitDataRequest), quit it in order.
     void quitWithTheDesktop(TerminationSignals& signals);
     bool isQuitting() const;
+    // Quitting has ended (ended() was emitted).
+    bool hasEnded() const { return m_ended; }
     // Builds the main window the first time, raises it afterwards; the
     // popover's setup row does the same.
     void openSetup();
@@ -147,6 +149,7 @@ private:
     // so that it comes over the window and has the keyboard.
     bool m_launched = false;
     bool m_askWhenLaunched = false;
+    bool m_ended = false;
     QAction* m_quitAction = nullptr;
     WindowMenu* m_windowMenu = nullptr;
     std::unique_ptr<DeferredWebBrowser> m_browser;

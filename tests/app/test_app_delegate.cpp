@@ -1,6 +1,7 @@
 // The application delegate: the main window it builds, the frame it keeps,
 // and what it writes to the log at launch.
 
+#include "end_client.h"
 #include "manual_clock.h"
 #include "recording_file_chooser.h"
 #include "signed_in_service.h"
@@ -105,16 +106,13 @@ struct Launched {
             delegate.toggleAskPanel();
         QCoro::waitFor(std::move(launching));
     }
-    // The shown window asks for the unread count at once: its answer comes
-    // before the test ends, so no request is left waiting at exit.
+    // The client ends as it ends itself, so that no request of its window
+    // (the unread count's, asked for at once) is left waiting at exit.
     ~Launched()
     {
-        if (delegate.root() && delegate.root()->shown() == RootWindow::Shown::main) {
-            (void)QTest::qWaitFor(
-                [this] { return !service.server.requestsTo(QStringLiteral("/api/notifications")).isEmpty(); },
-                10000);
-        }
-        QTest::qWait(100);
+        const bool ended = test::endClient(delegate);
+        if (!QTest::currentTestFailed())
+            QVERIFY2(ended, "the client did not end by itself");
     }
 
     static bool pair(MemoryKeychain& keychain)
@@ -410,10 +408,8 @@ private Q_SLOTS:
         }
         chooser->reject();
         QCoro::waitFor(std::move(granting));
+        QVERIFY(test::endClient(delegate));
         QVERIFY2(orphans.isEmpty(), qPrintable(orphans.join(QStringLiteral(", "))));
-        // The window's first unread request ends before the test does.
-        QTRY_VERIFY(!m_service->server.requestsTo(QStringLiteral("/api/notifications")).isEmpty());
-        QTest::qWait(100);
     }
 
     // With nobody signed in the window waits for the session's reads alone:
