@@ -10,9 +10,11 @@
 #include "ask/ask_section.h"
 #include "client/session.h"
 #include "core/clock.h"
+#include "core/unfinished_work.h"
 #include "platform/deferred_web_browser.h"
 #include "platform/deferred_web_sign_in.h"
 #include "platform/loopback_sign_in.h"
+#include "platform/termination_signals.h"
 #include "platform/url_opener.h"
 #include "setup/onboarding.h"
 #include "shell/finishing_card.h"
@@ -41,6 +43,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSessionManager>
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -184,6 +187,7 @@ AppDelegate::AppDelegate(Services services, QObject* parent)
             // The requests aborted with the views end on the next turn of
             // the event loop, freeing what waited for them.
             QTimer::singleShot(0, this, [this] {
+                m_ended = true;
                 Q_EMIT ended();
                 QCoreApplication::quit();
             });
@@ -309,7 +313,20 @@ QCoro::Task<> AppDelegate::launch()
 
 void AppDelegate::quit() { m_orderlyQuit->request(); }
 
-void AppDelegate::quitAndWait() { m_orderlyQuit->requestAndWait(); }
+void AppDelegate::beginQuit() { m_orderlyQuit->begin(); }
+
+void AppDelegate::quitAndWait() { m_orderlyQuit->beginAndWait(); }
+
+void AppDelegate::quitWithTheDesktop(TerminationSignals& signals)
+{
+    connect(&signals, &TerminationSignals::received, this, &AppDelegate::beginQuit);
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { quitAndWait(); });
+    // A session saved without ending: what editors hold goes out now.
+    connect(qApp, &QGuiApplication::saveStateRequest, this,
+        [](QSessionManager&) { UnfinishedWork::instance().commitPending(); });
+#endif
+}
 
 bool AppDelegate::isQuitting() const { return m_orderlyQuit->isStarted(); }
 
@@ -368,7 +385,7 @@ void AppDelegate::standInForTray()
     frame->onClose = [self] {
         if (!self)
             return true;
-        self->quit();
+        self->beginQuit();
         return self->m_orderlyQuit->isFinished();
     };
 }

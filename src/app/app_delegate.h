@@ -33,6 +33,7 @@ class RootWindow;
 class Session;
 class SignInFlows;
 class StatusPopover;
+class TerminationSignals;
 class WindowMenu;
 
 // Owns what lives for the whole process: the session, the machine state (made
@@ -60,16 +61,24 @@ public:
     // The launch steps. Opens the main window when nobody is signed in, this
     // computer is not paired, or there is no tray to reach the client from.
     QCoro::Task<> launch();
-    // Ends the client: every way out (the popover's and the window menu's
-    // Quit, Ctrl+Q, closing the window without a tray, a termination signal)
-    // comes here. Edits not yet sent are sent and the changes under way are
-    // waited for, up to a bound, while the client says it is finishing; a
-    // second call ends it at once.
+    // Ends the client, for the Quit commands (the popover's and the window
+    // menu's Quit, Ctrl+Q). Edits not yet sent are sent and the changes
+    // under way are waited for, up to a bound, while the client says it is
+    // finishing; a second call ends it at once.
     void quit();
-    // The same, returning only once the client is ready to end (the
+    // The same for what the desktop sends, which may come again without
+    // anyone asking again (closing the window without a tray, a termination
+    // signal): once begun, the quit goes on.
+    void beginQuit();
+    // As beginQuit, returning only once the client is ready to end (the
     // desktop's logout, which goes on when its handler returns).
     void quitAndWait();
+    // The desktop's ways to end the client: these termination signals, and
+    // the session's logout (commitDataRequest), quit it in order.
+    void quitWithTheDesktop(TerminationSignals& signals);
     bool isQuitting() const;
+    // Quitting has ended (ended() was emitted).
+    bool hasEnded() const { return m_ended; }
     // Builds the main window the first time, raises it afterwards; the
     // popover's setup row does the same.
     void openSetup();
@@ -140,6 +149,7 @@ private:
     // so that it comes over the window and has the keyboard.
     bool m_launched = false;
     bool m_askWhenLaunched = false;
+    bool m_ended = false;
     QAction* m_quitAction = nullptr;
     WindowMenu* m_windowMenu = nullptr;
     std::unique_ptr<DeferredWebBrowser> m_browser;

@@ -5,7 +5,6 @@
 #include "client/secret_service_keychain.h"
 #include "core/clock.h"
 #include "core/profile.h"
-#include "core/unfinished_work.h"
 #include "platform/dialog_file_chooser.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -22,7 +21,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
-#include <QSessionManager>
 
 #include <cmath>
 #include <cstdio>
@@ -100,13 +98,7 @@ int main(int argc, char* argv[])
     // pending and waits for it: termination signals, and the desktop's
     // logout, which goes on once its handler returns.
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::received, &delegate, &AppDelegate::quit);
-#ifndef QT_NO_SESSIONMANAGER
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
-        [&delegate](QSessionManager&) { delegate.quitAndWait(); });
-    QObject::connect(&app, &QGuiApplication::saveStateRequest, &delegate,
-        [](QSessionManager&) { UnfinishedWork::instance().commitPending(); });
-#endif
+    delegate.quitWithTheDesktop(termination);
     // Start-up measurement (tests/app/bench_startup): say when the window is up.
     if (qEnvironmentVariableIsSet("WEXA_REPORT_SHOWN")) {
         QObject::connect(&delegate, &AppDelegate::mainWindowShown, [] {

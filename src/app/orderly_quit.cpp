@@ -56,12 +56,16 @@ OrderlyQuit::~OrderlyQuit() = default;
 
 void OrderlyQuit::request()
 {
-    if (m_finished)
-        return;
-    if (m_started) {
+    if (m_started)
         finish();
+    else
+        begin();
+}
+
+void OrderlyQuit::begin()
+{
+    if (m_started)
         return;
-    }
     m_started = true;
     Q_EMIT started();
     UnfinishedWork& work = UnfinishedWork::instance();
@@ -85,13 +89,12 @@ void OrderlyQuit::request()
     Q_EMIT waiting();
 }
 
-void OrderlyQuit::requestAndWait()
+void OrderlyQuit::beginAndWait()
 {
     QEventLoop loop;
     connect(this, &OrderlyQuit::finished, &loop, &QEventLoop::quit);
     // A quit already under way is waited for, not cut short.
-    if (!m_started)
-        request();
+    begin();
     if (!m_finished)
         loop.exec();
 }

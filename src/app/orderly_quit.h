@@ -14,6 +14,12 @@ class Clock;
 // on their way (UnfinishedWork) while the client says it is finishing, up to
 // a bound. Past the bound, or at a second request, what is left is given up:
 // its requests are aborted and named in the log. Then the client ends.
+//
+// A second request is a person asking again (a second Quit): it ends at once.
+// What the desktop sends may come twice without anyone asking twice (a
+// stopping session sends SIGTERM and SIGHUP together; a second click on the
+// window's close button), so the desktop's ways out begin() instead, which
+// lets a quit under way go on.
 class OrderlyQuit : public QObject {
     Q_OBJECT
 
@@ -25,10 +31,12 @@ public:
 
     // Begins quitting; once begun, ends at once.
     void request();
-    // Quits, or lets a quit under way go on, and returns only once it has
-    // ended (the desktop's logout, which goes on as soon as its handler
-    // returns): the wait runs in a nested event loop.
-    void requestAndWait();
+    // Begins quitting; once begun, lets the wait go on.
+    void begin();
+    // As begin(), and returns only once the quit has ended (the desktop's
+    // logout, which goes on as soon as its handler returns): the wait runs
+    // in a nested event loop.
+    void beginAndWait();
 
     bool isStarted() const { return m_started; }
     bool isFinished() const { return m_finished; }

@@ -30,6 +30,11 @@ public:
     std::optional<Answer> reply;
     // Saves that waited and were dropped for this one: they get its answer.
     std::vector<std::shared_ptr<Ticket>> riders;
+    // The unfinished work it belongs to: given up with it, it is not sent.
+    std::shared_ptr<Cancellation> work = UnfinishedWork::instance().cancellation();
+    // Counted apart while it waits, so that a quit that gives up on the save
+    // under way counts this one among the changes not sent.
+    std::optional<UnfinishedWork::Hold> waiting;
 
 Q_SIGNALS:
     void answered();
@@ -60,7 +65,9 @@ QCoro::Task<SaveOrder::Answer> SaveOrder::save(QString key, Send send)
         run(key); // sends at once, before this returns
     } else {
         Line& line = **found;
+        ticket->waiting.emplace();
         if (const std::shared_ptr<Ticket> dropped = std::exchange(line.waiting, ticket)) {
+            dropped->waiting.reset();
             ticket->riders = std::move(dropped->riders);
             ticket->riders.push_back(dropped);
         }
@@ -96,14 +103,20 @@ QCoro::Task<> SaveOrder::run(QString key)
                 line->settled->answer(last);
             co_return;
         }
-        // The request is made outside the asking view's cancellation, as
-        // unfinished work; the callable stays alive while it runs.
-        const Send send = std::move(next->send);
-        QCoro::Task<Answer> sending = [&send] {
-            const Cancellation::Current finishing(UnfinishedWork::instance().cancellation());
-            return send();
-        }();
-        const Answer answer = co_await std::move(sending);
+        next->waiting.reset();
+        // Quitting gave up on the work it was asked under, and on the save
+        // before it: sent now, it would be cut off as the client ends.
+        Answer answer = fail(ServiceFailure::offline());
+        if (!next->work->cancelled()) {
+            // The request is made outside the asking view's cancellation, as
+            // unfinished work; the callable stays alive while it runs.
+            const Send send = std::move(next->send);
+            QCoro::Task<Answer> sending = [&send, &next] {
+                const Cancellation::Current finishing(next->work);
+                return send();
+            }();
+            answer = co_await std::move(sending);
+        }
         last = answer;
         next->answer(answer);
         for (const std::shared_ptr<Ticket>& rider : next->riders)

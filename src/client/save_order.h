@@ -23,8 +23,9 @@ namespace wexa {
 //
 // A save is the user's change: it goes on when the view that asked is gone
 // (send must not read from the view), and it counts as unfinished work from
-// the moment it is asked for until it is answered. One per process, on the
-// interface thread.
+// the moment it is asked for until it is answered. A save waiting behind one
+// that quitting gave up on is given up with it: it is not sent, and its
+// callers get a failure. One per process, on the interface thread.
 //
 //     const auto saved = co_await SaveOrder::instance().save(u"draft:" + id,
 //         [session, draft] { return OutboxClient(*session).saveDraft(draft); });

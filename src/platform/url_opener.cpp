@@ -1,5 +1,6 @@
 #include "platform/url_opener.h"
 
+#include "core/log_text.h"
 #include "core/web_address.h"
 #include "platform/desktop_url_opener.h"
 
@@ -37,8 +38,8 @@ void tellNotOpened(const QUrl& address, QWidget* clicked, QPoint pointer)
     if (!at) {
         // Nothing of the client is on screen to hold the note. The query may
         // be long and is no help here.
-        qCWarning(lcOpen).noquote() << UrlOpener::notOpenedText(
-            address.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment));
+        qCWarning(lcOpen).noquote() << LogText::escaped(UrlOpener::notOpenedText(
+            address.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)));
         return;
     }
     const QRect area(at->mapToGlobal(QPoint(0, 0)), at->size());

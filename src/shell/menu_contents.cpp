@@ -4,6 +4,7 @@
 #include "client/wexa_mac_config.h"
 #include "platform/hotkey_route.h"
 #include "platform/url_opener.h"
+#include "shell/finishing_card.h"
 #include "shell/menu_row.h"
 #include "shell/updater_bridge.h"
 #include "ui/dot.h"
@@ -164,7 +165,7 @@ void MenuContents::refresh()
     // A refused key is as good as none: the computer has to be connected again.
     const bool paired = offersPause(m_machine);
     const bool working = m_machine.working();
-    m_status->setText(m_finishing ? QStringLiteral("Saving your changes\u2026") : status());
+    m_status->setText(m_finishing ? FinishingCard::kText : status());
     m_dotWorking = working;
     m_dot->setColor(working ? WexaMacTheme::good() : WexaMacTheme::secondary());
     m_pause->setVisible(paired);

@@ -7,6 +7,7 @@
 
 #include "demo_services.h"
 #include "shell_fixture.h"
+#include "wait_for_section.h"
 
 #include "../workspaces/recording_document_view.h"
 #include "app/section_table.h"
@@ -220,7 +221,7 @@ private Q_SLOTS:
         for (Surface surface : order) {
             m_window->setSurface(surface);
             readAgain();
-            QTest::qWait(600);
+            QVERIFY2(test::waitForSection(*m_window, surface), qPrintable(rawValue(surface)));
             readAgain();
             QVERIFY2(m_read.nodes > 20, qPrintable(rawValue(surface)));
         }

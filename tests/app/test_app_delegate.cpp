@@ -1,9 +1,11 @@
 // The application delegate: the main window it builds, the frame it keeps,
 // and what it writes to the log at launch.
 
+#include "end_client.h"
 #include "manual_clock.h"
 #include "recording_file_chooser.h"
 #include "signed_in_service.h"
+#include "slow_token_exchange.h"
 
 #include "agent/machine_state.h"
 #include "agent/pairing.h"
@@ -21,6 +23,7 @@
 #include "outbox/draft_card.h"
 #include "outbox/outbox_view.h"
 #include "platform/dialog_file_chooser.h"
+#include "platform/termination_signals.h"
 #include "shell/finishing_card.h"
 #include "shell/main_window.h"
 #include "shell/menu_contents.h"
@@ -48,6 +51,7 @@
 #include <QWindow>
 
 #include <atomic>
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -102,16 +106,13 @@ struct Launched {
             delegate.toggleAskPanel();
         QCoro::waitFor(std::move(launching));
     }
-    // The shown window asks for the unread count at once: its answer comes
-    // before the test ends, so no request is left waiting at exit.
+    // The client ends as it ends itself, so that no request of its window
+    // (the unread count's, asked for at once) is left waiting at exit.
     ~Launched()
     {
-        if (delegate.root() && delegate.root()->shown() == RootWindow::Shown::main) {
-            (void)QTest::qWaitFor(
-                [this] { return !service.server.requestsTo(QStringLiteral("/api/notifications")).isEmpty(); },
-                10000);
-        }
-        QTest::qWait(100);
+        const bool ended = test::endClient(delegate);
+        if (!QTest::currentTestFailed())
+            QVERIFY2(ended, "the client did not end by itself");
     }
 
     static bool pair(MemoryKeychain& keychain)
@@ -202,6 +203,7 @@ class TestAppDelegate : public QObject {
     std::unique_ptr<fake::FakeOutboxService> m_outbox;
     std::unique_ptr<fake::FakeBookingService> m_booking;
     std::unique_ptr<SlowSaves> m_slowSaves;
+    std::unique_ptr<test::SlowTokenExchange> m_slowTokens;
 
     static MainWindow* mainWindow(Launched& launched)
     {
@@ -284,11 +286,13 @@ private Q_SLOTS:
         m_outbox = std::make_unique<fake::FakeOutboxService>(m_service->server);
         m_booking = std::make_unique<fake::FakeBookingService>(m_service->server);
         m_slowSaves = std::make_unique<SlowSaves>(m_service->server);
+        m_slowTokens = std::make_unique<test::SlowTokenExchange>(m_service->server);
     }
     void init()
     {
         m_service->reset();
         m_slowSaves->release();
+        m_slowTokens->slowNext(0);
         m_outbox->clear();
         m_outbox->seedDemo();
         m_booking->seedDemo();
@@ -297,6 +301,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
+        m_slowTokens.reset();
         m_slowSaves.reset();
         m_booking.reset();
         m_outbox.reset();
@@ -403,10 +408,8 @@ private Q_SLOTS:
         }
         chooser->reject();
         QCoro::waitFor(std::move(granting));
+        QVERIFY(test::endClient(delegate));
         QVERIFY2(orphans.isEmpty(), qPrintable(orphans.join(QStringLiteral(", "))));
-        // The window's first unread request ends before the test does.
-        QTRY_VERIFY(!m_service->server.requestsTo(QStringLiteral("/api/notifications")).isEmpty());
-        QTest::qWait(100);
     }
 
     // With nobody signed in the window waits for the session's reads alone:
@@ -678,6 +681,51 @@ private Q_SLOTS:
             qPrintable(log.lines().join(QLatin1Char('\n'))));
         m_slowSaves->release();
         QTRY_COMPARE(UnfinishedWork::instance().count(), 0);
+    }
+
+    // What the desktop sends may come twice without anyone asking twice: a
+    // session that stops sends SIGTERM and SIGHUP together, and the close
+    // button of a window that says it is finishing may be clicked again.
+    // The quit goes on: the save it waits for reaches the service, and
+    // nothing is given up.
+    void whatTheDesktopSendsTwiceLetsTheSaveFinish_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("SIGTERM, then SIGHUP") << "signals";
+        QTest::newRow("closing the window twice, without a tray") << "closing";
+    }
+    void whatTheDesktopSendsTwiceLetsTheSaveFinish()
+    {
+        QFETCH(QString, how);
+        Launched launched(*m_service, { .paired = true, .tray = false });
+        TerminationSignals termination;
+        launched.delegate.quitWithTheDesktop(termination);
+        QWidget* window = launched.delegate.window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        // The draft's body waits for its delayed save, which quitting sends:
+        // behind a slow token exchange, it is under way a while.
+        const std::function<bool()> kept = editBeforeQuitting(launched, QStringLiteral("draft body"));
+        QVERIFY(kept);
+        QVERIFY(!kept());
+        m_slowTokens->slowNext();
+
+        LogCapture log;
+        QSignalSpy ended(&launched.delegate, &AppDelegate::ended);
+        if (how == QLatin1String("signals")) {
+            QCOMPARE(::raise(SIGTERM), 0);
+            QCOMPARE(::raise(SIGHUP), 0);
+            QTRY_VERIFY(launched.delegate.isQuitting());
+        } else {
+            window->close();
+            QVERIFY(launched.delegate.isQuitting());
+            window->close();
+            QVERIFY(window->isVisible());
+            QVERIFY(window->findChild<FinishingCard*>());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
+        QVERIFY(kept());
+        QVERIFY2(log.lines().filter(QStringLiteral("quitting:")).isEmpty(),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
     }
 
     void launchingLogsNothingByDefault()

@@ -1,8 +1,8 @@
 // The client on an X11 desktop with no system tray (no StatusNotifierItem
 // watcher, no XEmbed tray), signed in and paired: where only a tray icon would
 // show it, its window opens, and Ctrl+Q ends it; started by "wexa --ask", its
-// ask panel comes over the window with the keyboard. Runs on its own session bus
-// (with-keyring) under Xvfb, with no tray started.
+// ask panel comes over the window with the keyboard; SIGTERM ends it in order.
+// Runs on its own session bus (with-keyring) under Xvfb, with no tray started.
 
 #include "agent/pairing.h"
 #include "client/identity_config.h"
@@ -126,6 +126,11 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("WEXA_IDENTITY_ACCOUNTS_URL"), base + QStringLiteral("/identity"));
         environment.insert(QStringLiteral("WEXA_IDENTITY_TOKEN_URL"), base + QStringLiteral("/identity"));
         environment.insert(QStringLiteral("WEXA_IDENTITY_API_KEY"), QStringLiteral("e2e-key"));
+        // The client's own pattern, with what a line is when it is more than
+        // information.
+        environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"),
+            QStringLiteral("[wexa] %{if-warning}warning: %{endif}%{if-critical}critical: %{endif}"
+                           "%{if-fatal}fatal: %{endif}%{message}"));
         m_client.setProcessEnvironment(environment);
         m_client.setProcessChannelMode(QProcess::MergedChannels);
         connect(&m_client, &QProcess::readyRead, this, [this] { m_log += m_client.readAll(); });
@@ -194,6 +199,35 @@ private Q_SLOTS:
         // And stays there once the launch is over.
         QTest::qWait(1500);
         QCOMPARE(xdotool({ QStringLiteral("getwindowfocus") }), *panel);
+    }
+
+    // A session that stops, or a person's kill, sends SIGTERM: the client
+    // ends by itself, in order, with nothing to warn of.
+    void aTerminationSignalEndsTheClientInOrder()
+    {
+        if (m_client.state() == QProcess::NotRunning) {
+            m_log.clear();
+            m_client.start(QStringLiteral(WEXA_CLIENT_PATH), {});
+            QVERIFY(m_client.waitForStarted());
+        }
+        QVERIFY2(waitUntil([this] { return m_client.state() != QProcess::Running || mainWindow(880); },
+                     kStartDeadlineMs),
+            "no window within the deadline");
+        QCOMPARE(m_client.state(), QProcess::Running);
+
+        m_client.terminate();
+        QVERIFY(m_client.waitForFinished(kStepDeadlineMs));
+        m_log += m_client.readAll();
+        QCOMPARE(m_client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_client.exitCode(), 0);
+        QStringList warnings;
+        static const QRegularExpression warning(
+            QStringLiteral("^\\[wexa\\] (warning|critical|fatal): |runtime error:|Sanitizer"));
+        for (const QString& line : QString::fromUtf8(m_log).split(QLatin1Char('\n'))) {
+            if (warning.match(line).hasMatch())
+                warnings.append(line);
+        }
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
     }
 };
 

@@ -1,6 +1,6 @@
 // The one way out of the client: what it sends first, what it waits for, the
-// bound past which it gives up (naming what it gave up in the log), and a
-// second request that ends it at once.
+// bound past which it gives up (naming what it gave up in the log), a second
+// request that ends it at once, and a second beginning that does not.
 
 #include "fake_reply.h"
 #include "fake_server.h"
@@ -9,6 +9,7 @@
 
 #include "app/orderly_quit.h"
 #include "client/owned_reply.h"
+#include "client/save_order.h"
 #include "core/left_to_finish.h"
 #include "core/task_scope.h"
 
@@ -40,6 +41,15 @@ QCoro::Task<QNetworkReply::NetworkError> patch(QNetworkAccessManager& network, Q
     co_return reply ? reply->error() : QNetworkReply::OperationCanceledError;
 }
 
+// The same as a save's send, with the answer a save gives.
+QCoro::Task<SaveOrder::Answer> patchSaved(QNetworkAccessManager& network, QUrl address)
+{
+    const QNetworkReply::NetworkError error = co_await patch(network, std::move(address));
+    if (error != QNetworkReply::NoError)
+        co_return fail(ServiceFailure::offline());
+    co_return SaveOrder::Answer();
+}
+
 } // namespace
 
 class TestOrderlyQuit : public QObject {
@@ -57,6 +67,19 @@ class TestOrderlyQuit : public QObject {
             const auto error = co_await leftToFinish([&] { return patch(network, server.url(path)); });
             if (then)
                 then(error);
+        });
+    }
+
+    // A save of one thing, in its order with the others of that key; its
+    // answer goes to answer.
+    void save(const QString& path, std::optional<SaveOrder::Answer>& answer)
+    {
+        scope.spawn([this, path, &answer]() -> ScopedTask {
+            QNetworkAccessManager* sending = &network;
+            const QUrl address = server.url(path);
+            auto saving = SaveOrder::instance().save(
+                path, [sending, address] { return patchSaved(*sending, address); });
+            answer = co_await std::move(saving);
         });
     }
 
@@ -145,6 +168,65 @@ private Q_SLOTS:
         QCOMPARE(*ended, QNetworkReply::OperationCanceledError);
         QVERIFY2(lines(log).filter(QStringLiteral("PATCH /api/outbox/d-1")).size() == 1,
             qPrintable(lines(log).join(QLatin1Char('\n'))));
+    }
+
+    // What the desktop sends may come twice (a session that stops sends
+    // SIGTERM and SIGHUP together): beginning again lets the wait go on, and
+    // the change is answered rather than given up.
+    void beginningAgainLetsTheWaitGoOn()
+    {
+        fake::FakeReply slow = fake::FakeReply::json(200, QJsonObject {});
+        slow.delay = 300ms;
+        server.script("PATCH", QStringLiteral("/slow"), slow);
+        std::optional<QNetworkReply::NetworkError> ended;
+        change(QStringLiteral("/slow"), [&ended](QNetworkReply::NetworkError error) { ended = error; });
+
+        const test::RecordedMessages log { QString() };
+        OrderlyQuit quit(clock);
+        QSignalSpy waiting(&quit, &OrderlyQuit::waiting);
+        QSignalSpy finished(&quit, &OrderlyQuit::finished);
+        quit.begin();
+        quit.begin();
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(ended.has_value());
+        QCOMPARE(*ended, QNetworkReply::NoError);
+        QVERIFY2(lines(log).filter(QStringLiteral("quitting:")).isEmpty(),
+            qPrintable(lines(log).join(QLatin1Char('\n'))));
+    }
+
+    // Saves of one draft queued behind the one under way when quitting gives
+    // up at its bound are given up with it: never sent (the client would cut
+    // them off as it ends), answered as failed, and counted in the log.
+    void aSaveQueuedBehindOneGivenUpIsNotSent()
+    {
+        const QString path = QStringLiteral("/api/outbox/drafts/d-1");
+        fake::FakeReply never = fake::FakeReply::json(200, QJsonObject {});
+        never.delay = 60s;
+        server.script("PATCH", path, never);
+        // The second waits behind the first and is dropped for the third,
+        // which carries it.
+        std::optional<SaveOrder::Answer> first, second, third;
+        save(path, first);
+        save(path, second);
+        save(path, third);
+        QTRY_COMPARE(server.requestsTo(path).size(), 1);
+
+        const test::RecordedMessages log { QString() };
+        OrderlyQuit quit(clock, 10s);
+        QSignalSpy finished(&quit, &OrderlyQuit::finished);
+        quit.request();
+        clock.advance(10s);
+        QCOMPARE(finished.size(), 1);
+        QTRY_VERIFY(first && second && third);
+        QVERIFY(!*first && !*second && !*third);
+        QTest::qWait(100);
+        QCOMPARE(server.requestsTo(path).size(), 1);
+        const QStringList logged = lines(log);
+        QVERIFY2(logged.filter(QStringLiteral("quitting: gave up on PATCH ") + path).size() == 1
+                && logged.filter(QStringLiteral("quitting: 1 change(s) had not been sent")).size() == 1,
+            qPrintable(logged.join(QLatin1Char('\n'))));
     }
 
     void aSecondRequestEndsAtOnce()

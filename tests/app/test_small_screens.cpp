@@ -6,9 +6,11 @@
 // Runs on offscreen screens of those sizes, set up by its own main().
 
 #include "demo_services.h"
+#include "end_client.h"
 #include "manual_clock.h"
 #include "recording_file_chooser.h"
 #include "signed_in_service.h"
+#include "wait_for_section.h"
 
 #include "agent/pairing.h"
 #include "app/app_delegate.h"
@@ -16,7 +18,6 @@
 #include "shell/main_window.h"
 #include "shell/root_window.h"
 #include "shell/window_menu.h"
-#include "ui/gold_spinner.h"
 #include "ui/wexa_mac_theme.h"
 
 #include <QAbstractButton>
@@ -147,21 +148,20 @@ QStringList unreachable(QWidget* window)
     return cut;
 }
 
-// Whether a section of the window still loads (shows its spinner).
-bool loading(QWidget* window)
-{
-    const QList<GoldSpinner*> spinners = window->findChildren<GoldSpinner*>();
-    return std::any_of(spinners.cbegin(), spinners.cend(),
-        [window](const GoldSpinner* spinner) { return spinner->isVisibleTo(window); });
-}
-
-// The client launched signed in, not paired, so that its window opens.
+// The client launched signed in, not paired, so that its window opens; it
+// ends as the client does, its window's requests ending with it.
 struct Launched {
     explicit Launched(test::SignedInService& service, bool tray)
         : delegate({ service.keychain, agentKeychain, chooser, clock, service.identityConfig(),
             [tray] { return tray; } })
     {
         QCoro::waitFor(delegate.launch());
+    }
+    ~Launched()
+    {
+        const bool ended = test::endClient(delegate);
+        if (!QTest::currentTestFailed())
+            QVERIFY2(ended, "the client did not end by itself");
     }
 
     QTemporaryDir dataHome;
@@ -239,16 +239,17 @@ private Q_SLOTS:
         auto* main = qobject_cast<MainWindow*>(launched.delegate.root()->current());
         QVERIFY(main);
         QVERIFY(main->lesson()); // the hot-key card over every section
+        // Every section that cuts something off, with what it cuts off.
+        QStringList faults;
         for (Surface surface : allSurfaces()) {
-            main->setSurface(surface);
-            // Loaded: no spinner shows.
-            QTest::qWait(200);
-            QTRY_VERIFY_WITH_TIMEOUT(!loading(window), 10000);
-            QTest::qWait(200);
-            const QStringList cut = unreachable(window);
-            QVERIFY2(cut.isEmpty(),
-                qPrintable(surfaceTitle(surface) + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
+            if (!test::waitForSection(*main, surface)) {
+                faults.append(surfaceTitle(surface) + QStringLiteral(": did not load"));
+                continue;
+            }
+            if (const QStringList cut = unreachable(window); !cut.isEmpty())
+                faults.append(surfaceTitle(surface) + QStringLiteral(": ") + cut.join(QStringLiteral("; ")));
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // On a screen that holds it, the window's least size leaves the content

@@ -36,7 +36,8 @@ private Q_SLOTS:
         QCOMPARE(received.first().first().toInt(), number);
     }
 
-    // Two at once are two requests: the second ends a quit at once.
+    // Two at once are two: a session that stops sends SIGTERM and SIGHUP
+    // together.
     void twoSignalsAreTwo()
     {
         TerminationSignals watch;

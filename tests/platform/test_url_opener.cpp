@@ -1,8 +1,10 @@
 // The desktop's opener against stand-ins of xdg-open and gio: what reaches the
 // program and as what, which outcome each run tells, that nothing waits for
-// the program, and where the note of a failed opening shows.
+// the program, and where the note of a failed opening shows (or the log line,
+// with nothing on screen to hold it).
 
 #include "fake_desktop_program.h"
+#include "recorded_messages.h"
 
 #include "platform/desktop_url_opener.h"
 
@@ -201,6 +203,44 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("%1,%2").arg(note.x()).arg(note.y())));
         }
         QCOMPARE(desktop.runs().size(), reaches ? 1 : 0);
+    }
+
+    // With nothing of the client on screen to hold the note, the failure is
+    // logged: on one line, whatever the address holds.
+    void aFailureWithNothingOnScreenIsLoggedOnOneLine_data()
+    {
+        QTest::addColumn<QUrl>("address");
+        QTest::addColumn<QString>("shown"); // in the line, as escaped there
+        QTest::newRow("a line break in a file's name")
+            << QUrl::fromLocalFile(QStringLiteral("/tmp/Invoice\nPaid.pdf")) << "/tmp/Invoice\\nPaid.pdf";
+        QTest::newRow("a right-to-left override in a page's address")
+            << QUrl(QStringLiteral("https://example.test/a%E2%80%AEfdp.exe"))
+            << "https://example.test/a\\u202efdp.exe";
+    }
+    void aFailureWithNothingOnScreenIsLoggedOnOneLine()
+    {
+        QFETCH(QUrl, address);
+        QFETCH(QString, shown);
+        test::FakeDesktopProgram desktop;
+        desktop.add(QStringLiteral("xdg-open"), 3);
+        const test::RecordedMessages log { QString() };
+        const auto logged = [&log] {
+            QStringList lines;
+            for (const test::RecordedMessages::Message& message : log.messages()) {
+                if (message.category == QLatin1String("wexa.open") && message.type == QtWarningMsg)
+                    lines.append(message.text);
+            }
+            return lines;
+        };
+        DesktopUrlOpener opener;
+        opener.openAt(address, nullptr);
+        QTRY_COMPARE(logged().size(), 1);
+        const QString line = logged().first();
+        QVERIFY2(line.contains(shown), qPrintable(line));
+        for (const QChar c : line)
+            QVERIFY2(c.category() != QChar::Other_Control && c.category() != QChar::Other_Format,
+                qPrintable(QStringLiteral("U+%1 in the line").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+        QVERIFY(!visibleNote());
     }
 };
 
