@@ -32,7 +32,8 @@ RoomConversation::RoomConversation(QWidget* parent)
     m_list = new LazyRowList(stack);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setColumn({ QWIDGETSIZE_MAX, 18, 18, 16 });
+    // The composer, not the turns, lies along the bottom edge.
+    m_list->setColumn({ QWIDGETSIZE_MAX, 18, 18, 16, true, 0 });
     m_list->setRowFactory(
         [this](int row, QWidget* parent) { return new TurnView(m_turns.record(row), m_look, parent); });
     m_list->setRowUpdater([this](QWidget* widget, int row) {
