@@ -13,7 +13,8 @@ ConversationList::ConversationList(Clock& clock, UrlOpener& opener, QWidget* par
     , m_look(askTurnLook(opener))
     , m_turns([](const TurnRow& row) { return row.turn.id.toString(); })
 {
-    setColumn({ kMaxWidth, kPaddingX, kPaddingY, kSpacing });
+    // The Ask section has no dock.
+    setColumn({ kMaxWidth, kPaddingX, kPaddingY, kSpacing, true, 0 });
     setRowFactory(
         [this](int row, QWidget* parent) { return new TurnView(m_turns.record(row).turn, m_look, parent); });
     setHeightEstimate([this](int row, int width) {

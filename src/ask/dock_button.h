@@ -16,6 +16,7 @@ public:
     static constexpr int kDiameter = 52;
     static constexpr int kMargin = 20; // room for the glow on every side
     static_assert(kMargin + kDiameter + 16 <= DockRoom::kHeight, "scrolled ends clear the circle");
+    static_assert(kMargin + kDiameter + 16 <= DockRoom::kWidth, "rows along the bottom clear the circle");
 
     explicit DockButton(QWidget* parent = nullptr);
 

@@ -67,7 +67,9 @@ IconButton::Look closeLook()
     return look;
 }
 
-// The panel's own drawing: the dark rounded card with its gold outline.
+// The panel's own drawing: the dark rounded card with its gold outline,
+// opaque like the sheets over a section, so that the section's text never
+// shows through the conversation's empty area.
 class PanelCard : public QWidget {
 public:
     using QWidget::QWidget;
@@ -77,8 +79,7 @@ protected:
     {
         QPainter painter(this);
         paintCard(painter, rect(),
-            { kRadius, WexaMacTheme::withAlpha(WexaMacTheme::obsidian(), 0.97),
-                WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.28) });
+            { kRadius, WexaMacTheme::obsidian(), WexaMacTheme::withAlpha(WexaMacTheme::gold(), 0.28) });
     }
 };
 

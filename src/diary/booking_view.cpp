@@ -17,6 +17,7 @@
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/main_window_bindings.h"
+#include "ui/scroll_page.h"
 #include "ui/sheet_overlay.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -64,24 +64,20 @@ BookingView::BookingView(
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = new ScrollPage(this);
     outer->addWidget(scroll);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The page's bottom margin, which the dock's room counts.
+    row->setContentsMargins(0, 0, 0, 24);
     auto* page = new QWidget(content);
     page->setMaximumWidth(kPageWidth);
     row->addWidget(page, 1);
     row->addStretch(0);
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 24, 24, 24);
+    column->setContentsMargins(24, 24, 24, 0);
     column->setSpacing(18);
-    scroll->setWidget(content);
+    scroll->setPage(content);
 
     auto* strip = new Strip(page);
     auto* stripRow = new QHBoxLayout(strip);

@@ -9,7 +9,6 @@
 #include "outbox/draft_card.h"
 #include "outbox/segment.h"
 #include "ui/divider_line.h"
-#include "ui/dock_room.h"
 #include "ui/failure_text.h"
 #include "ui/lazy_row_list.h"
 #include "ui/load_state_view.h"
@@ -178,8 +177,7 @@ OutboxView::OutboxView(const SectionContext& context, QWidget* parent)
 
     m_content = new QStackedWidget;
     m_list = new LazyRowList(m_content);
-    // The last draft's actions scroll clear of the ask dock.
-    m_list->setColumn({ kCardsWidth + 2 * kPadding, kPadding, kPadding, 14, false, DockRoom::kHeight });
+    m_list->setColumn({ kCardsWidth + 2 * kPadding, kPadding, kPadding, 14, false });
     m_list->setFollowsEnd(false);
     m_list->setHeightEstimate(
         [this](int row, int) { return m_shown.record(row).draft.status == kSent ? 300 : 64; });

@@ -53,23 +53,19 @@ protected:
 
 ContactDetail::ContactDetail(const WexaContact& person, const std::optional<ContactType>& type,
     MainWindowBindings& bindings, UrlOpener& opener, QWidget* parent)
-    : QScrollArea(parent)
+    : ScrollPage(parent)
     , m_person(person)
 {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    viewport()->setAutoFillBackground(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* outer = new QWidget(this);
-    outer->setAutoFillBackground(false);
     auto* outerLayout = new QHBoxLayout(outer);
-    outerLayout->setContentsMargins(0, 0, 0, 0);
+    // The page's bottom margin, which the dock's room counts.
+    outerLayout->setContentsMargins(0, 0, 0, 24);
     m_column = new QWidget(outer);
     m_column->setMaximumWidth(620);
     outerLayout->addWidget(m_column, 1);
     outerLayout->addStretch(0);
     auto* column = new QVBoxLayout(m_column);
-    column->setContentsMargins(24, 24, 24, 24);
+    column->setContentsMargins(24, 24, 24, 0);
     column->setSpacing(20);
 
     auto* header = new QHBoxLayout;
@@ -147,7 +143,7 @@ ContactDetail::ContactDetail(const WexaContact& person, const std::optional<Cont
         column->addWidget(m_folder);
     }
     column->addStretch(1);
-    setWidget(outer);
+    setPage(outer);
 }
 
 QWidget* ContactDetail::section(const QString& title, QWidget* content)

@@ -2,8 +2,7 @@
 
 #include "client/contact_type.h"
 #include "client/wexa_contact.h"
-
-#include <QScrollArea>
+#include "ui/scroll_page.h"
 
 #include <optional>
 
@@ -19,7 +18,7 @@ class UrlOpener;
 // type; tags; addresses as mail links; details in schema order with
 // sensitive values masked; the note; and "Open their folder", which switches
 // the main window to the filing cabinet. It only shows: it never calls the service.
-class ContactDetail : public QScrollArea {
+class ContactDetail : public ScrollPage {
     Q_OBJECT
 
 public:

@@ -153,7 +153,8 @@ ContactsView::ContactsView(Session& session, MainWindowBindings& bindings, UrlOp
 
     m_listArea = new QStackedWidget;
     m_rows = new LazyRowList(m_listArea);
-    m_rows->setColumn({ QWIDGETSIZE_MAX, 8, 8, 2 });
+    // Beside the chosen contact's details: the dock never floats over it.
+    m_rows->setColumn({ QWIDGETSIZE_MAX, 8, 8, 2, true, 0 });
     m_rows->setFollowsEnd(false);
     m_rows->setHeightEstimate([](int, int) { return 44; });
     m_rows->setRowFactory([this](int row, QWidget* parent) { return makeRow(row, parent); });

@@ -10,11 +10,11 @@
 #include "ui/lazy_card_grid.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/scroll_page.h"
 #include "ui/section_message.h"
 
 #include <QLineEdit>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -36,20 +36,14 @@ ListsView::ListsView(Session& session, MainWindowBindings& bindings, Clock& cloc
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-
+    auto* scroll = new ScrollPage;
     auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     m_grid = new LazyCardGrid({ .least = 320, .most = 420, .spacing = 16, .rowSpacing = 16 }, content);
     column->addWidget(m_grid);
     column->addStretch(1);
-    scroll->setWidget(content);
+    scroll->setPage(content);
     // The lists and items come as one answer, which is never "empty": the
     // new-list card always shows.
     m_loadState = new LoadStateView(m_loader, scroll, QString(), this);

@@ -17,6 +17,7 @@
 #include "ui/ghost_button.h"
 #include "ui/gold_spinner.h"
 #include "ui/main_window_bindings.h"
+#include "ui/scroll_page.h"
 #include "ui/section_message.h"
 #include "ui/split_pane.h"
 #include "ui/theme_label.h"
@@ -28,7 +29,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStackedLayout>
@@ -135,13 +135,8 @@ QWidget* SettingsView::buildDetail()
     loadingLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_detailPages->addWidget(loading);
 
-    auto* scroll = m_scroll = new QScrollArea(pane);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = m_scroll = new ScrollPage(pane);
     m_content = new QWidget(scroll);
-    m_content->setAutoFillBackground(false);
     auto* outer = new QHBoxLayout(m_content);
     outer->setContentsMargins(24, 24, 24, 24);
     auto* columnHolder = new QWidget(m_content);
@@ -188,7 +183,7 @@ QWidget* SettingsView::buildDetail()
     newSignatureSection();
     column->addWidget(m_sectionStack);
     column->addStretch(1);
-    scroll->setWidget(m_content);
+    scroll->setPage(m_content);
     m_detailPages->addWidget(scroll);
     return pane;
 }

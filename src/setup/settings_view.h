@@ -12,7 +12,6 @@
 #include <chrono>
 
 class QLabel;
-class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -23,6 +22,7 @@ class Door;
 class ElsewhereRow;
 class GhostButton;
 class GoldSpinner;
+class ScrollPage;
 class SenderList;
 class SectionMessage;
 class SettingsField;
@@ -100,7 +100,7 @@ private:
     QMap<SettingsPage, Door*> m_saves;
     QMap<SettingsPage, QWidget*> m_sections;
     QStackedLayout* m_detailPages = nullptr;
-    QScrollArea* m_scroll = nullptr;
+    ScrollPage* m_scroll = nullptr;
     GoldSpinner* m_spinner = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_title = nullptr;

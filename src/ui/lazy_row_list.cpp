@@ -174,7 +174,7 @@ int LazyRowList::endTarget()
         : !m_rows.empty()       ? top(count() - 1) + m_rows.back().height
         : m_header              ? m_column.paddingY + m_headerHeight
                                 : 0;
-    return std::clamp(bottom - viewport()->height(), 0, verticalScrollBar()->maximum());
+    return std::clamp(bottom + m_column.endRoom - viewport()->height(), 0, verticalScrollBar()->maximum());
 }
 
 void LazyRowList::scrollToEnd()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/keyed_model.h"
+#include "ui/dock_room.h"
 #include "ui/keyed_model_follower.h"
 
 #include <QAbstractScrollArea>
@@ -42,7 +43,9 @@ public:
         int paddingY = 0;
         int spacing = 0; // between rows
         bool centred = true; // false: the column keeps to the left edge
-        int endRoom = 0; // more room under the last row (DockRoom::kHeight in a section)
+        // More room under the last row: the ask dock's, so that the end
+        // scrolls clear of its launcher; 0 for a list the dock does not float over.
+        int endRoom = DockRoom::kHeight;
     };
     using RowFactory = std::function<QWidget*(int row, QWidget* parent)>;
     using RowUpdater = std::function<bool(QWidget* widget, int row)>;
@@ -94,7 +97,7 @@ public:
     QRect rowRect(int row);
 
     // Scrolls, over 0.22 seconds, until the footer (or else the last row) has
-    // its bottom at the bottom of the view.
+    // its bottom at the bottom of the view, above the column's end room.
     void scrollToEnd();
     bool isScrolling() const;
 

@@ -1,5 +1,6 @@
 #include "workspaces/editor_pane.h"
 
+#include "ui/dock_room.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 #include "workspaces/glyph_look.h"
@@ -106,6 +107,9 @@ EditorPane::EditorPane(QWidget* parent)
     column->addWidget(m_toolbar);
     column->addWidget(rule(this, 0, 1));
     column->addWidget(m_editor, 1);
+    // The pane lies along the room's right edge: the source ends above the
+    // ask dock's launcher, on the pane's tint.
+    column->addSpacing(DockRoom::kHeight);
 }
 
 IconButton* EditorPane::tool(const QString& help) const

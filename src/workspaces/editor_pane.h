@@ -10,7 +10,8 @@ class IconButton;
 class MarkdownEditor;
 
 // The hand-edit pane: the Markdown toolbar (fourteen tools in four groups,
-// then the word "Markdown"), a line, and the source editor on a dark tint.
+// then the word "Markdown"), a line, and the source editor on a dark tint,
+// which ends the ask dock's room above the pane's bottom.
 class EditorPane : public QWidget {
     Q_OBJECT
 

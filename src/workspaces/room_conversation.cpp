@@ -1,6 +1,7 @@
 #include "workspaces/room_conversation.h"
 
 #include "ui/divider_line.h"
+#include "ui/dock_room.h"
 #include "ui/door.h"
 #include "ui/gold_spinner.h"
 #include "ui/lazy_row_list.h"
@@ -32,7 +33,8 @@ RoomConversation::RoomConversation(QWidget* parent)
     m_list = new LazyRowList(stack);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setColumn({ QWIDGETSIZE_MAX, 18, 18, 16 });
+    // The composer, not the turns, lies along the bottom edge.
+    m_list->setColumn({ QWIDGETSIZE_MAX, 18, 18, 16, true, 0 });
     m_list->setRowFactory(
         [this](int row, QWidget* parent) { return new TurnView(m_turns.record(row), m_look, parent); });
     m_list->setRowUpdater([this](QWidget* widget, int row) {
@@ -67,7 +69,7 @@ RoomConversation::RoomConversation(QWidget* parent)
     m_held->hide();
     column->addWidget(m_held);
 
-    auto* composer = new QHBoxLayout;
+    auto* composer = m_composer = new QHBoxLayout;
     composer->setContentsMargins(14, 12, 14, 12);
     composer->setSpacing(9);
     m_field = new QLineEdit(this);
@@ -186,6 +188,13 @@ void RoomConversation::setHeld(const QString& reason)
     m_held->setText(reason);
     m_held->setVisible(m_isHeld);
     refresh();
+}
+
+void RoomConversation::setKeepsClearOfDock(bool keeps)
+{
+    QMargins margins = m_composer->contentsMargins();
+    margins.setRight(keeps ? DockRoom::kWidth : 14);
+    m_composer->setContentsMargins(margins);
 }
 
 void RoomConversation::refresh()

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -40,6 +41,9 @@ public:
     // Keeps the send button disabled and says why over the composer, where
     // the field stays open for the draft (empty lets messages go again).
     void setHeld(const QString& reason);
+    // Whether the composer ends clear of the ask dock's launcher: while the
+    // conversation reaches the room's right edge, where the dock floats.
+    void setKeepsClearOfDock(bool keeps);
 
     QLineEdit* field() const { return m_field; }
     Door* sendButton() const { return m_send; }
@@ -71,6 +75,7 @@ private:
     LazyRowList* m_list;
     QLabel* m_notice;
     QLabel* m_held;
+    QHBoxLayout* m_composer;
     QLineEdit* m_field;
     Door* m_send;
     GoldSpinner* m_spinner;

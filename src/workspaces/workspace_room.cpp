@@ -230,6 +230,7 @@ void WorkspaceRoom::setFocusMode(RoomFocus focus)
     m_focus = focus;
     m_header->setFocusMode(focus);
     m_split->setFocusMode(focus);
+    m_conversation->setKeepsClearOfDock(focus == RoomFocus::chat);
 }
 
 void WorkspaceRoom::startEditing()

@@ -8,6 +8,7 @@
 #include "ui/lazy_card_grid.h"
 #include "ui/load_state_view.h"
 #include "ui/main_window_bindings.h"
+#include "ui/scroll_page.h"
 #include "ui/theme_label.h"
 #include "ui/wexa_mac_theme.h"
 #include "workspaces/fitted_placeholder_field.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -47,15 +47,10 @@ WorkspacesView::WorkspacesView(Session& session, MainWindowBindings& bindings, U
           m_items, [this] { load(); }, [this](const QString& failure) { setProblem(failure); })
     , m_pages(new QStackedLayout(this))
 {
-    m_listPage = new QScrollArea(this);
-    m_listPage->setWidgetResizable(true);
-    m_listPage->setFrameShape(QFrame::NoFrame);
-    m_listPage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listPage->viewport()->setAutoFillBackground(false);
+    m_listPage = new ScrollPage(this);
     m_pages->addWidget(m_listPage);
 
     auto* content = new QWidget(m_listPage);
-    content->setAutoFillBackground(false);
     auto* outer = new QHBoxLayout(content);
     outer->setContentsMargins(24, 24, 24, 24);
     auto* column = new QVBoxLayout;
@@ -135,7 +130,7 @@ WorkspacesView::WorkspacesView(Session& session, MainWindowBindings& bindings, U
             setProblem(m_loader.failure());
     });
     column->addStretch(1);
-    m_listPage->setWidget(content);
+    m_listPage->setPage(content);
 
     m_items.onChanges(this, [this] { announce(); });
     refreshCreate();

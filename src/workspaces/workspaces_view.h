@@ -16,7 +16,6 @@
 
 class QLabel;
 class QLineEdit;
-class QScrollArea;
 class QStackedLayout;
 
 namespace wexa {
@@ -25,6 +24,7 @@ class Door;
 class LazyCardGrid;
 class LoadStateView;
 class MainWindowBindings;
+class ScrollPage;
 class Session;
 class UrlOpener;
 class WorkspaceCard;
@@ -88,7 +88,7 @@ private:
     std::optional<QString> m_pendingDelete;
 
     QStackedLayout* m_pages;
-    QScrollArea* m_listPage;
+    ScrollPage* m_listPage;
     QLineEdit* m_name;
     Door* m_create;
     QLabel* m_problemLabel;

@@ -1,10 +1,14 @@
 // Draws the main window with its ask dock, at the first size the window takes
-// on a 1440 by 900 screen and at its smallest size, with the Outbox's last
-// draft open and a room's document, each scrolled to its end, and saves PNG
-// files of the window, for a person to look at (not run by ctest):
+// on a 1440 by 900 screen and at its smallest size, with Notifications, Book a
+// meeting with the working week open, the Outbox's last draft open, a room's
+// document, a room's conversation alone and its source edited, each scrolled
+// to its end, and the dock open over Notifications, and saves PNG files of the
+// window, for a person to look at (not run by ctest):
 //   QT_QPA_PLATFORM=offscreen <build>/tests/app/scrolled_end_screenshots <folder>
 // (offscreen: the web view needs OpenGL under xcb, which the X test server lacks)
 
+#include "fake_booking_service.h"
+#include "fake_mail_service.h"
 #include "fake_outbox_service.h"
 #include "fake_workspaces_service.h"
 #include "screenshot.h"
@@ -13,9 +17,13 @@
 #include "app/app_delegate.h"
 #include "app/section_table.h"
 #include "ask/ask_section.h"
+#include "ask/wexa_dock.h"
+#include "diary/booking_view.h"
+#include "mail/notifications_view.h"
 #include "outbox/draft_card.h"
 #include "outbox/outbox_view.h"
 #include "shell/main_window.h"
+#include "ui/ghost_button.h"
 #include "ui/lazy_row_list.h"
 #include "ui/list_loader.h"
 #include "ui/wexa_mac_theme.h"
@@ -24,8 +32,10 @@
 #include "workspaces/workspace_room.h"
 #include "workspaces/workspaces_view.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -45,6 +55,25 @@ template <typename Condition> void waitUntil(Condition condition, int ms = 10000
         std::fprintf(stderr, "not ready in time\n");
 }
 
+// Scrolls every list and page under root to its end, again while rows
+// measured on the way move the end.
+void scrollToTheEnds(QWidget* root)
+{
+    for (int round = 0; round < 20; ++round) {
+        bool moved = false;
+        for (QAbstractScrollArea* area : root->findChildren<QAbstractScrollArea*>()) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (area->isVisibleTo(root) && bar->value() != bar->maximum()) {
+                bar->setValue(bar->maximum());
+                moved = true;
+            }
+        }
+        QTest::qWait(30);
+        if (!moved)
+            return;
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -62,8 +91,12 @@ int main(int argc, char* argv[])
     QSettings().setValue(QStringLiteral("wexa.taught.hotkey"), true);
 
     test::SignedInService service;
+    fake::FakeMailService mail(service.server);
+    fake::FakeBookingService booking(service.server);
     fake::FakeOutboxService outbox(service.server);
     fake::FakeWorkspacesService workspaces(service.server);
+    mail.seedDemo();
+    booking.seedDemo();
     outbox.seedDemo();
     workspaces.seedDemo();
     // A document longer than the window, whose last words end under the dock.
@@ -94,6 +127,32 @@ int main(int argc, char* argv[])
         frame.show();
         (void)QTest::qWaitForWindowExposed(&frame);
 
+        main->setSurface(Surface::notifications);
+        auto* notifications = qobject_cast<NotificationsView*>(main->sectionView(Surface::notifications));
+        waitUntil([notifications] { return notifications && notifications->isLoaded(); });
+        if (notifications) {
+            scrollToTheEnds(notifications);
+            save(&frame, folder, QStringLiteral("notifications_end") + suffix);
+            // The dock's panel over the cards' text.
+            auto* dock = qobject_cast<WexaDock*>(main->dock());
+            dock->setOpen(true);
+            QTest::qWait(300);
+            dock->input()->clearFocus();
+            save(&frame, folder, QStringLiteral("dock_open") + suffix);
+            dock->setOpen(false);
+            QTest::qWait(300);
+        }
+
+        main->setSurface(Surface::booking);
+        auto* week = qobject_cast<BookingView*>(main->sectionView(Surface::booking));
+        waitUntil([week] { return week && week->isLoaded(); });
+        if (week) {
+            week->setupButton()->click();
+            QTest::qWait(300);
+            scrollToTheEnds(week);
+            save(&frame, folder, QStringLiteral("booking_end") + suffix);
+        }
+
         main->setSurface(Surface::outbox);
         auto* drafts = qobject_cast<OutboxView*>(main->sectionView(Surface::outbox));
         waitUntil([drafts] { return drafts && drafts->isLoaded(); });
@@ -121,6 +180,15 @@ int main(int argc, char* argv[])
                 QTest::qWait(600);
             }
             save(&frame, folder, QStringLiteral("room_end") + suffix);
+            room->setFocusMode(RoomFocus::chat);
+            QTest::qWait(300);
+            scrollToTheEnds(room);
+            save(&frame, folder, QStringLiteral("room_conversation_end") + suffix);
+            room->setFocusMode(RoomFocus::none);
+            room->startEditing();
+            QTest::qWait(300);
+            scrollToTheEnds(room);
+            save(&frame, folder, QStringLiteral("room_source_end") + suffix);
         }
         frame.hide();
     }

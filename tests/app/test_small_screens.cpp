@@ -5,6 +5,7 @@
 // size leaves the content its full least size, under the menu bar too.
 // Runs on offscreen screens of those sizes, set up by its own main().
 
+#include "controls.h"
 #include "demo_services.h"
 #include "end_client.h"
 #include "manual_clock.h"
@@ -21,17 +22,12 @@
 #include "ui/wexa_mac_theme.h"
 
 #include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,7 +35,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
 
 using namespace wexa;
 
@@ -64,24 +59,6 @@ QScreen* screenNamed(const QString& name)
             return screen;
     }
     return nullptr;
-}
-
-// What a person can use. A text edit's or a combo box's own parts are
-// theirs; a scroll bar is how others are reached, not one of them.
-bool isControl(const QWidget* widget)
-{
-    if (qobject_cast<const QScrollBar*>(widget))
-        return false;
-    for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-        if (qobject_cast<const QTextEdit*>(up) || qobject_cast<const QPlainTextEdit*>(up)
-            || qobject_cast<const QComboBox*>(up) || qobject_cast<const QAbstractSpinBox*>(up)
-            || qobject_cast<const QLineEdit*>(up))
-            return false;
-    }
-    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
-        || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
-        || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
-        || qobject_cast<const QAbstractSlider*>(widget);
 }
 
 // Whether one axis of a scroll area brings [from, to) of its viewport's
@@ -133,7 +110,7 @@ QStringList unreachable(QWidget* window)
 {
     QStringList cut;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!isControl(widget) || !widget->isVisibleTo(window) || widget->size().isEmpty())
+        if (!test::isControl(widget) || !widget->isVisibleTo(window) || widget->size().isEmpty())
             continue;
         if (reachable(widget, window))
             continue;

@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 using namespace wexa;
@@ -26,14 +27,39 @@ namespace {
 
 const QString kAsk = QStringLiteral("/api/ask");
 
+// A section under the dock: lines of white text on black, or only the
+// black.
+class TextPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    bool written = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (!written)
+            return;
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        font.setBold(true);
+        painter.setFont(font);
+        for (int y = 16; y < height(); y += 18)
+            painter.drawText(0, y, QString(120, QLatin1Char('W')));
+    }
+};
+
 // A dock laid over the corner of a window, as the main window lays it.
 struct Corner {
     Corner(test::SignedInService& service, std::optional<Viewing> viewing = std::nullopt)
-        : dock(new WexaDock(service.session, opener, viewing, &window))
+        : page(new TextPage(&window))
+        , dock(new WexaDock(service.session, opener, viewing, &window))
     {
         auto* grid = new QGridLayout(&window);
         grid->setContentsMargins(0, 0, 0, 0);
-        grid->addWidget(new QWidget(&window), 0, 0);
+        grid->addWidget(page, 0, 0);
         grid->addWidget(dock, 0, 0, Qt::AlignBottom | Qt::AlignRight);
         window.resize(1000, 760);
         window.show();
@@ -53,6 +79,7 @@ struct Corner {
 
     test::RecordingOpener opener;
     QWidget window;
+    TextPage* page;
     WexaDock* dock;
 };
 
@@ -115,6 +142,31 @@ private Q_SLOTS:
         // A click beside the circle is not the launcher's.
         QTest::mouseClick(dock->launcher(), Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(dock->isOpen());
+    }
+
+    // Open, the panel is a sheet of its own: nothing of the section under it
+    // shows through, in its empty conversation area or anywhere else.
+    void theOpenPanelHidesWhatLiesUnderIt()
+    {
+        Corner corner(*m_service);
+        corner.dock->setOpen(true);
+        QTest::qWait(300); // the panel has come in
+        corner.dock->input()->clearFocus(); // no caret blinks between the pictures
+        // Inside the rounded corners, whose outside is the section's.
+        const QRect panel
+            = QRect(corner.dock->panel()->mapTo(&corner.window, QPoint()), corner.dock->panel()->size())
+                  .adjusted(16, 16, -16, -16);
+        const QImage written = corner.window.grab(panel).toImage();
+        corner.page->written = false;
+        const QImage blank = corner.window.grab(panel).toImage();
+        QCOMPARE(written.size(), blank.size());
+        int through = 0;
+        for (int y = 0; y < written.height(); ++y) {
+            for (int x = 0; x < written.width(); ++x)
+                through += written.pixel(x, y) != blank.pixel(x, y);
+        }
+        QVERIFY2(
+            through == 0, qPrintable(QStringLiteral("%1 pixels show the text under the panel").arg(through)));
     }
 
     void sendsTheLastTenTurnsAndTheViewingOfTheMoment()

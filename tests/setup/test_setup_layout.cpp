@@ -21,6 +21,7 @@
 #include "setup/wexa_address_card.h"
 #include "setup_doubles.h"
 #include "ui/ghost_button.h"
+#include "ui/scroll_page.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -84,8 +85,11 @@ QStringList scrollFaults(const QWidget* root)
         const bool bar = area->verticalScrollBar()->isVisibleTo(area);
         if (bar && hidden <= 0)
             faults.append(QStringLiteral("a scroll bar shows with nothing to scroll"));
-        // What shows ends a page's padding (24) above the viewport's end.
-        if (bar && hidden > 0 && shownBottom(area) + 24 < area->viewport()->height())
+        // What shows ends a page's padding (24) above the viewport's end, or
+        // a section's page its end room.
+        const auto* page = qobject_cast<const ScrollPage*>(area);
+        const int end = page ? std::max(24, page->endRoom()) : 24;
+        if (bar && hidden > 0 && shownBottom(area) + end < area->viewport()->height())
             faults.append(
                 QStringLiteral("a scroll bar shows with only %1 empty pixels to scroll").arg(hidden));
         if (hidden > 0 && (!bar || area->verticalScrollBar()->maximum() < hidden))

@@ -1,4 +1,5 @@
 #include "core/keyed_list_model.h"
+#include "ui/dock_room.h"
 #include "ui/lazy_row_list.h"
 
 #include <QPointer>
@@ -82,7 +83,8 @@ struct ListFixture {
 
     explicit ListFixture(int height = 300)
     {
-        list.setColumn({ 600, 10, 8, kSpacing });
+        // A list the ask dock does not float over: it keeps no room at its end.
+        list.setColumn({ 600, 10, 8, kSpacing, true, 0 });
         list.setHeightEstimate([](int, int) { return kRowHeight; });
         list.setRowFactory([this](int row, QWidget* parent) {
             ++made;
@@ -322,6 +324,51 @@ private Q_SLOTS:
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), follows ? bar->maximum() : 0);
         QVERIFY(fixture.list.rowWidgetAt(follows ? 29 : 0));
+    }
+
+    // A list keeps the ask dock's room under its last row, so that its end
+    // scrolls clear of the dock's launcher, unless it says it lies beside
+    // the dock. The room counts only where the rows need it: rows that fit
+    // with it do not scroll.
+    void theEndKeepsTheDocksRoom_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("besideTheDock");
+        QTest::addColumn<int>("under"); // below the last row, scrolled to the end
+        QTest::addColumn<bool>("scrolls");
+        // In a view 300 high, 6 rows end at 8 + 6 × 40 + 5 × 6 = 278.
+        QTest::newRow("a long list") << 30 << false << 8 + DockRoom::kHeight << true;
+        QTest::newRow("rows that fit only without the room") << 6 << false << 8 + DockRoom::kHeight << true;
+        QTest::newRow("rows that fit with the room")
+            << 3 << false << 300 - (8 + 3 * kRowHeight + 2 * kSpacing) << false;
+        QTest::newRow("beside the dock, a long list") << 30 << true << 8 << true;
+        QTest::newRow("beside the dock, rows that fit") << 6 << true << 300 - 278 << false;
+    }
+    void theEndKeepsTheDocksRoom()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, besideTheDock);
+        QFETCH(int, under);
+        QFETCH(bool, scrolls);
+        ListFixture fixture;
+        LazyRowList::Column column { 600, 10, 8, kSpacing };
+        if (besideTheDock)
+            column.endRoom = 0;
+        fixture.list.setColumn(column);
+        fixture.model.replace(numbered(rows));
+        QScrollBar* bar = fixture.list.verticalScrollBar();
+        QCOMPARE(bar->maximum() > 0, scrolls);
+        const auto below = [&fixture, rows] {
+            return fixture.list.viewport()->height()
+                - (fixture.list.rowWidgetAt(rows - 1)->geometry().bottom() + 1);
+        };
+        bar->setValue(bar->maximum());
+        QCOMPARE(below(), under);
+        // Scrolling to the end shows the room too (not the padding under it).
+        bar->setValue(0);
+        fixture.list.scrollToEnd();
+        QVERIFY(QTest::qWaitFor([&] { return !fixture.list.isScrolling(); }, 2000));
+        QCOMPARE(below(), scrolls ? under - 8 : under);
     }
 
     void theHeaderStandsAboveTheRowsAndTheyFollowItsHeight()
